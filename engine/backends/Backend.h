@@ -1,0 +1,149 @@
+#pragma once
+// The small interfaces a platform back end implements. The engine core talks only to these;
+// it never includes SDL or any other platform header. A back end fills a Backend with its
+// implementations and installs it before the application launches.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/render/RenderTypes.h"
+
+namespace q2d {
+
+class Texture;
+
+// A back end's own handle for a picture in video memory (or wherever it keeps pictures).
+class TextureHandle {
+public:
+    virtual ~TextureHandle() = default;
+};
+
+// Decoded pixels, 8-bit RGBA, rows top to bottom, no padding.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+struct LoadedTexture {
+    std::unique_ptr<TextureHandle> handle;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+};
+
+class TextureLoader {
+public:
+    virtual ~TextureLoader() = default;
+    // Decodes a picture file. On failure returns false and says why in `error` (one short phrase).
+    virtual bool loadFile(const std::string& fullPath, LoadedTexture& out, std::string& error) = 0;
+    // Decodes an encoded picture (PNG at least) held in memory.
+    virtual bool loadMemory(std::span<const uint8_t> bytes, LoadedTexture& out,
+                            std::string& error) = 0;
+    // Uploads already decoded pixels (placeholders, generated pictures).
+    virtual bool loadImage(const Image& image, LoadedTexture& out, std::string& error) = 0;
+};
+
+class FontRasterizer {
+public:
+    virtual ~FontRasterizer() = default;
+    // Size in points of `text` set in the font file at `fontSize` points (one line).
+    virtual bool measure(const std::string& fontPath, float fontSize, const std::string& text,
+                         Size& out, std::string& error) = 0;
+    // Renders `text` in white on transparent, so that colour modulation tints it. `pointSize`
+    // receives the size in points at which the texture is to be drawn (the texture itself may
+    // hold more pixels on high-density screens).
+    virtual bool render(const std::string& fontPath, float fontSize, const std::string& text,
+                        LoadedTexture& out, Size& pointSize, std::string& error) = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void beginFrame(Size visibleSize, Color4B clearColor) = 0;
+    // A textured quad. corners: bottom-left, bottom-right, top-right, top-left, world points.
+    // uv covers the whole picture. `color` multiplies the texels (tint in rgb, opacity in a).
+    // `debugName` is the picture's path or the label's text, for recording back ends.
+    virtual void drawQuad(const Texture& texture, const Vec2 corners[4], Color4B color,
+                          BlendFunc blend, std::string_view debugName) = 0;
+    // A triangle list (three vertices a triangle) with one texture and blend function.
+    virtual void drawTriangles(const Texture& texture, std::span<const Vertex> vertices,
+                               BlendFunc blend, std::string_view debugName) = 0;
+    // A plain coloured rectangle (fades, dimmers), normal alpha blending.
+    virtual void fillRect(const Rect& world, Color4B color) = 0;
+    // Clipping to a world rectangle, nested (intersected) until popped.
+    virtual void pushClip(const Rect& world) = 0;
+    virtual void popClip() = 0;
+    virtual void endFrame() = 0;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // One music channel: a new track replaces the old one.
+    virtual void playMusic(const std::string& fullPath, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual bool isMusicPlaying() const = 0;
+    // Effects overlap each other and the music. Returns a handle, 0 when nothing started.
+    virtual unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan,
+                                float gain) = 0;
+    virtual void stopEffect(unsigned handle) = 0;
+    virtual void setMusicVolume(float volume) = 0;    // 0.0 .. 1.0
+    virtual void setEffectsVolume(float volume) = 0;  // 0.0 .. 1.0
+    virtual float musicVolume() const = 0;
+    virtual float effectsVolume() const = 0;
+    // Drops decoded sounds that are not playing.
+    virtual void purge() = 0;
+};
+
+class PlatformServices {
+public:
+    virtual ~PlatformServices() = default;
+    // Hands an http(s) link to the system's link opener. Never runs a shell.
+    virtual bool openURL(const std::string& url) = 0;
+    virtual void setKeepScreenOn(bool on) = 0;
+    // One line of the platform log (stderr on desktop, the system log on phones).
+    virtual void log(std::string_view tag, std::string_view line) = 0;
+    // The app-review prompt service of the store.
+    virtual void reviewPromptInit(const void* configuration) = 0;
+    virtual void reviewPromptShow(bool flag) = 0;
+    // Ends the process with `status` (a recording back end only notes it).
+    virtual void terminateProcess(int status) = 0;
+};
+
+struct ContextAttributes {
+    int32_t redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24,
+            stencilBits = 8;
+    bool operator==(const ContextAttributes&) const = default;
+};
+
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+    // Opens (or adopts) the window of a view with this title; returns its size in points.
+    virtual Size openView(const std::string& title, const ContextAttributes& attributes) = 0;
+    // Called when the director's animation interval changes (seconds per frame).
+    virtual void setFrameInterval(double seconds) = 0;
+};
+
+struct Backend {
+    Renderer* renderer = nullptr;
+    TextureLoader* textures = nullptr;
+    FontRasterizer* fonts = nullptr;
+    AudioDevice* audio = nullptr;
+    PlatformServices* platform = nullptr;
+    WindowSystem* windows = nullptr;
+};
+
+// The back end in use; every member is non-null once installed. Installing replaces the previous
+// one (tests install a fresh headless back end each time).
+void installBackend(const Backend& backend);
+const Backend& backend();
+bool hasBackend();
+
+}  // namespace q2d

@@ -1,0 +1,30 @@
+#pragma once
+// The engine's one log: a line with a tag, handed to the platform's log (stderr before a back
+// end is installed). Used for problems a maintainer must see: a file that cannot be read, a
+// definition that makes no sense. Never for per-frame chatter.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace q2d {
+
+void logLine(std::string_view tag, std::string_view line);
+
+// Tests can count and silence engine log lines.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(std::string_view needle) const;
+
+private:
+    friend void logLine(std::string_view, std::string_view);
+    std::vector<std::string> lines_;
+    LogCapture* previous_ = nullptr;
+};
+
+}  // namespace q2d
