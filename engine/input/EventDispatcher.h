@@ -1,0 +1,49 @@
+#pragma once
+// Routes touches and keys from the back end to the listeners of the running scene.
+// Input is ignored while a scene transition runs.
+
+#include <map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/input/EventListener.h"
+
+namespace q2d {
+
+class EventDispatcher {
+public:
+    void addListenerWithSceneGraphPriority(RefPtr<EventListener> listener, Node* node);
+    void removeListener(EventListener* listener);
+    void removeListenersForNode(Node* node);
+    void removeAllListeners();
+    size_t listenerCount() const { return listeners_.size(); }
+
+    // Back-end entry points; points in scene coordinates.
+    void dispatchTouchBegan(int id, Vec2 location);
+    void dispatchTouchMoved(int id, Vec2 location);
+    void dispatchTouchEnded(int id, Vec2 location);
+    void dispatchTouchCancelled(int id);
+    void dispatchKeyPressed(KeyCode code);
+    void dispatchKeyReleased(KeyCode code);
+
+    // The touch now belongs to `keeper` alone: every other claimer receives onTouchCancelled.
+    void cancelTouchForOthers(Touch* touch, EventListener* keeper);
+    // Cancels every touch in progress (a scene change, the application going away).
+    void cancelAllTouches();
+    bool hasActiveTouches() const { return !touches_.empty(); }
+
+private:
+    struct ActiveTouch {
+        RefPtr<Touch> touch;
+        std::vector<RefPtr<TouchListener>> claimers;
+    };
+    // Live listeners of the given kind, front-most first.
+    template <class L>
+    std::vector<RefPtr<L>> liveListenersFrontToBack();
+
+    std::vector<RefPtr<EventListener>> listeners_;
+    std::map<int, ActiveTouch> touches_;
+    uint64_t nextSerial_ = 1;
+};
+
+}  // namespace q2d
