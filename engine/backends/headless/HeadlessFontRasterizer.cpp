@@ -1,0 +1,83 @@
+#include "engine/backends/headless/HeadlessFontRasterizer.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/backends/headless/HeadlessTextureLoader.h"
+
+namespace q2d {
+
+namespace {
+
+bool checkFontFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        error = "no such file";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "not a regular file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::array<char, 4> magic{};
+    if (!in || !in.read(magic.data(), magic.size())) {
+        error = "not a TrueType/OpenType font (too short or unreadable)";
+        return false;
+    }
+    static constexpr char kTrueType[4] = {0, 1, 0, 0};
+    if (std::memcmp(magic.data(), kTrueType, 4) != 0 && std::memcmp(magic.data(), "true", 4) != 0 &&
+        std::memcmp(magic.data(), "OTTO", 4) != 0) {
+        error = "not a TrueType/OpenType font";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+size_t HeadlessFontRasterizer::codePoints(const std::string& text) {
+    size_t count = 0;
+    for (char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    }
+    return count;
+}
+
+bool HeadlessFontRasterizer::measure(const std::string& fontPath, float fontSize,
+                                     const std::string& text, Size& out, std::string& error) {
+    if (!(fontSize > 0.0f && fontSize <= kMaxFontSize)) {
+        error = "font size out of range";
+        return false;
+    }
+    if (text.size() > kMaxTextBytes) {
+        error = "text too long";
+        return false;
+    }
+    if (!checkFontFile(fontPath, error))
+        return false;
+    out = {kWidthPerCodePoint * fontSize * static_cast<float>(codePoints(text)),
+           kLineHeight * fontSize};
+    return true;
+}
+
+bool HeadlessFontRasterizer::render(const std::string& fontPath, float fontSize,
+                                    const std::string& text, LoadedTexture& out, Size& pointSize,
+                                    std::string& error) {
+    if (!measure(fontPath, fontSize, text, pointSize, error))
+        return false;
+    const int width = static_cast<int>(std::ceil(pointSize.width));
+    const int height = static_cast<int>(std::ceil(pointSize.height));
+    out.handle = std::make_unique<HeadlessTexture>(width, height);
+    out.pixelWidth = width;
+    out.pixelHeight = height;
+    return true;
+}
+
+}  // namespace q2d
