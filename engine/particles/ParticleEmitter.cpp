@@ -1,0 +1,184 @@
+#include "engine/particles/ParticleEmitter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace q2d {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+}  // namespace
+
+Color4F ParticleEmitter::Particle::color() const {
+    const float t = progress();
+    return {lerp(startColor.r, finishColor.r, t), lerp(startColor.g, finishColor.g, t),
+            lerp(startColor.b, finishColor.b, t), lerp(startColor.a, finishColor.a, t)};
+}
+
+ParticleEmitter::ParticleEmitter(std::shared_ptr<const ParticleDefinition> definition,
+                                 uint64_t seed)
+    : definition_(definition ? std::move(definition)
+                             : std::make_shared<const ParticleDefinition>()) {
+    setSeed(seed);
+    reset();
+}
+
+void ParticleEmitter::setSeed(uint64_t seed) {
+    rng_ = seed;
+}
+
+void ParticleEmitter::reset() {
+    particles_.clear();
+    particles_.reserve(static_cast<size_t>(definition_->maxParticles));
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    emitting_ = definition_->duration != 0.0f;
+}
+
+float ParticleEmitter::random() {
+    // splitmix64: small, fast and the same on every platform.
+    uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    // 24 random bits onto [-1, 1].
+    return static_cast<float>(z >> 40) * (2.0f / 16777215.0f) - 1.0f;
+}
+
+void ParticleEmitter::spawn() {
+    const ParticleDefinition& d = *definition_;
+    Particle p;
+    p.center = {d.sourcePositionVariance.x * random(), d.sourcePositionVariance.y * random()};
+    p.position = p.center;
+    p.life = std::max(ParticleDefinition::kMinLifespan,
+                      d.particleLifespan + d.particleLifespanVariance * random());
+    p.timeLeft = p.life;
+
+    auto colorOf = [this](const Color4F& base, const Color4F& var) {
+        // Evaluated in a fixed order so that a seed replays the same on every compiler.
+        const float r = clamp01(base.r + var.r * random());
+        const float g = clamp01(base.g + var.g * random());
+        const float b = clamp01(base.b + var.b * random());
+        const float a = clamp01(base.a + var.a * random());
+        return Color4F{r, g, b, a};
+    };
+    p.startColor = colorOf(d.startColor, d.startColorVariance);
+    p.finishColor = colorOf(d.finishColor, d.finishColorVariance);
+
+    p.startSize = std::max(0.0f, d.startParticleSize + d.startParticleSizeVariance * random());
+    p.finishSize =
+        d.hasFinishSize()
+            ? std::max(0.0f, d.finishParticleSize + d.finishParticleSizeVariance * random())
+            : p.startSize;
+    p.startRotation = d.rotationStart + d.rotationStartVariance * random();
+    p.finishRotation = d.rotationEnd + d.rotationEndVariance * random();
+
+    const float direction = (d.angle + d.angleVariance * random()) * kDegToRad;
+    if (d.mode == ParticleDefinition::Mode::Gravity) {
+        const float speed = d.speed + d.speedVariance * random();
+        p.velocity = Vec2{std::cos(direction), std::sin(direction)} * speed;
+        p.radialAccel = d.radialAcceleration + d.radialAccelVariance * random();
+        p.tangentialAccel = d.tangentialAcceleration + d.tangentialAccelVariance * random();
+    } else {
+        p.polarAngle = direction;
+        p.angularVelocity = (d.rotatePerSecond + d.rotatePerSecondVariance * random()) * kDegToRad;
+        p.startRadius = d.maxRadius + d.maxRadiusVariance * random();
+        p.finishRadius = d.minRadius + d.minRadiusVariance * random();
+        p.position =
+            p.center + Vec2{std::cos(p.polarAngle), std::sin(p.polarAngle)} * p.startRadius;
+    }
+    particles_.push_back(p);
+}
+
+void ParticleEmitter::update(float dtIn) {
+    if (!(dtIn > 0.0f))
+        return;  // also refuses NaN
+    const float dt = std::min(dtIn, kMaxStep);
+    const ParticleDefinition& d = *definition_;
+    const bool gravityMode = d.mode == ParticleDefinition::Mode::Gravity;
+
+    // Age and move the living; the dead are swapped out (order does not matter for drawing
+    // additive or soft particles, and it keeps removal O(1)).
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.timeLeft -= dt;
+        if (p.timeLeft <= 0.0f) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        if (gravityMode) {
+            Vec2 radial;
+            const float distance = p.position.length();
+            if (distance > 1e-6f)
+                radial = p.position / distance;
+            const Vec2 tangential{-radial.y, radial.x};
+            const Vec2 accel = d.gravity + radial * p.radialAccel + tangential * p.tangentialAccel;
+            p.velocity += accel * dt;
+            p.position += p.velocity * dt;
+        } else {
+            p.polarAngle = std::fmod(p.polarAngle + p.angularVelocity * dt, 2.0f * 3.14159265f);
+            const float radius = lerp(p.startRadius, p.finishRadius, p.progress());
+            p.position = p.center + Vec2{std::cos(p.polarAngle), std::sin(p.polarAngle)} * radius;
+        }
+        ++i;
+    }
+
+    if (emitting_) {
+        // The part of this step that lies within the emission time.
+        double window = dt;
+        if (d.duration >= 0.0f) {
+            window = std::clamp(static_cast<double>(d.duration) - elapsed_, 0.0, window);
+        }
+        emitCounter_ += static_cast<double>(d.emissionRate()) * window;
+        const double whole = std::floor(emitCounter_);
+        emitCounter_ -= whole;
+        const size_t room = static_cast<size_t>(d.maxParticles) - particles_.size();
+        const size_t births = static_cast<size_t>(std::min(whole, static_cast<double>(room)));
+        for (size_t i = 0; i < births; ++i)
+            spawn();
+    }
+
+    elapsed_ += dt;
+    if (emitting_ && d.duration >= 0.0f && elapsed_ >= d.duration)
+        emitting_ = false;
+}
+
+void ParticleEmitter::buildVertices(std::vector<Vertex>& out, bool flipV) const {
+    out.clear();
+    out.reserve(particles_.size() * 6);
+    const float vTop = flipV ? 1.0f : 0.0f;
+    const float vBottom = flipV ? 0.0f : 1.0f;
+    for (const Particle& p : particles_) {
+        const float half = p.size() * 0.5f;
+        // Clockwise on screen for positive degrees, as nodes turn.
+        const float angle = -p.rotation() * kDegToRad;
+        const float c = std::cos(angle), s = std::sin(angle);
+        auto corner = [&](float x, float y) {
+            return Vec2{p.position.x + x * c - y * s, p.position.y + x * s + y * c};
+        };
+        const Color4B color = p.color().toBytes();
+        const Vertex bl{corner(-half, -half), {0.0f, vBottom}, color};
+        const Vertex br{corner(half, -half), {1.0f, vBottom}, color};
+        const Vertex tr{corner(half, half), {1.0f, vTop}, color};
+        const Vertex tl{corner(-half, half), {0.0f, vTop}, color};
+        out.push_back(bl);
+        out.push_back(br);
+        out.push_back(tr);
+        out.push_back(bl);
+        out.push_back(tr);
+        out.push_back(tl);
+    }
+}
+
+}  // namespace q2d
