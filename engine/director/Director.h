@@ -19,7 +19,7 @@ class Renderer;
 class Scene;
 class Scheduler;
 class TextureCache;
-class LabelCache;
+class TransitionScene;
 
 class Director {
 public:
@@ -91,7 +91,7 @@ private:
     Director();
     ~Director();
     void enterNextScene();
-    void finishTransition();
+    void finishTransition(TransitionScene* transition);
     void releaseScenesBelowRunning();
     void drawScene();
     friend class TransitionScene;

@@ -1,0 +1,209 @@
+#include "engine/director/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/backends/Backend.h"
+#include "engine/director/TransitionScene.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/text/Label.h"
+
+namespace q2d {
+
+namespace {
+Director* g_director = nullptr;
+}
+
+Director& Director::getInstance() {
+    // Created on first use and never destroyed: nodes released during process exit may still
+    // ask for it.
+    if (!g_director) g_director = new Director();
+    return *g_director;
+}
+
+Director* Director::instanceIfAlive() { return g_director; }
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actions_(std::make_unique<ActionManager>()),
+      dispatcher_(std::make_unique<EventDispatcher>()),
+      textures_(std::make_unique<TextureCache>()) {
+    scheduler_->addSystemUpdate([this](double dt) { actions_->update(dt); });
+}
+
+Director::~Director() = default;
+
+void Director::setView(RefPtr<View> view) {
+    view_ = std::move(view);
+    if (view_) visibleSize_ = view_->frameSize();
+}
+
+Vec2 Director::convertToGL(Vec2 viewPoint) const {
+    return {viewPoint.x, visibleSize_.height - viewPoint.y};
+}
+
+void Director::runWithScene(RefPtr<Scene> scene) {
+    if (!scene) return;
+    if (running_) {
+        pushScene(std::move(scene));
+        return;
+    }
+    stack_.push_back(scene);
+    running_ = scene;
+    running_->onEnter();
+    running_->onEnterTransitionDidFinish();
+}
+
+void Director::pushScene(RefPtr<Scene> scene) {
+    if (!scene) return;
+    if (next_) {
+        // Two changes asked for before the first could start: the later one wins.
+        if (!stack_.empty() && stack_.back() == next_) stack_.pop_back();
+        next_->cleanup();
+    }
+    stack_.push_back(scene);
+    next_ = std::move(scene);
+}
+
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(running_.get()) != nullptr;
+}
+
+void Director::enterNextScene() {
+    RefPtr<Scene> next = std::move(next_);
+    next_.reset();
+    if (auto* current = dynamic_cast<TransitionScene*>(running_.get())) {
+        current->finishNow();  // a new change cuts the running one short
+    }
+    dispatcher_->cancelAllTouches();
+    auto* transition = dynamic_cast<TransitionScene*>(next.get());
+    RefPtr<Scene> previous = running_;
+    running_ = next;
+    if (transition) {
+        transition->out_ = previous;
+        transition->onEnter();
+        transition->onEnterTransitionDidFinish();
+    } else {
+        if (previous && previous->isRunning()) {
+            previous->onExitTransitionDidStart();
+            previous->onExit();
+        }
+        running_->onEnter();
+        running_->onEnterTransitionDidFinish();
+        releasePending_ = true;
+    }
+}
+
+void Director::finishTransition(TransitionScene* transition) {
+    RefPtr<TransitionScene> keep(transition);
+    RefPtr<Scene> in(transition->inScene());
+    RefPtr<Scene> out(transition->outScene());
+    if (out && out->isRunning()) out->onExit();
+    // The transition leaves the stack; the scene it brought in takes its place.
+    for (auto& s : stack_) {
+        if (s.get() == transition) s = in;
+    }
+    if (running_.get() == transition) running_ = in;
+    if (transition->isRunning()) transition->onExit();
+    transition->cleanup();
+    if (in && running_ == in) in->onEnterTransitionDidFinish();
+    releasePending_ = true;
+}
+
+void Director::releaseScenesBelowRunning() {
+    releasePending_ = false;
+    if (!running_ || isInTransition()) return;
+    std::vector<RefPtr<Scene>> below;
+    for (auto& s : stack_) {
+        if (s != running_ && s != next_) below.push_back(s);
+    }
+    std::vector<RefPtr<Scene>> kept;
+    for (auto& s : stack_) {
+        if (s == running_ || s == next_) kept.push_back(s);
+    }
+    stack_.swap(kept);
+    for (auto& s : below) {
+        if (s->isRunning()) s->onExit();
+        s->cleanup();
+    }
+    // `below` goes out of scope here: the old scenes and everything they own are freed.
+}
+
+void Director::mainLoop(double dt) {
+    if (!animating_ || ending_) return;
+    if (next_) enterNextScene();
+    if (!paused_) {
+        scheduler_->update(dt);
+        totalTime_ += dt;
+    }
+    if (next_) enterNextScene();
+    drawScene();
+    if (releasePending_) releaseScenesBelowRunning();
+    ++frames_;
+}
+
+void Director::drawScene() {
+    if (!hasBackend() || !backend().renderer) return;
+    Renderer& r = *backend().renderer;
+    r.beginFrame(visibleSize_, Color4B(0, 0, 0, 255));
+    if (running_) running_->visit(r, Affine::identity(), 255);
+    r.endFrame();
+}
+
+void Director::pause() { paused_ = true; }
+
+void Director::resume() { paused_ = false; }
+
+void Director::stopAnimation() { animating_ = false; }
+
+void Director::startAnimation() {
+    if (!animating_) {
+        animating_ = true;
+        ++animationStarts_;
+    }
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (!(seconds > 0)) return;
+    animationInterval_ = seconds;
+    if (hasBackend() && backend().windows) backend().windows->setFrameInterval(seconds);
+}
+
+void Director::end() { ending_ = true; }
+
+void Director::purgeCachedData() {
+    Label::purgeCache();
+    textures_->purgeUnused();
+    AudioEngine::getInstance().purge();
+}
+
+void Director::reset() {
+    next_.reset();
+    if (running_ && running_->isRunning()) running_->onExit();
+    std::vector<RefPtr<Scene>> old;
+    old.swap(stack_);
+    if (running_) running_->cleanup();
+    for (auto& s : old) s->cleanup();
+    running_.reset();
+    old.clear();
+    scheduler_->unscheduleEverything();
+    actions_->removeAll();
+    dispatcher_->cancelAllTouches();
+    dispatcher_->removeAllListeners();
+    Label::clearCache();
+    textures_->clear();
+    scheduler_->addSystemUpdate([this](double dt) { actions_->update(dt); });
+    view_.reset();
+    visibleSize_ = {1024, 768};
+    paused_ = false;
+    animating_ = true;
+    ending_ = false;
+    frames_ = 0;
+    totalTime_ = 0;
+    animationInterval_ = 1.0 / 60.0;
+    releasePending_ = false;
+}
+
+}  // namespace q2d

@@ -1,0 +1,52 @@
+#pragma once
+// A scene that stands in for the running one while it changes to another. The outgoing scene
+// keeps running until the change has finished; the incoming one has entered from the start
+// and hears "transition finished" at the end, when it becomes the running scene.
+
+#include "engine/scene/Scene.h"
+
+namespace q2d {
+
+class TransitionScene : public Scene {
+public:
+    Scene* inScene() const { return in_.get(); }
+    Scene* outScene() const { return out_.get(); }
+    double duration() const { return duration_; }
+    double elapsed() const { return elapsed_; }
+    // 0 at the start, 1 at the end.
+    float progress() const;
+
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+
+    // Ends the change at once (a new change was asked for before this one finished).
+    void finishNow();
+
+protected:
+    friend class Director;
+    TransitionScene() = default;
+    bool initTransition(double duration, RefPtr<Scene> in);
+    void tick(float dt);
+
+    RefPtr<Scene> in_;
+    RefPtr<Scene> out_;
+    double duration_ = 0;
+    double elapsed_ = 0;
+    bool finished_ = false;
+};
+
+// Fades the old scene out to a colour over the first half, then the new one in from it.
+class TransitionFade : public TransitionScene {
+public:
+    static RefPtr<TransitionFade> create(double duration, RefPtr<Scene> scene,
+                                         Color3B color = Color3B::black());
+    Color3B color() const { return color_; }
+    void visit(Renderer& renderer, const Affine& parentWorld, uint8_t parentOpacity) override;
+
+private:
+    TransitionFade() = default;
+    Color3B color_;
+};
+
+}  // namespace q2d

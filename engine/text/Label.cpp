@@ -1,0 +1,112 @@
+#include "engine/text/Label.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "engine/backends/Backend.h"
+#include "engine/base/FileSystem.h"
+#include "engine/base/Log.h"
+
+namespace q2d {
+
+namespace {
+
+using Key = std::tuple<std::string, float, std::string>;
+
+std::map<Key, RefPtr<Texture>>& cache() {
+    static auto* c = new std::map<Key, RefPtr<Texture>>();
+    return *c;
+}
+
+std::map<Key, Size>& sizes() {
+    static auto* s = new std::map<Key, Size>();
+    return *s;
+}
+
+std::set<std::string>& reportedFonts() {
+    static auto* r = new std::set<std::string>();
+    return *r;
+}
+
+}  // namespace
+
+RefPtr<Label> Label::create(const std::string& text, const std::string& fontFile, float fontSize) {
+    RefPtr<Label> l(new Label());
+    if (!l->initWithFont(text, fontFile, fontSize)) return nullptr;
+    return l;
+}
+
+bool Label::initWithFont(const std::string& text, const std::string& fontFile, float fontSize) {
+    if (!Node::init()) return false;
+    setAnchorPoint({0.5f, 0.5f});
+    fontFile_ = fontFile;
+    fontSize_ = (std::isfinite(fontSize) && fontSize > 0) ? std::min(fontSize, 1024.0f) : 12.0f;
+    text_ = text;
+    rebuild();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    rebuild();
+}
+
+void Label::rebuild() {
+    texture_.reset();
+    if (text_.empty() || !hasBackend() || !backend().fonts) {
+        setContentSize({0, 0});
+        return;
+    }
+    const Key key{fontFile_, fontSize_, text_};
+    auto it = cache().find(key);
+    if (it != cache().end()) {
+        texture_ = it->second;
+        setContentSize(sizes()[key]);
+        return;
+    }
+    LoadedTexture lt;
+    Size points;
+    std::string err;
+    if (!backend().fonts->render(FileSystem::fullPath(fontFile_), fontSize_, text_, lt, points, err)) {
+        if (reportedFonts().insert(fontFile_).second) {
+            logLine("label", "cannot set text in font '" + fontFile_ + "': " + err +
+                                 "; such labels draw nothing");
+        }
+        setContentSize({0, 0});
+        return;
+    }
+    texture_ = RefPtr<Texture>(new Texture(text_, std::move(lt), false));
+    cache()[key] = texture_;
+    sizes()[key] = points;
+    setContentSize(points);
+}
+
+void Label::draw(Renderer& renderer, const Affine& world, uint8_t opacity) {
+    if (!texture_ || opacity == 0) return;
+    const Size s = contentSize();
+    const Vec2 corners[4] = {world.apply({0, 0}), world.apply({s.width, 0}),
+                             world.apply({s.width, s.height}), world.apply({0, s.height})};
+    renderer.drawQuad(*texture_, corners, Color4B(color(), opacity), BlendFunc::normal(), text_);
+}
+
+void Label::purgeCache() {
+    for (auto it = cache().begin(); it != cache().end();) {
+        if (it->second->referenceCount() == 1) {
+            sizes().erase(it->first);
+            it = cache().erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Label::clearCache() {
+    cache().clear();
+    sizes().clear();
+    reportedFonts().clear();
+}
+
+}  // namespace q2d

@@ -1,0 +1,44 @@
+#pragma once
+// One line of text set in a TrueType font. Content size is the text's size in the font;
+// anchored at its centre. The picture of the text is made once per (font, size, text) and
+// shared; changing the text to the one already shown does nothing.
+
+#include <string>
+
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+namespace q2d {
+
+class Label : public Node {
+public:
+    // Never null: a font that cannot be read logs one line (once per file) and the label draws
+    // nothing.
+    static RefPtr<Label> create(const std::string& text, const std::string& fontFile,
+                                float fontSize);
+    bool initWithFont(const std::string& text, const std::string& fontFile, float fontSize);
+
+    void setString(const std::string& text);
+    const std::string& string() const { return text_; }
+    const std::string& fontFile() const { return fontFile_; }
+    float fontSize() const { return fontSize_; }
+    Texture* texture() const { return texture_.get(); }
+
+    void draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity) override;
+
+    // Drops shared text pictures that no label shows; clear() drops them all.
+    static void purgeCache();
+    static void clearCache();
+
+protected:
+    Label() = default;
+
+private:
+    void rebuild();
+    std::string text_;
+    std::string fontFile_;
+    float fontSize_ = 12;
+    RefPtr<Texture> texture_;
+};
+
+}  // namespace q2d
