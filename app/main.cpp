@@ -1,0 +1,2 @@
+// Desktop entry point (being written).
+int main() { return 0; }
