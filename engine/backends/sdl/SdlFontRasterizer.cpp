@@ -1,0 +1,117 @@
+#include "engine/backends/sdl/SdlFontRasterizer.h"
+
+#include <cmath>
+
+#include "engine/backends/sdl/SdlRenderContext.h"
+#include "engine/backends/sdl/SdlTexture.h"
+#include "engine/base/FileSystem.h"
+
+namespace q2d {
+
+namespace {
+// Largest text picture: wide enough for any line on screen, bounded in memory.
+constexpr int kMaxTextSide = 16384;
+constexpr long kMaxTextPixels = 16L << 20;
+}  // namespace
+
+void SdlFontRasterizer::closeAll() {
+    for (auto& [key, entry] : fonts_) {
+        if (entry.font)
+            TTF_CloseFont(entry.font);
+    }
+    fonts_.clear();
+}
+
+TTF_Font* SdlFontRasterizer::font(const std::string& path, float fontSize, const std::string& text,
+                                  float& density, std::string& error) {
+    if (!std::isfinite(fontSize) || fontSize < 1.0f || fontSize > kMaxFontSize) {
+        error = "font size out of range (1 to " + std::to_string(static_cast<int>(kMaxFontSize)) +
+                " points)";
+        return nullptr;
+    }
+    if (text.size() > kMaxTextBytes) {
+        error = "text longer than " + std::to_string(kMaxTextBytes) + " bytes";
+        return nullptr;
+    }
+    if (!TTF_WasInit()) {
+        error = "the font system is not running";
+        return nullptr;
+    }
+    density = context_->pixelDensity();
+    const int pixels = static_cast<int>(std::lround(fontSize * density));
+    auto key = std::make_pair(path, pixels);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        if (fonts_.size() >= kMaxOpenFonts)
+            closeAll();
+        Entry entry;
+        if (!FileSystem::exists(path)) {
+            entry.error = "font file not found";
+        } else if (!(entry.font = TTF_OpenFont(path.c_str(), pixels))) {
+            const char* why = TTF_GetError();
+            entry.error = std::string("not a usable font file") +
+                          (why && *why ? std::string(" (") + why + ")" : "");
+        }
+        it = fonts_.emplace(std::move(key), std::move(entry)).first;
+    }
+    if (!it->second.font)
+        error = it->second.error;
+    return it->second.font;
+}
+
+bool SdlFontRasterizer::measure(const std::string& fontPath, float fontSize,
+                                const std::string& text, Size& out, std::string& error) {
+    float density = 1.0f;
+    TTF_Font* f = font(fontPath, fontSize, text, density, error);
+    if (!f)
+        return false;
+    int w = 0;
+    int h = TTF_FontHeight(f);
+    if (!text.empty() && TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) {
+        error = std::string("cannot measure text: ") + TTF_GetError();
+        return false;
+    }
+    out = Size{static_cast<float>(w) / density, static_cast<float>(h) / density};
+    return true;
+}
+
+bool SdlFontRasterizer::render(const std::string& fontPath, float fontSize, const std::string& text,
+                               LoadedTexture& out, Size& pointSize, std::string& error) {
+    float density = 1.0f;
+    TTF_Font* f = font(fontPath, fontSize, text, density, error);
+    if (!f)
+        return false;
+    if (text.empty()) {
+        // Nothing to set: a transparent pixel keeps the label's texture valid.
+        SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!blank) {
+            error = std::string("cannot make a surface: ") + SDL_GetError();
+            return false;
+        }
+        SDL_FillRect(blank, nullptr, 0);
+        out = makeLoadedTexture(context_, blank);
+        pointSize = Size{0.0f, static_cast<float>(TTF_FontHeight(f)) / density};
+        return true;
+    }
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) {
+        error = std::string("cannot measure text: ") + TTF_GetError();
+        return false;
+    }
+    if (w > kMaxTextSide || h > kMaxTextSide || static_cast<long>(w) * h > kMaxTextPixels) {
+        error = "text too large to draw";
+        return false;
+    }
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) {
+        error = std::string("cannot render text: ") + TTF_GetError();
+        return false;
+    }
+    pointSize =
+        Size{static_cast<float>(surface->w) / density, static_cast<float>(surface->h) / density};
+    out = makeLoadedTexture(context_, surface);
+    return true;
+}
+
+}  // namespace q2d

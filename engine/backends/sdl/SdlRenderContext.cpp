@@ -1,0 +1,27 @@
+#include "engine/backends/sdl/SdlRenderContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backends/sdl/SdlTexture.h"
+
+namespace q2d {
+
+SdlRenderContext::~SdlRenderContext() {
+    detach();
+}
+
+void SdlRenderContext::detach() {
+    for (SdlTexture* t : live_)
+        t->releaseGpuTexture();
+    renderer_ = nullptr;
+}
+
+void SdlRenderContext::setPixelDensity(float density) {
+    if (!std::isfinite(density))
+        density = 1.0f;
+    // Quarter steps keep the number of font sizes opened for a resizable window small.
+    density_ = std::clamp(std::round(density * 4.0f) / 4.0f, 1.0f, 4.0f);
+}
+
+}  // namespace q2d

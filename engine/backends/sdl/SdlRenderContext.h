@@ -1,0 +1,44 @@
+#pragma once
+// What the SDL renderer, the texture loader and the font rasteriser share: the SDL_Renderer
+// (absent until the view opens), the pixel density of the screen and the pictures made with it.
+// Pictures are tracked so that closing the renderer destroys their SDL textures first and no
+// handle is left pointing at a freed texture.
+
+#include <cstddef>
+#include <unordered_set>
+
+struct SDL_Renderer;
+
+namespace q2d {
+
+class SdlTexture;
+
+class SdlRenderContext {
+  public:
+    SdlRenderContext() = default;
+    ~SdlRenderContext();
+    SdlRenderContext(const SdlRenderContext&) = delete;
+    SdlRenderContext& operator=(const SdlRenderContext&) = delete;
+
+    // Null before the view opens and after it closes.
+    SDL_Renderer* renderer() const { return renderer_; }
+    void attach(SDL_Renderer* renderer) { renderer_ = renderer; }
+    // Destroys every SDL texture made with the renderer, then forgets the renderer. Call it
+    // before the renderer itself is destroyed.
+    void detach();
+
+    // Screen pixels per point (1 on ordinary screens, 2 on most high-density ones).
+    float pixelDensity() const { return density_; }
+    void setPixelDensity(float density);
+
+    void track(SdlTexture* texture) { live_.insert(texture); }
+    void untrack(SdlTexture* texture) { live_.erase(texture); }
+    size_t liveTextureCount() const { return live_.size(); }
+
+  private:
+    SDL_Renderer* renderer_ = nullptr;
+    float density_ = 1.0f;
+    std::unordered_set<SdlTexture*> live_;
+};
+
+}  // namespace q2d
