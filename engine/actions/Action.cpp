@@ -11,9 +11,13 @@ namespace {
 constexpr double kEpsilon = 1e-7;
 }
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void IntervalAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -22,7 +26,8 @@ void IntervalAction::startWithTarget(Node* target) {
 }
 
 double IntervalAction::step(double dt) {
-    if (done_) return dt;
+    if (done_)
+        return dt;
     elapsed_ += std::max(0.0, dt);
     if (elapsed_ + kEpsilon >= duration_) {
         const double leftover = std::max(0.0, elapsed_ - duration_);
@@ -35,7 +40,9 @@ double IntervalAction::step(double dt) {
     return 0;
 }
 
-RefPtr<DelayTime> DelayTime::create(double seconds) { return RefPtr<DelayTime>(new DelayTime(seconds)); }
+RefPtr<DelayTime> DelayTime::create(double seconds) {
+    return RefPtr<DelayTime>(new DelayTime(seconds));
+}
 
 RefPtr<FadeTo> FadeTo::create(double seconds, uint8_t opacity) {
     return RefPtr<FadeTo>(new FadeTo(seconds, opacity));
@@ -47,14 +54,19 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     const float v = static_cast<float>(from_) + (static_cast<float>(to_) - from_) * t;
     target_->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)));
 }
 
-RefPtr<FadeIn> FadeIn::create(double seconds) { return RefPtr<FadeIn>(new FadeIn(seconds, 255)); }
+RefPtr<FadeIn> FadeIn::create(double seconds) {
+    return RefPtr<FadeIn>(new FadeIn(seconds, 255));
+}
 
-RefPtr<FadeOut> FadeOut::create(double seconds) { return RefPtr<FadeOut>(new FadeOut(seconds, 0)); }
+RefPtr<FadeOut> FadeOut::create(double seconds) {
+    return RefPtr<FadeOut>(new FadeOut(seconds, 0));
+}
 
 RefPtr<MoveTo> MoveTo::create(double seconds, Vec2 position) {
     return RefPtr<MoveTo>(new MoveTo(seconds, position));
@@ -66,7 +78,8 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 void MoveTo::update(float t) {
-    if (target_) target_->setPosition(t >= 1.0f ? to_ : Vec2::lerp(from_, to_, t));
+    if (target_)
+        target_->setPosition(t >= 1.0f ? to_ : Vec2::lerp(from_, to_, t));
 }
 
 RefPtr<ScaleTo> ScaleTo::create(double seconds, float scale) {
@@ -86,7 +99,8 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 
 void ScaleTo::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     if (t >= 1.0f) {
         target_->setScale(toX_, toY_);
     } else {
@@ -122,13 +136,15 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
+    if (current_ < actions_.size() && currentStarted_)
+        actions_[current_]->stop();
     Action::stop();
 }
 
 double Sequence::duration() const {
     double d = 0;
-    for (const auto& a : actions_) d += a->duration();
+    for (const auto& a : actions_)
+        d += a->duration();
     return d;
 }
 
@@ -138,17 +154,20 @@ double Sequence::step(double dt) {
     while (current_ < actions_.size()) {
         Action* a = actions_[current_].get();
         if (!currentStarted_) {
-            if (!target_) return 0;
+            if (!target_)
+                return 0;
             a->startWithTarget(target_);
             currentStarted_ = true;
         }
         const double left = a->step(dt);
-        if (!a->isDone()) return 0;
+        if (!a->isDone())
+            return 0;
         a->stop();
         ++current_;
         currentStarted_ = false;
         dt = left;
-        if (!target_) return 0;  // stopped from inside a call
+        if (!target_)
+            return 0;  // stopped from inside a call
     }
     return dt;
 }
@@ -161,19 +180,22 @@ RefPtr<Spawn> Spawn::create(std::vector<RefPtr<Action>> actions) {
 void Spawn::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     leftovers_.assign(actions_.size(), 0.0);
-    for (auto& a : actions_) a->startWithTarget(target);
+    for (auto& a : actions_)
+        a->startWithTarget(target);
 }
 
 void Spawn::stop() {
     for (auto& a : actions_) {
-        if (!a->isDone()) a->stop();
+        if (!a->isDone())
+            a->stop();
     }
     Action::stop();
 }
 
 double Spawn::duration() const {
     double d = 0;
-    for (const auto& a : actions_) d = std::max(d, a->duration());
+    for (const auto& a : actions_)
+        d = std::max(d, a->duration());
     return d;
 }
 
@@ -189,12 +211,16 @@ double Spawn::step(double dt) {
             leftovers_[i] += dt;
         } else {
             leftovers_[i] = actions_[i]->step(dt);
-            if (actions_[i]->isDone()) actions_[i]->stop();
+            if (actions_[i]->isDone())
+                actions_[i]->stop();
         }
-        if (!target_) return 0;
+        if (!target_)
+            return 0;
     }
-    if (!isDone()) return 0;
-    for (double l : leftovers_) minLeft = std::min(minLeft, l);
+    if (!isDone())
+        return 0;
+    for (double l : leftovers_)
+        minLeft = std::min(minLeft, l);
     return minLeft;
 }
 

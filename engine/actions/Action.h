@@ -16,7 +16,7 @@ namespace q2d {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     virtual void startWithTarget(Node* target);
     virtual void stop();
     // Advances by dt seconds; returns the part of dt left over once the action has finished
@@ -29,7 +29,7 @@ public:
     void setTag(int t) { tag_ = t; }
     int tag() const { return tag_; }
 
-protected:
+  protected:
     Action() = default;
     Node* target_ = nullptr;  // not owned: the action manager drops actions of a leaving node
     int tag_ = -1;
@@ -37,38 +37,38 @@ protected:
 
 // Runs over a duration, calling update(t) with t from 0 to 1.
 class IntervalAction : public Action {
-public:
+  public:
     double step(double dt) override;
     bool isDone() const override { return done_; }
     double duration() const override { return duration_; }
     void startWithTarget(Node* target) override;
     double elapsed() const { return elapsed_; }
 
-protected:
+  protected:
     explicit IntervalAction(double duration) : duration_(duration < 0 ? 0 : duration) {}
     virtual void update(float t) = 0;
 
-private:
+  private:
     double duration_;
     double elapsed_ = 0;
     bool done_ = false;
 };
 
 class DelayTime : public IntervalAction {
-public:
+  public:
     static RefPtr<DelayTime> create(double seconds);
 
-protected:
+  protected:
     using IntervalAction::IntervalAction;
     void update(float) override {}
 };
 
 class FadeTo : public IntervalAction {
-public:
+  public:
     static RefPtr<FadeTo> create(double seconds, uint8_t opacity);
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     FadeTo(double seconds, uint8_t to) : IntervalAction(seconds), to_(to) {}
     void update(float t) override;
     uint8_t from_ = 0;
@@ -77,28 +77,28 @@ protected:
 
 // Opacity to 255 from wherever it stands.
 class FadeIn : public FadeTo {
-public:
+  public:
     static RefPtr<FadeIn> create(double seconds);
 
-private:
+  private:
     using FadeTo::FadeTo;
 };
 
 // Opacity to 0 from wherever it stands.
 class FadeOut : public FadeTo {
-public:
+  public:
     static RefPtr<FadeOut> create(double seconds);
 
-private:
+  private:
     using FadeTo::FadeTo;
 };
 
 class MoveTo : public IntervalAction {
-public:
+  public:
     static RefPtr<MoveTo> create(double seconds, Vec2 position);
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     MoveTo(double seconds, Vec2 to) : IntervalAction(seconds), to_(to) {}
     void update(float t) override;
     Vec2 from_;
@@ -106,12 +106,12 @@ protected:
 };
 
 class ScaleTo : public IntervalAction {
-public:
+  public:
     static RefPtr<ScaleTo> create(double seconds, float scale);
     static RefPtr<ScaleTo> create(double seconds, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     ScaleTo(double seconds, float sx, float sy) : IntervalAction(seconds), toX_(sx), toY_(sy) {}
     void update(float t) override;
     float fromX_ = 1, fromY_ = 1, toX_, toY_;
@@ -119,12 +119,12 @@ protected:
 
 // Calls a function once, when reached.
 class CallFunc : public Action {
-public:
+  public:
     static RefPtr<CallFunc> create(std::function<void()> fn);
     double step(double dt) override;
     bool isDone() const override { return done_; }
 
-private:
+  private:
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
     std::function<void()> fn_;
     bool done_ = false;
@@ -132,7 +132,7 @@ private:
 
 // Runs its actions one after another.
 class Sequence : public Action {
-public:
+  public:
     static RefPtr<Sequence> create(std::vector<RefPtr<Action>> actions);
     static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> actions) {
         return create(std::vector<RefPtr<Action>>(actions));
@@ -143,7 +143,7 @@ public:
     bool isDone() const override { return current_ >= actions_.size(); }
     double duration() const override;
 
-private:
+  private:
     explicit Sequence(std::vector<RefPtr<Action>> a) : actions_(std::move(a)) {}
     std::vector<RefPtr<Action>> actions_;
     size_t current_ = 0;
@@ -152,7 +152,7 @@ private:
 
 // Runs its actions side by side; done when the longest is done.
 class Spawn : public Action {
-public:
+  public:
     static RefPtr<Spawn> create(std::vector<RefPtr<Action>> actions);
     static RefPtr<Spawn> create(std::initializer_list<RefPtr<Action>> actions) {
         return create(std::vector<RefPtr<Action>>(actions));
@@ -163,7 +163,7 @@ public:
     bool isDone() const override;
     double duration() const override;
 
-private:
+  private:
     explicit Spawn(std::vector<RefPtr<Action>> a) : actions_(std::move(a)) {}
     std::vector<RefPtr<Action>> actions_;
     std::vector<double> leftovers_;

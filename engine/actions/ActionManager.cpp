@@ -7,7 +7,8 @@
 namespace q2d {
 
 void ActionManager::addAction(RefPtr<Action> action, Node* target) {
-    if (!action || !target) return;
+    if (!action || !target)
+        return;
     action->startWithTarget(target);
     entries_.push_back({target, std::move(action), true});
 }
@@ -54,17 +55,19 @@ size_t ActionManager::totalActions() const {
 }
 
 void ActionManager::compact() {
-    if (updating_) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const Entry& e) { return !e.alive; }),
-                   entries_.end());
+    if (updating_)
+        return;
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.alive; }),
+        entries_.end());
 }
 
 void ActionManager::update(double dt) {
     updating_ = true;
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (!entries_[i].alive || !entries_[i].target->isRunning()) continue;
+        if (!entries_[i].alive || !entries_[i].target->isRunning())
+            continue;
         RefPtr<Node> guard(entries_[i].target);
         RefPtr<Action> action = entries_[i].action;  // entries_ may grow during the step
         action->step(dt);

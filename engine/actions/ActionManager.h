@@ -9,7 +9,7 @@
 namespace q2d {
 
 class ActionManager {
-public:
+  public:
     // Starts the action on the target at once (it captures its starting values now).
     void addAction(RefPtr<Action> action, Node* target);
     void removeAction(Action* action);
@@ -20,7 +20,7 @@ public:
 
     void update(double dt);
 
-private:
+  private:
     struct Entry {
         Node* target;
         RefPtr<Action> action;

@@ -14,8 +14,12 @@ void installBackend(const Backend& b) {
     g_installed = true;
 }
 
-const Backend& backend() { return g_backend; }
+const Backend& backend() {
+    return g_backend;
+}
 
-bool hasBackend() { return g_installed; }
+bool hasBackend() {
+    return g_installed;
+}
 
 }  // namespace q2d

@@ -20,7 +20,7 @@ class Texture;
 
 // A back end's own handle for a picture in video memory (or wherever it keeps pictures).
 class TextureHandle {
-public:
+  public:
     virtual ~TextureHandle() = default;
 };
 
@@ -38,7 +38,7 @@ struct LoadedTexture {
 };
 
 class TextureLoader {
-public:
+  public:
     virtual ~TextureLoader() = default;
     // Decodes a picture file. On failure returns false and says why in `error` (one short phrase).
     virtual bool loadFile(const std::string& fullPath, LoadedTexture& out, std::string& error) = 0;
@@ -50,7 +50,7 @@ public:
 };
 
 class FontRasterizer {
-public:
+  public:
     virtual ~FontRasterizer() = default;
     // Size in points of `text` set in the font file at `fontSize` points (one line).
     virtual bool measure(const std::string& fontPath, float fontSize, const std::string& text,
@@ -63,7 +63,7 @@ public:
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void beginFrame(Size visibleSize, Color4B clearColor) = 0;
     // A textured quad. corners: bottom-left, bottom-right, top-right, top-left, world points.
@@ -83,7 +83,7 @@ public:
 };
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // One music channel: a new track replaces the old one.
     virtual void playMusic(const std::string& fullPath, bool loop) = 0;
@@ -102,7 +102,7 @@ public:
 };
 
 class PlatformServices {
-public:
+  public:
     virtual ~PlatformServices() = default;
     // Hands an http(s) link to the system's link opener. Never runs a shell.
     virtual bool openURL(const std::string& url) = 0;
@@ -123,7 +123,7 @@ struct ContextAttributes {
 };
 
 class WindowSystem {
-public:
+  public:
     virtual ~WindowSystem() = default;
     // Opens (or adopts) the window of a view with this title; returns its size in points.
     virtual Size openView(const std::string& title, const ContextAttributes& attributes) = 0;

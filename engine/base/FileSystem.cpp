@@ -14,14 +14,18 @@ std::string& rootStorage() {
 }  // namespace
 
 void FileSystem::setResourceRoot(std::string root) {
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
     rootStorage() = root.empty() ? std::string(".") : std::move(root);
 }
 
-const std::string& FileSystem::resourceRoot() { return rootStorage(); }
+const std::string& FileSystem::resourceRoot() {
+    return rootStorage();
+}
 
 std::string FileSystem::fullPath(const std::string& relative) {
-    if (!relative.empty() && relative.front() == '/') return relative;
+    if (!relative.empty() && relative.front() == '/')
+        return relative;
     return rootStorage() + "/" + relative;
 }
 
@@ -37,15 +41,19 @@ std::optional<std::string> FileSystem::resolveRelative(const std::string& baseFi
         std::vector<std::string> segs;
         while (start <= path.size()) {
             size_t end = path.find('/', start);
-            if (end == std::string::npos) end = path.size();
+            if (end == std::string::npos)
+                end = path.size();
             segs.push_back(path.substr(start, end - start));
             start = end + 1;
         }
-        if (dropLast && !segs.empty()) segs.pop_back();
+        if (dropLast && !segs.empty())
+            segs.pop_back();
         for (const std::string& s : segs) {
-            if (s.empty() || s == ".") continue;
+            if (s.empty() || s == ".")
+                continue;
             if (s == "..") {
-                if (parts.empty()) return false;
+                if (parts.empty())
+                    return false;
                 parts.pop_back();
             } else {
                 parts.push_back(s);
@@ -53,10 +61,12 @@ std::optional<std::string> FileSystem::resolveRelative(const std::string& baseFi
         }
         return true;
     };
-    if (!pushPath(baseFile, true) || !pushPath(name, false) || parts.empty()) return std::nullopt;
+    if (!pushPath(baseFile, true) || !pushPath(name, false) || parts.empty())
+        return std::nullopt;
     std::string out;
     for (const std::string& p : parts) {
-        if (!out.empty()) out += '/';
+        if (!out.empty())
+            out += '/';
         out += p;
     }
     return out;
@@ -64,13 +74,17 @@ std::optional<std::string> FileSystem::resolveRelative(const std::string& baseFi
 
 std::optional<std::vector<uint8_t>> FileSystem::readFile(const std::string& path, size_t maxBytes) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > maxBytes) return std::nullopt;
+    if (ec || size > maxBytes)
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::vector<uint8_t> data(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
+    if (size > 0 &&
+        !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
         return std::nullopt;
     }
     return data;

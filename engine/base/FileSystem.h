@@ -11,7 +11,7 @@
 namespace q2d {
 
 class FileSystem {
-public:
+  public:
     static void setResourceRoot(std::string root);
     static const std::string& resourceRoot();
 

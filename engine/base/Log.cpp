@@ -11,13 +11,18 @@ namespace {
 LogCapture* g_capture = nullptr;
 }
 
-LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
+LogCapture::LogCapture() : previous_(g_capture) {
+    g_capture = this;
+}
 
-LogCapture::~LogCapture() { g_capture = previous_; }
+LogCapture::~LogCapture() {
+    g_capture = previous_;
+}
 
 bool LogCapture::contains(std::string_view needle) const {
     for (const std::string& l : lines_) {
-        if (l.find(needle) != std::string::npos) return true;
+        if (l.find(needle) != std::string::npos)
+            return true;
     }
     return false;
 }

@@ -13,7 +13,7 @@ void logLine(std::string_view tag, std::string_view line);
 
 // Tests can count and silence engine log lines.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -21,7 +21,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     bool contains(std::string_view needle) const;
 
-private:
+  private:
     friend void logLine(std::string_view, std::string_view);
     std::vector<std::string> lines_;
     LogCapture* previous_ = nullptr;

@@ -9,7 +9,7 @@
 namespace q2d {
 
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;

@@ -19,11 +19,14 @@ Director* g_director = nullptr;
 Director& Director::getInstance() {
     // Created on first use and never destroyed: nodes released during process exit may still
     // ask for it.
-    if (!g_director) g_director = new Director();
+    if (!g_director)
+        g_director = new Director();
     return *g_director;
 }
 
-Director* Director::instanceIfAlive() { return g_director; }
+Director* Director::instanceIfAlive() {
+    return g_director;
+}
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
@@ -37,7 +40,8 @@ Director::~Director() = default;
 
 void Director::setView(RefPtr<View> view) {
     view_ = std::move(view);
-    if (view_) visibleSize_ = view_->frameSize();
+    if (view_)
+        visibleSize_ = view_->frameSize();
 }
 
 Vec2 Director::convertToGL(Vec2 viewPoint) const {
@@ -45,7 +49,8 @@ Vec2 Director::convertToGL(Vec2 viewPoint) const {
 }
 
 void Director::runWithScene(RefPtr<Scene> scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     if (running_) {
         pushScene(std::move(scene));
         return;
@@ -57,10 +62,12 @@ void Director::runWithScene(RefPtr<Scene> scene) {
 }
 
 void Director::pushScene(RefPtr<Scene> scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     if (next_) {
         // Two changes asked for before the first could start: the later one wins.
-        if (!stack_.empty() && stack_.back() == next_) stack_.pop_back();
+        if (!stack_.empty() && stack_.back() == next_)
+            stack_.pop_back();
         next_->cleanup();
     }
     stack_.push_back(scene);
@@ -100,63 +107,85 @@ void Director::finishTransition(TransitionScene* transition) {
     RefPtr<TransitionScene> keep(transition);
     RefPtr<Scene> in(transition->inScene());
     RefPtr<Scene> out(transition->outScene());
-    if (out && out->isRunning()) out->onExit();
+    if (out && out->isRunning())
+        out->onExit();
     // The transition leaves the stack; the scene it brought in takes its place.
     for (auto& s : stack_) {
-        if (s.get() == transition) s = in;
+        if (s.get() == transition)
+            s = in;
     }
-    if (running_.get() == transition) running_ = in;
-    if (transition->isRunning()) transition->onExit();
+    if (running_.get() == transition)
+        running_ = in;
+    if (transition->isRunning())
+        transition->onExit();
     transition->cleanup();
-    if (in && running_ == in) in->onEnterTransitionDidFinish();
+    if (in && running_ == in)
+        in->onEnterTransitionDidFinish();
     releasePending_ = true;
 }
 
 void Director::releaseScenesBelowRunning() {
     releasePending_ = false;
-    if (!running_ || isInTransition()) return;
+    if (!running_ || isInTransition())
+        return;
     std::vector<RefPtr<Scene>> below;
     for (auto& s : stack_) {
-        if (s != running_ && s != next_) below.push_back(s);
+        if (s != running_ && s != next_)
+            below.push_back(s);
     }
     std::vector<RefPtr<Scene>> kept;
     for (auto& s : stack_) {
-        if (s == running_ || s == next_) kept.push_back(s);
+        if (s == running_ || s == next_)
+            kept.push_back(s);
     }
     stack_.swap(kept);
     for (auto& s : below) {
-        if (s->isRunning()) s->onExit();
+        if (s->isRunning())
+            s->onExit();
         s->cleanup();
     }
     // `below` goes out of scope here: the old scenes and everything they own are freed.
 }
 
 void Director::mainLoop(double dt) {
-    if (!animating_ || ending_) return;
-    if (next_) enterNextScene();
+    if (!animating_ || ending_)
+        return;
+    if (next_)
+        enterNextScene();
     if (!paused_) {
-        scheduler_->update(dt);
+        // Callbacks of this frame see the time at its end.
         totalTime_ += dt;
+        scheduler_->update(dt);
     }
-    if (next_) enterNextScene();
+    if (next_)
+        enterNextScene();
     drawScene();
-    if (releasePending_) releaseScenesBelowRunning();
+    if (releasePending_)
+        releaseScenesBelowRunning();
     ++frames_;
 }
 
 void Director::drawScene() {
-    if (!hasBackend() || !backend().renderer) return;
+    if (!hasBackend() || !backend().renderer)
+        return;
     Renderer& r = *backend().renderer;
     r.beginFrame(visibleSize_, Color4B(0, 0, 0, 255));
-    if (running_) running_->visit(r, Affine::identity(), 255);
+    if (running_)
+        running_->visit(r, Affine::identity(), 255);
     r.endFrame();
 }
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+    paused_ = false;
+}
 
-void Director::stopAnimation() { animating_ = false; }
+void Director::stopAnimation() {
+    animating_ = false;
+}
 
 void Director::startAnimation() {
     if (!animating_) {
@@ -166,12 +195,16 @@ void Director::startAnimation() {
 }
 
 void Director::setAnimationInterval(double seconds) {
-    if (!(seconds > 0)) return;
+    if (!(seconds > 0))
+        return;
     animationInterval_ = seconds;
-    if (hasBackend() && backend().windows) backend().windows->setFrameInterval(seconds);
+    if (hasBackend() && backend().windows)
+        backend().windows->setFrameInterval(seconds);
 }
 
-void Director::end() { ending_ = true; }
+void Director::end() {
+    ending_ = true;
+}
 
 void Director::purgeCachedData() {
     Label::purgeCache();
@@ -181,11 +214,14 @@ void Director::purgeCachedData() {
 
 void Director::reset() {
     next_.reset();
-    if (running_ && running_->isRunning()) running_->onExit();
+    if (running_ && running_->isRunning())
+        running_->onExit();
     std::vector<RefPtr<Scene>> old;
     old.swap(stack_);
-    if (running_) running_->cleanup();
-    for (auto& s : old) s->cleanup();
+    if (running_)
+        running_->cleanup();
+    for (auto& s : old)
+        s->cleanup();
     running_.reset();
     old.clear();
     scheduler_->unscheduleEverything();

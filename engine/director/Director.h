@@ -22,7 +22,7 @@ class TextureCache;
 class TransitionScene;
 
 class Director {
-public:
+  public:
     static Director& getInstance();
     // The instance if it exists and is not being torn down (for destructors at exit).
     static Director* instanceIfAlive();
@@ -87,7 +87,7 @@ public:
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
-private:
+  private:
     Director();
     ~Director();
     void enterNextScene();

@@ -8,12 +8,14 @@
 namespace q2d {
 
 float TransitionScene::progress() const {
-    if (duration_ <= 0) return 1.0f;
+    if (duration_ <= 0)
+        return 1.0f;
     return static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0));
 }
 
 bool TransitionScene::initTransition(double duration, RefPtr<Scene> in) {
-    if (!in || !Scene::init()) return false;
+    if (!in || !Scene::init())
+        return false;
     duration_ = std::max(0.0, duration);
     in_ = std::move(in);
     return true;
@@ -21,19 +23,24 @@ bool TransitionScene::initTransition(double duration, RefPtr<Scene> in) {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
-    if (out_) out_->onExitTransitionDidStart();
-    if (in_ && !in_->isRunning()) in_->onEnter();
+    if (out_)
+        out_->onExitTransitionDidStart();
+    if (in_ && !in_->isRunning())
+        in_->onEnter();
     schedule(&TransitionScene::tick, 0.0f);
 }
 
 void TransitionScene::tick(float dt) {
-    if (finished_) return;
+    if (finished_)
+        return;
     elapsed_ += dt;
-    if (elapsed_ + 1e-7 >= duration_) finishNow();
+    if (elapsed_ + 1e-7 >= duration_)
+        finishNow();
 }
 
 void TransitionScene::finishNow() {
-    if (finished_) return;
+    if (finished_)
+        return;
     finished_ = true;
     elapsed_ = duration_;
     unscheduleAllCallbacks();
@@ -52,7 +59,8 @@ void TransitionScene::cleanup() {
 
 RefPtr<TransitionFade> TransitionFade::create(double duration, RefPtr<Scene> scene, Color3B color) {
     RefPtr<TransitionFade> t(new TransitionFade());
-    if (!t->initTransition(duration, std::move(scene))) return nullptr;
+    if (!t->initTransition(duration, std::move(scene)))
+        return nullptr;
     t->color_ = color;
     return t;
 }
@@ -61,15 +69,18 @@ void TransitionFade::visit(Renderer& renderer, const Affine& parentWorld, uint8_
     const float p = progress();
     float cover;
     if (p < 0.5f) {
-        if (out_) out_->visit(renderer, parentWorld, parentOpacity);
+        if (out_)
+            out_->visit(renderer, parentWorld, parentOpacity);
         cover = p * 2.0f;
     } else {
-        if (in_) in_->visit(renderer, parentWorld, parentOpacity);
+        if (in_)
+            in_->visit(renderer, parentWorld, parentOpacity);
         cover = (1.0f - p) * 2.0f;
     }
     const Size vs = Director::getInstance().visibleSize();
     const auto alpha = static_cast<uint8_t>(std::clamp(cover, 0.0f, 1.0f) * 255.0f + 0.5f);
-    if (alpha > 0) renderer.fillRect({0, 0, vs.width, vs.height}, Color4B(color_, alpha));
+    if (alpha > 0)
+        renderer.fillRect({0, 0, vs.width, vs.height}, Color4B(color_, alpha));
 }
 
 }  // namespace q2d

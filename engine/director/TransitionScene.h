@@ -8,7 +8,7 @@
 namespace q2d {
 
 class TransitionScene : public Scene {
-public:
+  public:
     Scene* inScene() const { return in_.get(); }
     Scene* outScene() const { return out_.get(); }
     double duration() const { return duration_; }
@@ -23,7 +23,7 @@ public:
     // Ends the change at once (a new change was asked for before this one finished).
     void finishNow();
 
-protected:
+  protected:
     friend class Director;
     TransitionScene() = default;
     bool initTransition(double duration, RefPtr<Scene> in);
@@ -38,13 +38,13 @@ protected:
 
 // Fades the old scene out to a colour over the first half, then the new one in from it.
 class TransitionFade : public TransitionScene {
-public:
+  public:
     static RefPtr<TransitionFade> create(double duration, RefPtr<Scene> scene,
                                          Color3B color = Color3B::black());
     Color3B color() const { return color_; }
     void visit(Renderer& renderer, const Affine& parentWorld, uint8_t parentOpacity) override;
 
-private:
+  private:
     TransitionFade() = default;
     Color3B color_;
 };

@@ -8,7 +8,8 @@ ContextAttributes g_attributes;
 
 RefPtr<View> View::create(const std::string& name) {
     Size size{1024, 768};
-    if (hasBackend() && backend().windows) size = backend().windows->openView(name, g_attributes);
+    if (hasBackend() && backend().windows)
+        size = backend().windows->openView(name, g_attributes);
     return RefPtr<View>(new View(name, size));
 }
 
@@ -16,8 +17,12 @@ RefPtr<View> View::adopt(const std::string& name, Size frameSize) {
     return RefPtr<View>(new View(name, frameSize));
 }
 
-void View::setContextAttributes(const ContextAttributes& attributes) { g_attributes = attributes; }
+void View::setContextAttributes(const ContextAttributes& attributes) {
+    g_attributes = attributes;
+}
 
-const ContextAttributes& View::contextAttributes() { return g_attributes; }
+const ContextAttributes& View::contextAttributes() {
+    return g_attributes;
+}
 
 }  // namespace q2d

@@ -11,7 +11,7 @@
 namespace q2d {
 
 class View : public Ref {
-public:
+  public:
     // Opens the back end's window with `name` as its title. Never null once a back end is in.
     static RefPtr<View> create(const std::string& name);
     // A view the platform made itself (a phone's surface, a test's preset view).
@@ -24,7 +24,7 @@ public:
     static void setContextAttributes(const ContextAttributes& attributes);
     static const ContextAttributes& contextAttributes();
 
-private:
+  private:
     View(std::string name, Size frameSize) : name_(std::move(name)), frameSize_(frameSize) {}
     std::string name_;
     Size frameSize_;

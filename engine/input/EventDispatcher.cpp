@@ -22,19 +22,23 @@ uint64_t rank(Node* node, Ranks& r) {
     const auto& kids = node->sortedChildren();
     size_t i = 0;
     uint64_t last = 0;
-    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) last = rank(kids[i].get(), r);
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i)
+        last = rank(kids[i].get(), r);
     const uint64_t self = ++r.counter;
     r.drawIndex[node] = self;
     last = self;
-    for (; i < kids.size(); ++i) last = rank(kids[i].get(), r);
+    for (; i < kids.size(); ++i)
+        last = rank(kids[i].get(), r);
     r.subtreeLast[node] = last;
     return last;
 }
 
 }  // namespace
 
-void EventDispatcher::addListenerWithSceneGraphPriority(RefPtr<EventListener> listener, Node* node) {
-    if (!listener || !node || listener->registered_) return;
+void EventDispatcher::addListenerWithSceneGraphPriority(RefPtr<EventListener> listener,
+                                                        Node* node) {
+    if (!listener || !node || listener->registered_)
+        return;
     listener->node_ = node;
     listener->registered_ = true;
     listener->serial_ = nextSerial_++;
@@ -42,7 +46,8 @@ void EventDispatcher::addListenerWithSceneGraphPriority(RefPtr<EventListener> li
 }
 
 void EventDispatcher::removeListener(EventListener* listener) {
-    if (!listener) return;
+    if (!listener)
+        return;
     for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
         if (it->get() == listener) {
             listener->registered_ = false;
@@ -78,7 +83,8 @@ std::vector<RefPtr<L>> EventDispatcher::liveListenersFrontToBack() {
     std::vector<RefPtr<L>> out;
     Director& d = Director::getInstance();
     Scene* scene = d.runningScene();
-    if (!scene || d.isInTransition()) return out;
+    if (!scene || d.isInTransition())
+        return out;
     Ranks ranks;
     rank(scene, ranks);
     struct Item {
@@ -89,82 +95,102 @@ std::vector<RefPtr<L>> EventDispatcher::liveListenersFrontToBack() {
     std::vector<Item> items;
     for (auto& base : listeners_) {
         auto* l = dynamic_cast<L*>(base.get());
-        if (!l || !l->isEnabled() || !l->node()->isRunning()) continue;
+        if (!l || !l->isEnabled() || !l->node()->isRunning())
+            continue;
         auto it = ranks.drawIndex.find(l->node());
-        if (it == ranks.drawIndex.end()) continue;  // not in the running scene
+        if (it == ranks.drawIndex.end())
+            continue;  // not in the running scene
         double key = static_cast<double>(it->second);
         if constexpr (std::is_same_v<L, TouchListener>) {
-            if (l->offersBeforeDescendants()) key = static_cast<double>(ranks.subtreeLast[l->node()]) + 0.5;
+            if (l->offersBeforeDescendants())
+                key = static_cast<double>(ranks.subtreeLast[l->node()]) + 0.5;
         }
         items.push_back({RefPtr<L>(l), key, base->serial_});
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.key != b.key) return a.key > b.key;
+        if (a.key != b.key)
+            return a.key > b.key;
         return a.serial > b.serial;  // on one node, the later listener first
     });
-    for (auto& i : items) out.push_back(std::move(i.listener));
+    for (auto& i : items)
+        out.push_back(std::move(i.listener));
     return out;
 }
 
 void EventDispatcher::dispatchTouchBegan(int id, Vec2 location) {
-    if (touches_.count(id)) dispatchTouchCancelled(id);
+    if (touches_.count(id))
+        dispatchTouchCancelled(id);
     auto listeners = liveListenersFrontToBack<TouchListener>();
     ActiveTouch active;
     active.touch = RefPtr<Touch>(new Touch(id, location));
     Event event(Event::Type::Touch);
     for (auto& l : listeners) {
-        if (!l->isRegistered() || !l->onTouchBegan) continue;
+        if (!l->isRegistered() || !l->onTouchBegan)
+            continue;
         if (l->onTouchBegan(active.touch.get(), &event)) {
             active.claimers.push_back(l);
-            if (l->swallowTouches()) break;
+            if (l->swallowTouches())
+                break;
         }
     }
-    if (!active.claimers.empty()) touches_[id] = std::move(active);
+    if (!active.claimers.empty())
+        touches_[id] = std::move(active);
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, Vec2 location) {
     auto it = touches_.find(id);
-    if (it == touches_.end()) return;
+    if (it == touches_.end())
+        return;
     RefPtr<Touch> touch = it->second.touch;
     touch->moveTo(location);
     auto claimers = it->second.claimers;  // a callback may cancel others
     Event event(Event::Type::Touch);
     for (auto& l : claimers) {
         auto cur = touches_.find(id);
-        if (cur == touches_.end()) return;
+        if (cur == touches_.end())
+            return;
         auto& now = cur->second.claimers;
-        if (std::find(now.begin(), now.end(), l) == now.end()) continue;
-        if (l->isRegistered() && l->onTouchMoved) l->onTouchMoved(touch.get(), &event);
+        if (std::find(now.begin(), now.end(), l) == now.end())
+            continue;
+        if (l->isRegistered() && l->onTouchMoved)
+            l->onTouchMoved(touch.get(), &event);
     }
 }
 
 void EventDispatcher::dispatchTouchEnded(int id, Vec2 location) {
     auto it = touches_.find(id);
-    if (it == touches_.end()) return;
+    if (it == touches_.end())
+        return;
     ActiveTouch active = std::move(it->second);
     touches_.erase(it);
-    if (active.touch->location() != location) active.touch->moveTo(location);
+    if (active.touch->location() != location)
+        active.touch->moveTo(location);
     Event event(Event::Type::Touch);
     for (auto& l : active.claimers) {
-        if (l->isRegistered() && l->onTouchEnded) l->onTouchEnded(active.touch.get(), &event);
+        if (l->isRegistered() && l->onTouchEnded)
+            l->onTouchEnded(active.touch.get(), &event);
     }
 }
 
 void EventDispatcher::dispatchTouchCancelled(int id) {
     auto it = touches_.find(id);
-    if (it == touches_.end()) return;
+    if (it == touches_.end())
+        return;
     ActiveTouch active = std::move(it->second);
     touches_.erase(it);
     Event event(Event::Type::Touch);
     for (auto& l : active.claimers) {
-        if (l->isRegistered() && l->onTouchCancelled) l->onTouchCancelled(active.touch.get(), &event);
+        if (l->isRegistered() && l->onTouchCancelled)
+            l->onTouchCancelled(active.touch.get(), &event);
     }
 }
 
 void EventDispatcher::cancelTouchForOthers(Touch* touch, EventListener* keeper) {
-    if (!touch) return;
+    if (!touch)
+        return;
     auto it = touches_.find(touch->id());
-    if (it == touches_.end() || it->second.touch.get() != touch) return;
+    if (it == touches_.end() || it->second.touch.get() != touch)
+        return;
     std::vector<RefPtr<TouchListener>> others;
     std::vector<RefPtr<TouchListener>> kept;
     for (auto& l : it->second.claimers) {
@@ -173,27 +199,32 @@ void EventDispatcher::cancelTouchForOthers(Touch* touch, EventListener* keeper) 
     it->second.claimers = std::move(kept);
     Event event(Event::Type::Touch);
     for (auto& l : others) {
-        if (l->isRegistered() && l->onTouchCancelled) l->onTouchCancelled(touch, &event);
+        if (l->isRegistered() && l->onTouchCancelled)
+            l->onTouchCancelled(touch, &event);
     }
 }
 
 void EventDispatcher::cancelAllTouches() {
     std::vector<int> ids;
-    for (auto& [id, t] : touches_) ids.push_back(id);
-    for (int id : ids) dispatchTouchCancelled(id);
+    for (auto& [id, t] : touches_)
+        ids.push_back(id);
+    for (int id : ids)
+        dispatchTouchCancelled(id);
 }
 
 void EventDispatcher::dispatchKeyPressed(KeyCode code) {
     Event event(Event::Type::Keyboard);
     for (auto& l : liveListenersFrontToBack<KeyboardListener>()) {
-        if (l->isRegistered() && l->onKeyPressed) l->onKeyPressed(code, &event);
+        if (l->isRegistered() && l->onKeyPressed)
+            l->onKeyPressed(code, &event);
     }
 }
 
 void EventDispatcher::dispatchKeyReleased(KeyCode code) {
     Event event(Event::Type::Keyboard);
     for (auto& l : liveListenersFrontToBack<KeyboardListener>()) {
-        if (l->isRegistered() && l->onKeyReleased) l->onKeyReleased(code, &event);
+        if (l->isRegistered() && l->onKeyReleased)
+            l->onKeyReleased(code, &event);
     }
 }
 

@@ -11,7 +11,7 @@
 namespace q2d {
 
 class EventDispatcher {
-public:
+  public:
     void addListenerWithSceneGraphPriority(RefPtr<EventListener> listener, Node* node);
     void removeListener(EventListener* listener);
     void removeListenersForNode(Node* node);
@@ -32,7 +32,7 @@ public:
     void cancelAllTouches();
     bool hasActiveTouches() const { return !touches_.empty(); }
 
-private:
+  private:
     struct ActiveTouch {
         RefPtr<Touch> touch;
         std::vector<RefPtr<TouchListener>> claimers;

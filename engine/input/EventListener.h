@@ -14,16 +14,16 @@ namespace q2d {
 class Node;
 
 class EventListener : public Ref {
-public:
+  public:
     Node* node() const { return node_; }
     bool isRegistered() const { return registered_; }
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
 
-protected:
+  protected:
     EventListener() = default;
 
-private:
+  private:
     friend class EventDispatcher;
     Node* node_ = nullptr;  // not owned; the dispatcher drops the listener when the node goes
     bool registered_ = false;
@@ -35,7 +35,7 @@ private:
 // its moves and its end (or cancel). A swallowing claimer keeps the touch from the listeners
 // behind it.
 class TouchListener : public EventListener {
-public:
+  public:
     static RefPtr<TouchListener> create() { return RefPtr<TouchListener>(new TouchListener()); }
 
     std::function<bool(Touch*, Event*)> onTouchBegan;
@@ -51,21 +51,21 @@ public:
     void setOffersBeforeDescendants(bool b) { beforeDescendants_ = b; }
     bool offersBeforeDescendants() const { return beforeDescendants_; }
 
-private:
+  private:
     TouchListener() = default;
     bool swallow_ = false;
     bool beforeDescendants_ = false;
 };
 
 class KeyboardListener : public EventListener {
-public:
+  public:
     static RefPtr<KeyboardListener> create() {
         return RefPtr<KeyboardListener>(new KeyboardListener());
     }
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
 
-private:
+  private:
     KeyboardListener() = default;
 };
 

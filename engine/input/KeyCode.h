@@ -26,7 +26,7 @@ enum class KeyCode : int {
     Shift = 19,
     Ctrl = 20,
     Alt = 21,
-    F1 = 30,  // F1..F12 are 30..41
+    F1 = 30,      // F1..F12 are 30..41
     Digit0 = 48,  // '0'..'9' are 48..57
     A = 65,       // 'A'..'Z' are 65..90
     Other = 200,  // any key without a code of its own

@@ -7,8 +7,9 @@
 namespace q2d {
 
 class Touch : public Ref {
-public:
-    Touch(int id, Vec2 location) : id_(id), start_(location), previous_(location), location_(location) {}
+  public:
+    Touch(int id, Vec2 location)
+        : id_(id), start_(location), previous_(location), location_(location) {}
 
     int id() const { return id_; }
     // Scene coordinates (points, origin lower-left).
@@ -22,7 +23,7 @@ public:
         location_ = p;
     }
 
-private:
+  private:
     int id_;
     Vec2 start_;
     Vec2 previous_;
@@ -31,12 +32,12 @@ private:
 
 // Passed to listeners beside the touch or key; carries nothing the game needs yet.
 class Event {
-public:
+  public:
     enum class Type { Touch, Keyboard };
     explicit Event(Type t) : type_(t) {}
     Type type() const { return type_; }
 
-private:
+  private:
     Type type_;
 };
 

@@ -30,7 +30,8 @@ void chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint
 std::vector<uint8_t> encodePng(const Image& image) {
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     const int w = image.width, h = image.height;
-    if (w <= 0 || h <= 0 || image.rgba.size() < static_cast<size_t>(w) * h * 4) return {};
+    if (w <= 0 || h <= 0 || image.rgba.size() < static_cast<size_t>(w) * h * 4)
+        return {};
     std::vector<uint8_t> ihdr;
     put32(ihdr, static_cast<uint32_t>(w));
     put32(ihdr, static_cast<uint32_t>(h));
@@ -47,7 +48,8 @@ std::vector<uint8_t> encodePng(const Image& image) {
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) {
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) !=
+        Z_OK) {
         return {};
     }
     packed.resize(packedSize);
@@ -58,13 +60,17 @@ std::vector<uint8_t> encodePng(const Image& image) {
 
 bool writePng(const std::string& path, const Image& image) {
     const std::vector<uint8_t> bytes = encodePng(image);
-    if (bytes.empty()) return false;
+    if (bytes.empty())
+        return false;
     std::error_code ec;
     const auto parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ec);
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!f)
+        return false;
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(f);
 }
 

@@ -12,7 +12,7 @@
 namespace q2d {
 
 class Texture : public Ref {
-public:
+  public:
     Texture(std::string path, LoadedTexture loaded, bool placeholder);
 
     // The relative path it was asked for (also for placeholders standing in for a bad file).
@@ -26,7 +26,7 @@ public:
     bool isPlaceholder() const { return placeholder_; }
     TextureHandle* handle() const { return handle_.get(); }
 
-private:
+  private:
     std::string path_;
     std::unique_ptr<TextureHandle> handle_;
     int pixelWidth_ = 0;

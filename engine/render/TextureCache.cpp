@@ -30,7 +30,8 @@ RefPtr<Texture> TextureCache::placeholder(const std::string& path) {
 
 RefPtr<Texture> TextureCache::load(const std::string& relativePath) {
     auto it = entries_.find(relativePath);
-    if (it != entries_.end()) return it->second;
+    if (it != entries_.end())
+        return it->second;
     LoadedTexture lt;
     std::string err;
     ++decodes_;
@@ -41,8 +42,8 @@ RefPtr<Texture> TextureCache::load(const std::string& relativePath) {
     } else if (backend().textures->loadFile(FileSystem::fullPath(relativePath), lt, err)) {
         tex = RefPtr<Texture>(new Texture(relativePath, std::move(lt), false));
     } else {
-        logLine("texture", "cannot load picture '" + relativePath + "': " + err +
-                               "; drawing a placeholder");
+        logLine("texture",
+                "cannot load picture '" + relativePath + "': " + err + "; drawing a placeholder");
         tex = placeholder(relativePath);
     }
     entries_[relativePath] = tex;
@@ -51,11 +52,13 @@ RefPtr<Texture> TextureCache::load(const std::string& relativePath) {
 
 RefPtr<Texture> TextureCache::loadMemory(const std::string& key, std::span<const uint8_t> bytes) {
     auto it = entries_.find(key);
-    if (it != entries_.end()) return it->second;
+    if (it != entries_.end())
+        return it->second;
     LoadedTexture lt;
     std::string err;
     ++decodes_;
-    if (!backend().textures->loadMemory(bytes, lt, err)) return nullptr;
+    if (!backend().textures->loadMemory(bytes, lt, err))
+        return nullptr;
     RefPtr<Texture> tex(new Texture(key, std::move(lt), false));
     entries_[key] = tex;
     return tex;
@@ -63,10 +66,12 @@ RefPtr<Texture> TextureCache::loadMemory(const std::string& key, std::span<const
 
 RefPtr<Texture> TextureCache::loadImage(const std::string& key, const Image& image) {
     auto it = entries_.find(key);
-    if (it != entries_.end()) return it->second;
+    if (it != entries_.end())
+        return it->second;
     LoadedTexture lt;
     std::string err;
-    if (!backend().textures->loadImage(image, lt, err)) return nullptr;
+    if (!backend().textures->loadImage(image, lt, err))
+        return nullptr;
     RefPtr<Texture> tex(new Texture(key, std::move(lt), false));
     entries_[key] = tex;
     return tex;
@@ -82,6 +87,8 @@ void TextureCache::purgeUnused() {
     }
 }
 
-void TextureCache::clear() { entries_.clear(); }
+void TextureCache::clear() {
+    entries_.clear();
+}
 
 }  // namespace q2d

@@ -13,7 +13,7 @@
 namespace q2d {
 
 class TextureCache {
-public:
+  public:
     // Never null: a placeholder stands in for a missing or broken file.
     RefPtr<Texture> load(const std::string& relativePath);
     // Decodes an in-memory picture under a cache key (for example embedded particle pictures).
@@ -30,7 +30,7 @@ public:
     // How many decodes the back end was asked for (to verify "decoded once").
     size_t decodeCount() const { return decodes_; }
 
-private:
+  private:
     RefPtr<Texture> placeholder(const std::string& path);
     std::unordered_map<std::string, RefPtr<Texture>> entries_;
     size_t decodes_ = 0;

@@ -4,7 +4,9 @@
 
 namespace q2d {
 
-RefPtr<Layer> Layer::create() { return makeInitialised<Layer>(); }
+RefPtr<Layer> Layer::create() {
+    return makeInitialised<Layer>();
+}
 
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);

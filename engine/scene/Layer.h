@@ -7,7 +7,7 @@
 namespace q2d {
 
 class Layer : public Node {
-public:
+  public:
     static RefPtr<Layer> create();
     bool init() override;
 

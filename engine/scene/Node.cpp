@@ -25,12 +25,17 @@ Node::~Node() {
         d->actionManager().removeAllActionsFromTarget(this);
         d->eventDispatcher().removeListenersForNode(this);
     }
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_)
+        c->parent_ = nullptr;
 }
 
-RefPtr<Node> Node::create() { return makeInitialised<Node>(); }
+RefPtr<Node> Node::create() {
+    return makeInitialised<Node>();
+}
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // --- hierarchy ---------------------------------------------------------------------------------
 
@@ -41,16 +46,20 @@ void Node::addChild(RefPtr<Node> child) {
     }
 }
 
-void Node::addChild(RefPtr<Node> child, int z) { insertChild(std::move(child), z); }
+void Node::addChild(RefPtr<Node> child, int z) {
+    insertChild(std::move(child), z);
+}
 
 void Node::addChild(RefPtr<Node> child, int z, const std::string& name) {
-    if (!child) return;
+    if (!child)
+        return;
     child->setName(name);
     insertChild(std::move(child), z);
 }
 
 void Node::insertChild(RefPtr<Node> child, int z) {
-    if (!child || child.get() == this) return;
+    if (!child || child.get() == this)
+        return;
     if (child->parent_) {
         // A node has one parent: adding it elsewhere moves it.
         RefPtr<Node> keep = child;
@@ -65,12 +74,14 @@ void Node::insertChild(RefPtr<Node> child, int z) {
     sortDirty_ = true;
     if (running_) {
         raw->onEnter();
-        if (raw->parent_ == this) raw->onEnterTransitionDidFinish();
+        if (raw->parent_ == this)
+            raw->onEnterTransitionDidFinish();
     }
 }
 
 void Node::removeFromParent(bool cleanup) {
-    if (parent_) parent_->removeChild(this, cleanup);
+    if (parent_)
+        parent_->removeChild(this, cleanup);
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -88,11 +99,13 @@ void Node::detachChild(size_t index, bool cleanup) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (cleanup) child->cleanup();
+    if (cleanup)
+        child->cleanup();
     child->parent_ = nullptr;
     // The vector may have changed during onExit; find the child again.
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
+    if (it != children_.end())
+        children_.erase(it);
     sortDirty_ = true;
 }
 
@@ -106,13 +119,15 @@ void Node::removeAllChildren(bool cleanup) {
             child->onExitTransitionDidStart();
             child->onExit();
         }
-        if (cleanup) child->cleanup();
+        if (cleanup)
+            child->cleanup();
         child->parent_ = nullptr;
     }
 }
 
 void Node::reorderChild(Node* child, int z) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this)
+        return;
     child->localZ_ = z;
     child->arrival_ = ++g_arrival;
     sortDirty_ = true;
@@ -120,7 +135,8 @@ void Node::reorderChild(Node* child, int z) {
 
 Node* Node::childByName(const std::string& name) const {
     for (const auto& c : children_) {
-        if (c->name_ == name) return c.get();
+        if (c->name_ == name)
+            return c.get();
     }
     return nullptr;
 }
@@ -128,10 +144,12 @@ Node* Node::childByName(const std::string& name) const {
 const std::vector<RefPtr<Node>>& Node::sortedChildren() {
     if (sortDirty_ || sorted_.size() != children_.size()) {
         sorted_ = children_;
-        std::stable_sort(sorted_.begin(), sorted_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
-            if (a->localZ_ != b->localZ_) return a->localZ_ < b->localZ_;
-            return a->arrival_ < b->arrival_;
-        });
+        std::stable_sort(sorted_.begin(), sorted_.end(),
+                         [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+                             if (a->localZ_ != b->localZ_)
+                                 return a->localZ_ < b->localZ_;
+                             return a->arrival_ < b->arrival_;
+                         });
         sortDirty_ = false;
     }
     return sorted_;
@@ -154,7 +172,9 @@ void Node::setContentSize(Size s) {
     markTransformDirty();
 }
 
-void Node::setScale(float s) { setScale(s, s); }
+void Node::setScale(float s) {
+    setScale(s, s);
+}
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
@@ -184,12 +204,13 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 
 const Affine& Node::nodeToParentTransform() const {
     if (transformDirty_) {
-        const Vec2 anchorPts = ignoreAnchor_ ? Vec2{}
-                                             : Vec2{anchor_.x * contentSize_.width,
-                                                    anchor_.y * contentSize_.height};
+        const Vec2 anchorPts =
+            ignoreAnchor_ ? Vec2{}
+                          : Vec2{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
         // parent <- translate(position) * rotate * scale * translate(-anchor)
         Affine t = Affine::translation(position_.x, position_.y);
-        if (rotation_ != 0.0f) t = t * Affine::rotation(-rotation_ * kDegToRad);
+        if (rotation_ != 0.0f)
+            t = t * Affine::rotation(-rotation_ * kDegToRad);
         t = t * Affine::scaling(scaleX_, scaleY_);
         t = t * Affine::translation(-anchorPts.x, -anchorPts.y);
         local_ = t;
@@ -200,7 +221,8 @@ const Affine& Node::nodeToParentTransform() const {
 
 Affine Node::nodeToWorldTransform() const {
     Affine t = nodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform() * t;
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->nodeToParentTransform() * t;
     return t;
 }
 
@@ -216,7 +238,8 @@ Rect Node::worldBoundingBox() const {
 
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->parent_) {
-        if (!n->visible_) return false;
+        if (!n->visible_)
+            return false;
     }
     return true;
 }
@@ -236,28 +259,32 @@ void Node::onEnter() {
     // Children may be added or removed by a child's onEnter; walk a copy.
     std::vector<RefPtr<Node>> kids = children_;
     for (auto& c : kids) {
-        if (c->parent_ == this && !c->running_) c->onEnter();
+        if (c->parent_ == this && !c->running_)
+            c->onEnter();
     }
 }
 
 void Node::onEnterTransitionDidFinish() {
     std::vector<RefPtr<Node>> kids = children_;
     for (auto& c : kids) {
-        if (c->parent_ == this) c->onEnterTransitionDidFinish();
+        if (c->parent_ == this)
+            c->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExitTransitionDidStart() {
     std::vector<RefPtr<Node>> kids = children_;
     for (auto& c : kids) {
-        if (c->parent_ == this) c->onExitTransitionDidStart();
+        if (c->parent_ == this)
+            c->onExitTransitionDidStart();
     }
 }
 
 void Node::onExit() {
     std::vector<RefPtr<Node>> kids = children_;
     for (auto& c : kids) {
-        if (c->parent_ == this && c->running_) c->onExit();
+        if (c->parent_ == this && c->running_)
+            c->onExit();
     }
     running_ = false;
 }
@@ -266,7 +293,8 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     std::vector<RefPtr<Node>> kids = children_;
-    for (auto& c : kids) c->cleanup();
+    for (auto& c : kids)
+        c->cleanup();
 }
 
 // --- actions -----------------------------------------------------------------------------------
@@ -278,11 +306,13 @@ Action* Node::runAction(RefPtr<Action> action) {
 }
 
 void Node::stopAllActions() {
-    if (Director* d = Director::instanceIfAlive()) d->actionManager().removeAllActionsFromTarget(this);
+    if (Director* d = Director::instanceIfAlive())
+        d->actionManager().removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    if (Director* d = Director::instanceIfAlive()) d->actionManager().removeAction(action);
+    if (Director* d = Director::instanceIfAlive())
+        d->actionManager().removeAction(action);
 }
 
 size_t Node::numberOfRunningActions() const {
@@ -297,7 +327,8 @@ void Node::scheduleKeyed(const TimerKey& key, float interval, std::function<void
 }
 
 void Node::unscheduleKeyed(const TimerKey& key) {
-    if (Director* d = Director::instanceIfAlive()) d->scheduler().unschedule(this, key, std::string());
+    if (Director* d = Director::instanceIfAlive())
+        d->scheduler().unschedule(this, key, std::string());
 }
 
 bool Node::isScheduledKeyed(const TimerKey& key) const {
@@ -312,23 +343,28 @@ void Node::scheduleOnce(std::function<void()> fn, float delay, const std::string
 }
 
 void Node::unscheduleAllCallbacks() {
-    if (Director* d = Director::instanceIfAlive()) d->scheduler().unscheduleAll(this);
+    if (Director* d = Director::instanceIfAlive())
+        d->scheduler().unscheduleAll(this);
 }
 
 // --- drawing -----------------------------------------------------------------------------------
 
 void Node::visit(Renderer& renderer, const Affine& parentWorld, uint8_t parentOpacity) {
-    if (!visible_) return;
+    if (!visible_)
+        return;
     const Affine world = parentWorld * nodeToParentTransform();
-    const uint8_t shown = static_cast<uint8_t>(static_cast<unsigned>(opacity_) * parentOpacity / 255u);
+    const uint8_t shown =
+        static_cast<uint8_t>(static_cast<unsigned>(opacity_) * parentOpacity / 255u);
     const uint8_t toChildren = cascadeOpacity_ ? shown : 255;
     const auto& kids = sortedChildren();
     // Copy: a draw never changes the graph, but keep the walk safe regardless.
     std::vector<RefPtr<Node>> order = kids;
     size_t i = 0;
-    for (; i < order.size() && order[i]->localZ_ < 0; ++i) order[i]->visit(renderer, world, toChildren);
+    for (; i < order.size() && order[i]->localZ_ < 0; ++i)
+        order[i]->visit(renderer, world, toChildren);
     draw(renderer, world, shown);
-    for (; i < order.size(); ++i) order[i]->visit(renderer, world, toChildren);
+    for (; i < order.size(); ++i)
+        order[i]->visit(renderer, world, toChildren);
 }
 
 void Node::draw(Renderer&, const Affine&, uint8_t) {}

@@ -35,7 +35,7 @@ struct TimerKey {
 };
 
 class Node : public Ref {
-public:
+  public:
     static RefPtr<Node> create();
     virtual bool init();
 
@@ -156,15 +156,15 @@ public:
 
     uint64_t orderOfArrival() const { return arrival_; }
 
-public:
+  public:
     // Public so that makeInitialised<T>() can build any node type; the destructor is
     // protected, so nodes only live on the heap under reference counting.
     Node();
 
-protected:
+  protected:
     ~Node() override;
 
-private:
+  private:
     template <class F>
     static TimerKey keyOf(F fn) {
         static_assert(sizeof(F) <= sizeof(TimerKey::bytes));

@@ -4,7 +4,9 @@
 
 namespace q2d {
 
-RefPtr<Scene> Scene::create() { return makeInitialised<Scene>(); }
+RefPtr<Scene> Scene::create() {
+    return makeInitialised<Scene>();
+}
 
 bool Scene::init() {
     setIgnoreAnchorPointForPosition(true);

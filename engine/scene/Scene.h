@@ -7,7 +7,7 @@
 namespace q2d {
 
 class Scene : public Node {
-public:
+  public:
     static RefPtr<Scene> create();
     bool init() override;
 

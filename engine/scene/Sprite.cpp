@@ -7,13 +7,15 @@ namespace q2d {
 
 RefPtr<Sprite> Sprite::create(const std::string& path) {
     RefPtr<Sprite> s(new Sprite());
-    if (!s->initWithFile(path)) return nullptr;
+    if (!s->initWithFile(path))
+        return nullptr;
     return s;
 }
 
 RefPtr<Sprite> Sprite::createWithTexture(RefPtr<Texture> texture) {
     RefPtr<Sprite> s(new Sprite());
-    if (!s->initWithTexture(std::move(texture))) return nullptr;
+    if (!s->initWithTexture(std::move(texture)))
+        return nullptr;
     return s;
 }
 
@@ -23,13 +25,15 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& path) {
-    if (!init()) return false;
+    if (!init())
+        return false;
     setTexture(path);
     return true;
 }
 
 bool Sprite::initWithTexture(RefPtr<Texture> texture) {
-    if (!init()) return false;
+    if (!init())
+        return false;
     setTexture(std::move(texture));
     return true;
 }
@@ -44,7 +48,8 @@ void Sprite::setTexture(RefPtr<Texture> texture) {
 }
 
 void Sprite::draw(Renderer& renderer, const Affine& world, uint8_t opacity) {
-    if (!texture_ || opacity == 0) return;
+    if (!texture_ || opacity == 0)
+        return;
     const Size s = contentSize();
     const Vec2 corners[4] = {world.apply({0, 0}), world.apply({s.width, 0}),
                              world.apply({s.width, s.height}), world.apply({0, s.height})};

@@ -9,7 +9,7 @@
 namespace q2d {
 
 class Sprite : public Node {
-public:
+  public:
     // Never null for a bad file: the texture cache logs it and a placeholder stands in.
     static RefPtr<Sprite> create(const std::string& picturePath);
     static RefPtr<Sprite> createWithTexture(RefPtr<Texture> texture);
@@ -27,10 +27,10 @@ public:
 
     void draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity) override;
 
-protected:
+  protected:
     Sprite() = default;
 
-private:
+  private:
     RefPtr<Texture> texture_;
     BlendFunc blend_ = BlendFunc::normal();
 };

@@ -20,8 +20,8 @@ Scheduler::Timer* Scheduler::find(const Node* target, const TimerKey& key,
     return nullptr;
 }
 
-void Scheduler::schedule(Node* target, const TimerKey& key, const std::string& name,
-                         float interval, std::function<void(float)> fn, int repeat, float delay) {
+void Scheduler::schedule(Node* target, const TimerKey& key, const std::string& name, float interval,
+                         std::function<void(float)> fn, int repeat, float delay) {
     const double iv = std::max(0.0, static_cast<double>(interval));
     if (Timer* t = find(target, key, name)) {
         t->interval = iv;
@@ -67,7 +67,8 @@ void Scheduler::unscheduleEverything() {
         t->fn = nullptr;
     }
     compact();
-    if (!updating_) systems_.clear();
+    if (!updating_)
+        systems_.clear();
 }
 
 size_t Scheduler::timerCount(const Node* target) const {
@@ -81,34 +82,41 @@ size_t Scheduler::timerCount() const {
         std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->alive; }));
 }
 
-void Scheduler::addSystemUpdate(std::function<void(double)> fn) { systems_.push_back(std::move(fn)); }
+void Scheduler::addSystemUpdate(std::function<void(double)> fn) {
+    systems_.push_back(std::move(fn));
+}
 
 void Scheduler::compact() {
-    if (updating_) return;
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                 [](const auto& t) { return !t->alive; }),
-                  timers_.end());
+    if (updating_)
+        return;
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->alive; }),
+        timers_.end());
 }
 
 void Scheduler::update(double dt) {
-    if (dt < 0) dt = 0;
+    if (dt < 0)
+        dt = 0;
     updating_ = true;
     // Timers added by callbacks during this update wait for the next frame.
     const size_t count = timers_.size();
     for (size_t i = 0; i < count; ++i) {
         Timer* t = timers_[i].get();
-        if (!t->alive || !t->target->isRunning()) continue;
+        if (!t->alive || !t->target->isRunning())
+            continue;
         // Keep the node alive while its callback runs, even if the callback removes it.
         RefPtr<Node> guard(t->target);
         if (t->interval <= 0.0 && t->delay <= 0.0) {
             auto fn = t->fn;
             fn(static_cast<float>(dt));
-            if (t->alive && t->remaining >= 0 && t->remaining-- == 0) t->alive = false;
+            if (t->alive && t->remaining >= 0 && t->remaining-- == 0)
+                t->alive = false;
             continue;
         }
         t->elapsed += dt;
         if (t->delay > 0.0) {
-            if (t->elapsed + kEpsilon < t->delay) continue;
+            if (t->elapsed + kEpsilon < t->delay)
+                continue;
             t->elapsed -= t->delay;
             t->delay = 0.0;
             auto fn = t->fn;
@@ -125,10 +133,12 @@ void Scheduler::update(double dt) {
         // Fire once for every whole interval that has passed.
         while (t->alive && t->interval > 0.0 && t->elapsed + kEpsilon >= t->interval) {
             t->elapsed -= t->interval;
-            if (t->elapsed < 0) t->elapsed = 0;
+            if (t->elapsed < 0)
+                t->elapsed = 0;
             auto fn = t->fn;  // the callback may unschedule (and so clear) itself
             fn(static_cast<float>(t->interval));
-            if (t->alive && t->remaining >= 0 && t->remaining-- == 0) t->alive = false;
+            if (t->alive && t->remaining >= 0 && t->remaining-- == 0)
+                t->alive = false;
         }
     }
     const size_t systems = systems_.size();

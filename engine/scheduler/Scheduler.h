@@ -13,7 +13,7 @@
 namespace q2d {
 
 class Scheduler {
-public:
+  public:
     // `repeat` < 0: fires until unscheduled; otherwise fires repeat + 1 times then goes away.
     // An existing timer with the same key on the same node only gets the new interval.
     void schedule(Node* target, const TimerKey& key, const std::string& name, float interval,
@@ -31,7 +31,7 @@ public:
 
     void update(double dt);
 
-private:
+  private:
     struct Timer {
         Node* target = nullptr;
         TimerKey key;

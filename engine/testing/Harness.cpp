@@ -21,7 +21,9 @@ Harness::Harness(Size visibleSize) {
     setUp(o);
 }
 
-Harness::Harness(const Options& options) { setUp(options); }
+Harness::Harness(const Options& options) {
+    setUp(options);
+}
 
 void Harness::setUp(const Options& options) {
     Director::getInstance().reset();
@@ -29,7 +31,8 @@ void Harness::setUp(const Options& options) {
     backend_.install();
     backend_.windows().setViewSize(options.visibleSize);
     previousRoot_ = FileSystem::resourceRoot();
-    if (!options.resourceRoot.empty()) FileSystem::setResourceRoot(options.resourceRoot);
+    if (!options.resourceRoot.empty())
+        FileSystem::setResourceRoot(options.resourceRoot);
     dataDir_ = options.dataDir;
     if (dataDir_.empty()) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "q2d-harness-XXXXXX").string();
@@ -38,8 +41,10 @@ void Harness::setUp(const Options& options) {
             dataDir_ = tempDir_;
         }
     }
-    if (!dataDir_.empty()) SettingsStore::getInstance().open(settingsPath());
-    if (options.presetView) Director::getInstance().setView(View::adopt("harness", options.visibleSize));
+    if (!dataDir_.empty())
+        SettingsStore::getInstance().open(settingsPath());
+    if (options.presetView)
+        Director::getInstance().setView(View::adopt("harness", options.visibleSize));
 }
 
 Harness::~Harness() {
@@ -52,7 +57,9 @@ Harness::~Harness() {
     }
 }
 
-std::string Harness::settingsPath() const { return dataDir_ + "/settings.txt"; }
+std::string Harness::settingsPath() const {
+    return dataDir_ + "/settings.txt";
+}
 
 void Harness::runScene(RefPtr<Scene> scene) {
     Director::getInstance().runWithScene(std::move(scene));
@@ -67,16 +74,21 @@ bool Harness::boot(Application& app) {
 }
 
 void Harness::step(int frames) {
-    for (int i = 0; i < frames; ++i) Director::getInstance().mainLoop(kFrame);
+    for (int i = 0; i < frames; ++i)
+        Director::getInstance().mainLoop(kFrame);
 }
 
 void Harness::advance(double seconds) {
     step(static_cast<int>(std::lround(seconds / kFrame)));
 }
 
-void Harness::stepBy(double seconds) { Director::getInstance().mainLoop(seconds); }
+void Harness::stepBy(double seconds) {
+    Director::getInstance().mainLoop(seconds);
+}
 
-double Harness::time() const { return Director::getInstance().totalTime(); }
+double Harness::time() const {
+    return Director::getInstance().totalTime();
+}
 
 void Harness::touchDown(Vec2 p, int id) {
     Director::getInstance().eventDispatcher().dispatchTouchBegan(id, p);
@@ -111,7 +123,9 @@ void Harness::drag(Vec2 from, Vec2 to, int steps, bool release) {
     }
 }
 
-void Harness::pressKey(KeyCode code) { Director::getInstance().eventDispatcher().dispatchKeyPressed(code); }
+void Harness::pressKey(KeyCode code) {
+    Director::getInstance().eventDispatcher().dispatchKeyPressed(code);
+}
 
 void Harness::releaseKey(KeyCode code) {
     Director::getInstance().eventDispatcher().dispatchKeyReleased(code);
@@ -122,24 +136,30 @@ void Harness::key(KeyCode code) {
     releaseKey(code);
 }
 
-const FrameRecord& Harness::lastFrame() const { return backend_.renderer().lastFrame(); }
+const FrameRecord& Harness::lastFrame() const {
+    return backend_.renderer().lastFrame();
+}
 
 std::vector<DrawRecord> Harness::draws(const std::string& name) const {
     std::vector<DrawRecord> out;
     for (const DrawRecord& d : lastFrame().draws) {
-        if (d.name == name) out.push_back(d);
+        if (d.name == name)
+            out.push_back(d);
     }
     return out;
 }
 
 std::optional<DrawRecord> Harness::draw(const std::string& name) const {
     for (const DrawRecord& d : lastFrame().draws) {
-        if (d.name == name) return d;
+        if (d.name == name)
+            return d;
     }
     return std::nullopt;
 }
 
-Scene* Harness::runningScene() const { return Director::getInstance().runningScene(); }
+Scene* Harness::runningScene() const {
+    return Director::getInstance().runningScene();
+}
 
 int Harness::setting(const std::string& key) const {
     return SettingsStore::getInstance().getInteger(key, 0);

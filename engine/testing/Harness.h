@@ -27,7 +27,7 @@ namespace q2d {
 class Scene;
 
 class Harness {
-public:
+  public:
     struct Options {
         Size visibleSize{1024, 768};
         // Resource root; empty = the current one.
@@ -92,7 +92,7 @@ public:
     const std::vector<PlatformCall>& platformCalls() const { return backend_.platform().calls(); }
     int setting(const std::string& key) const;
 
-private:
+  private:
     void setUp(const Options& options);
 
     HeadlessBackend backend_;

@@ -34,12 +34,14 @@ std::set<std::string>& reportedFonts() {
 
 RefPtr<Label> Label::create(const std::string& text, const std::string& fontFile, float fontSize) {
     RefPtr<Label> l(new Label());
-    if (!l->initWithFont(text, fontFile, fontSize)) return nullptr;
+    if (!l->initWithFont(text, fontFile, fontSize))
+        return nullptr;
     return l;
 }
 
 bool Label::initWithFont(const std::string& text, const std::string& fontFile, float fontSize) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint({0.5f, 0.5f});
     fontFile_ = fontFile;
     fontSize_ = (std::isfinite(fontSize) && fontSize > 0) ? std::min(fontSize, 1024.0f) : 12.0f;
@@ -49,7 +51,8 @@ bool Label::initWithFont(const std::string& text, const std::string& fontFile, f
 }
 
 void Label::setString(const std::string& text) {
-    if (text == text_) return;
+    if (text == text_)
+        return;
     text_ = text;
     rebuild();
 }
@@ -70,7 +73,8 @@ void Label::rebuild() {
     LoadedTexture lt;
     Size points;
     std::string err;
-    if (!backend().fonts->render(FileSystem::fullPath(fontFile_), fontSize_, text_, lt, points, err)) {
+    if (!backend().fonts->render(FileSystem::fullPath(fontFile_), fontSize_, text_, lt, points,
+                                 err)) {
         if (reportedFonts().insert(fontFile_).second) {
             logLine("label", "cannot set text in font '" + fontFile_ + "': " + err +
                                  "; such labels draw nothing");
@@ -85,7 +89,8 @@ void Label::rebuild() {
 }
 
 void Label::draw(Renderer& renderer, const Affine& world, uint8_t opacity) {
-    if (!texture_ || opacity == 0) return;
+    if (!texture_ || opacity == 0)
+        return;
     const Size s = contentSize();
     const Vec2 corners[4] = {world.apply({0, 0}), world.apply({s.width, 0}),
                              world.apply({s.width, s.height}), world.apply({0, s.height})};

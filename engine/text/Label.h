@@ -11,7 +11,7 @@
 namespace q2d {
 
 class Label : public Node {
-public:
+  public:
     // Never null: a font that cannot be read logs one line (once per file) and the label draws
     // nothing.
     static RefPtr<Label> create(const std::string& text, const std::string& fontFile,
@@ -30,10 +30,10 @@ public:
     static void purgeCache();
     static void clearCache();
 
-protected:
+  protected:
     Label() = default;
 
-private:
+  private:
     void rebuild();
     std::string text_;
     std::string fontFile_;

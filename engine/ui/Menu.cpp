@@ -5,20 +5,25 @@
 
 namespace q2d {
 
-RefPtr<Menu> Menu::create() { return createWithItems({}); }
+RefPtr<Menu> Menu::create() {
+    return createWithItems({});
+}
 
 RefPtr<Menu> Menu::createWithItems(std::vector<RefPtr<MenuItem>> items) {
     RefPtr<Menu> m(new Menu());
-    if (!m->initWithItems(std::move(items))) return nullptr;
+    if (!m->initWithItems(std::move(items)))
+        return nullptr;
     return m;
 }
 
 bool Menu::initWithItems(std::vector<RefPtr<MenuItem>> items) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Director::getInstance().visibleSize());
-    for (auto& i : items) addItem(std::move(i));
+    for (auto& i : items)
+        addItem(std::move(i));
 
     listener_ = TouchListener::create();
     listener_->setSwallowTouches(true);
@@ -31,25 +36,30 @@ bool Menu::initWithItems(std::vector<RefPtr<MenuItem>> items) {
 }
 
 void Menu::addItem(RefPtr<MenuItem> item) {
-    if (item) addChild(std::move(item));
+    if (item)
+        addChild(std::move(item));
 }
 
 MenuItem* Menu::itemAt(Vec2 worldPoint) {
     const auto& kids = sortedChildren();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(it->get());
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        if (!item || !item->isVisible() || !item->isEnabled())
+            continue;
         const Vec2 local = item->convertToNodeSpace(worldPoint);
         const Size s = item->contentSize();
-        if (Rect(0, 0, s.width, s.height).containsPoint(local)) return item;
+        if (Rect(0, 0, s.width, s.height).containsPoint(local))
+            return item;
     }
     return nullptr;
 }
 
 bool Menu::touchBegan(Touch* touch) {
-    if (tracked_ || !enabled_ || !isVisibleInTree()) return false;
+    if (tracked_ || !enabled_ || !isVisibleInTree())
+        return false;
     MenuItem* item = itemAt(touch->location());
-    if (!item) return false;
+    if (!item)
+        return false;
     tracked_ = item;
     inside_ = true;
     item->selected();
@@ -57,7 +67,8 @@ bool Menu::touchBegan(Touch* touch) {
 }
 
 void Menu::touchMoved(Touch* touch) {
-    if (!tracked_) return;
+    if (!tracked_)
+        return;
     const bool inside = tracked_->isEnabled() && tracked_->isVisible() &&
                         itemAt(touch->location()) == tracked_.get();
     if (inside != inside_) {
@@ -71,7 +82,8 @@ void Menu::touchMoved(Touch* touch) {
 }
 
 void Menu::touchEnded(Touch* touch) {
-    if (!tracked_) return;
+    if (!tracked_)
+        return;
     RefPtr<MenuItem> item = tracked_;
     RefPtr<Menu> self(this);
     tracked_.reset();
@@ -82,7 +94,8 @@ void Menu::touchEnded(Touch* touch) {
 }
 
 void Menu::touchCancelled() {
-    if (tracked_) tracked_->unselected();
+    if (tracked_)
+        tracked_->unselected();
     tracked_.reset();
 }
 

@@ -13,7 +13,7 @@
 namespace q2d {
 
 class Menu : public Node {
-public:
+  public:
     static RefPtr<Menu> create();
     static RefPtr<Menu> createWithItems(std::vector<RefPtr<MenuItem>> items);
     bool initWithItems(std::vector<RefPtr<MenuItem>> items);
@@ -26,10 +26,10 @@ public:
 
     void onExit() override;
 
-protected:
+  protected:
     Menu() = default;
 
-private:
+  private:
     MenuItem* itemAt(Vec2 worldPoint);
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);

@@ -12,7 +12,7 @@ class MenuItem;
 using MenuCallback = std::function<void(MenuItem*)>;
 
 class MenuItem : public Node {
-public:
+  public:
     static RefPtr<MenuItem> create(MenuCallback callback = nullptr);
     bool initWithCallback(MenuCallback callback);
 
@@ -28,11 +28,11 @@ public:
     // The area that takes touches, in the parent's space.
     Rect rect() const { return boundingBox(); }
 
-protected:
+  protected:
     MenuItem() = default;
     void callCallback();
 
-private:
+  private:
     MenuCallback callback_;
     bool enabled_ = true;
     bool selected_ = false;

@@ -14,9 +14,11 @@ RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normal, RefPtr<Node> 
 
 bool MenuItemSprite::initWithImages(RefPtr<Node> normal, RefPtr<Node> selected,
                                     RefPtr<Node> disabled, MenuCallback callback) {
-    if (!initWithCallback(std::move(callback))) return false;
+    if (!initWithCallback(std::move(callback)))
+        return false;
     auto place = [this](RefPtr<Node>& image) -> Node* {
-        if (!image) return nullptr;
+        if (!image)
+            return nullptr;
         image->setAnchorPoint({0, 0});
         image->setPosition(0, 0);
         Node* raw = image.get();
@@ -26,21 +28,25 @@ bool MenuItemSprite::initWithImages(RefPtr<Node> normal, RefPtr<Node> selected,
     normal_ = place(normal);
     selected_ = place(selected);
     disabled_ = place(disabled);
-    if (normal_) setContentSize(normal_->contentSize());
+    if (normal_)
+        setContentSize(normal_->contentSize());
     updateShown();
     return true;
 }
 
 Node* MenuItemSprite::shownImage() const {
-    if (!isEnabled()) return disabled_ ? disabled_ : normal_;
-    if (isSelected()) return selected_ ? selected_ : normal_;
+    if (!isEnabled())
+        return disabled_ ? disabled_ : normal_;
+    if (isSelected())
+        return selected_ ? selected_ : normal_;
     return normal_;
 }
 
 void MenuItemSprite::updateShown() {
     Node* shown = shownImage();
     for (Node* n : {normal_, selected_, disabled_}) {
-        if (n) n->setVisible(n == shown);
+        if (n)
+            n->setVisible(n == shown);
     }
 }
 

@@ -8,7 +8,7 @@
 namespace q2d {
 
 class MenuItemSprite : public MenuItem {
-public:
+  public:
     static RefPtr<MenuItemSprite> create(RefPtr<Node> normal, RefPtr<Node> selected,
                                          RefPtr<Node> disabled, MenuCallback callback);
     bool initWithImages(RefPtr<Node> normal, RefPtr<Node> selected, RefPtr<Node> disabled,
@@ -24,10 +24,10 @@ public:
     void selected() override;
     void unselected() override;
 
-protected:
+  protected:
     MenuItemSprite() = default;
 
-private:
+  private:
     void updateShown();
     Node* normal_ = nullptr;
     Node* selected_ = nullptr;

@@ -5,14 +5,17 @@ namespace q2d {
 RefPtr<MenuItemToggle> MenuItemToggle::create(std::vector<RefPtr<MenuItem>> items,
                                               MenuCallback callback) {
     RefPtr<MenuItemToggle> t(new MenuItemToggle());
-    if (!t->initWithItems(std::move(items), std::move(callback))) return nullptr;
+    if (!t->initWithItems(std::move(items), std::move(callback)))
+        return nullptr;
     return t;
 }
 
 bool MenuItemToggle::initWithItems(std::vector<RefPtr<MenuItem>> items, MenuCallback callback) {
-    if (!initWithCallback(std::move(callback))) return false;
+    if (!initWithCallback(std::move(callback)))
+        return false;
     for (auto& i : items) {
-        if (i) items_.push_back(i);
+        if (i)
+            items_.push_back(i);
     }
     index_ = 0;
     show();
@@ -25,9 +28,11 @@ MenuItem* MenuItemToggle::selectedItem() const {
 
 void MenuItemToggle::show() {
     MenuItem* current = selectedItem();
-    if (current && current->parent() == this) return;
+    if (current && current->parent() == this)
+        return;
     for (auto& i : items_) {
-        if (i->parent() == this) removeChild(i.get(), false);
+        if (i->parent() == this)
+            removeChild(i.get(), false);
     }
     if (!current) {
         setContentSize({0, 0});
@@ -43,14 +48,17 @@ void MenuItemToggle::show() {
 }
 
 void MenuItemToggle::setSelectedIndex(size_t index) {
-    if (index >= items_.size() || index == index_) return;
-    if (MenuItem* old = selectedItem()) old->unselected();
+    if (index >= items_.size() || index == index_)
+        return;
+    if (MenuItem* old = selectedItem())
+        old->unselected();
     index_ = index;
     show();
 }
 
 void MenuItemToggle::activate() {
-    if (!isEnabled() || items_.empty()) return;
+    if (!isEnabled() || items_.empty())
+        return;
     RefPtr<MenuItemToggle> self(this);
     setSelectedIndex((index_ + 1) % items_.size());
     callCallback();
@@ -58,17 +66,20 @@ void MenuItemToggle::activate() {
 
 void MenuItemToggle::selected() {
     MenuItem::selected();
-    if (MenuItem* i = selectedItem()) i->selected();
+    if (MenuItem* i = selectedItem())
+        i->selected();
 }
 
 void MenuItemToggle::unselected() {
     MenuItem::unselected();
-    if (MenuItem* i = selectedItem()) i->unselected();
+    if (MenuItem* i = selectedItem())
+        i->unselected();
 }
 
 void MenuItemToggle::setEnabled(bool enabled) {
     MenuItem::setEnabled(enabled);
-    for (auto& i : items_) i->setEnabled(enabled);
+    for (auto& i : items_)
+        i->setEnabled(enabled);
 }
 
 }  // namespace q2d

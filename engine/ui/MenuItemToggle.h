@@ -9,8 +9,9 @@
 namespace q2d {
 
 class MenuItemToggle : public MenuItem {
-public:
-    static RefPtr<MenuItemToggle> create(std::vector<RefPtr<MenuItem>> items, MenuCallback callback);
+  public:
+    static RefPtr<MenuItemToggle> create(std::vector<RefPtr<MenuItem>> items,
+                                         MenuCallback callback);
     bool initWithItems(std::vector<RefPtr<MenuItem>> items, MenuCallback callback);
 
     void setSelectedIndex(size_t index);
@@ -23,10 +24,10 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-protected:
+  protected:
     MenuItemToggle() = default;
 
-private:
+  private:
     void show();
     std::vector<RefPtr<MenuItem>> items_;
     size_t index_ = 0;

@@ -10,21 +10,23 @@
 namespace q2d {
 
 namespace {
-constexpr float kFriction = 3.0f;       // velocity falls by e^-3 each second
-constexpr float kSpring = 12.0f;        // share of the overshoot undone per second (exp rate)
-constexpr float kOverDrag = 0.5f;       // finger movement that counts beyond an end
-constexpr float kStopSpeed = 5.0f;      // points per second below which gliding stops
+constexpr float kFriction = 3.0f;   // velocity falls by e^-3 each second
+constexpr float kSpring = 12.0f;    // share of the overshoot undone per second (exp rate)
+constexpr float kOverDrag = 0.5f;   // finger movement that counts beyond an end
+constexpr float kStopSpeed = 5.0f;  // points per second below which gliding stops
 constexpr float kMaxSpeed = 6000.0f;
 }  // namespace
 
 RefPtr<ScrollView> ScrollView::create(Size viewSize) {
     RefPtr<ScrollView> s(new ScrollView());
-    if (!s->initWithViewSize(viewSize)) return nullptr;
+    if (!s->initWithViewSize(viewSize))
+        return nullptr;
     return s;
 }
 
 bool ScrollView::initWithViewSize(Size viewSize) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setContentSize(viewSize);
     RefPtr<Node> c = Node::create();
     c->setAnchorPoint({0, 0});
@@ -54,20 +56,28 @@ void ScrollView::setScrollSize(Size s) {
 
 Vec2 ScrollView::axisMask() const {
     switch (direction_) {
-        case ScrollDirection::Horizontal: return {1, 0};
-        case ScrollDirection::Vertical: return {0, 1};
-        case ScrollDirection::Both: break;
+        case ScrollDirection::Horizontal:
+            return {1, 0};
+        case ScrollDirection::Vertical:
+            return {0, 1};
+        case ScrollDirection::Both:
+            break;
     }
     return {1, 1};
 }
 
-Vec2 ScrollView::contentOffset() const { return container_->position(); }
+Vec2 ScrollView::contentOffset() const {
+    return container_->position();
+}
 
-void ScrollView::setContentOffset(Vec2 offset) { container_->setPosition(offset); }
+void ScrollView::setContentOffset(Vec2 offset) {
+    container_->setPosition(offset);
+}
 
 Vec2 ScrollView::minOffset() const {
     const Size v = viewSize();
-    return {std::min(0.0f, v.width - scrollSize_.width), std::min(0.0f, v.height - scrollSize_.height)};
+    return {std::min(0.0f, v.width - scrollSize_.width),
+            std::min(0.0f, v.height - scrollSize_.height)};
 }
 
 Vec2 ScrollView::clampOffset(Vec2 o) const {
@@ -80,10 +90,12 @@ bool ScrollView::isMoving() const {
 }
 
 bool ScrollView::touchBegan(Touch* touch) {
-    if (!touchEnabled_ || tracking_ || !isVisibleInTree()) return false;
+    if (!touchEnabled_ || tracking_ || !isVisibleInTree())
+        return false;
     const Vec2 local = convertToNodeSpace(touch->location());
     const Size v = viewSize();
-    if (!Rect(0, 0, v.width, v.height).containsPoint(local)) return false;
+    if (!Rect(0, 0, v.width, v.height).containsPoint(local))
+        return false;
     tracking_ = true;
     dragging_ = false;
     velocity_ = {};
@@ -93,7 +105,8 @@ bool ScrollView::touchBegan(Touch* touch) {
 }
 
 void ScrollView::touchMoved(Touch* touch) {
-    if (!tracking_) return;
+    if (!tracking_)
+        return;
     // Finger movement in this view's own axes (the view may be scaled).
     const Vec2 now = convertToNodeSpace(touch->location());
     const Vec2 before = convertToNodeSpace(touch->previousLocation());
@@ -102,7 +115,8 @@ void ScrollView::touchMoved(Touch* touch) {
     if (!dragging_) {
         const Vec2 start = convertToNodeSpace(touch->startLocation());
         const Vec2 travel = {(now.x - start.x) * mask.x, (now.y - start.y) * mask.y};
-        if (travel.length() < kDragThreshold) return;
+        if (travel.length() < kDragThreshold)
+            return;
         dragging_ = true;
         delta = travel;  // the drag starts from where the finger went down
         lastOffset_ = contentOffset();
@@ -113,7 +127,8 @@ void ScrollView::touchMoved(Touch* touch) {
     auto moveAxis = [&](float pos, float d, float min) {
         const bool beyond = pos > 0.0f || pos < min;
         float next = pos + (beyond ? d * kOverDrag : d);
-        if (!bounce_) next = std::clamp(next, min, 0.0f);
+        if (!bounce_)
+            next = std::clamp(next, min, 0.0f);
         return next;
     };
     o.x = moveAxis(o.x, delta.x, lo.x);
@@ -124,13 +139,16 @@ void ScrollView::touchMoved(Touch* touch) {
 
 void ScrollView::touchEnded() {
     tracking_ = false;
-    if (!dragging_) return;
+    if (!dragging_)
+        return;
     dragging_ = false;
-    if (velocity_.length() > kMaxSpeed) velocity_ = velocity_ * (kMaxSpeed / velocity_.length());
+    if (velocity_.length() > kMaxSpeed)
+        velocity_ = velocity_ * (kMaxSpeed / velocity_.length());
 }
 
 void ScrollView::tick(float dt) {
-    if (dt <= 0.0f) return;
+    if (dt <= 0.0f)
+        return;
     Vec2 o = contentOffset();
     if (dragging_) {
         // Velocity of the finger, smoothed over a few frames, for the glide after release.
@@ -139,7 +157,8 @@ void ScrollView::tick(float dt) {
         pendingDrag_ = {};
         return;
     }
-    if (tracking_) return;  // a finger rests on the view: hold still
+    if (tracking_)
+        return;  // a finger rests on the view: hold still
     const Vec2 lo = minOffset();
     const Vec2 target = clampOffset(o);
     const bool beyondX = o.x != target.x;
@@ -150,35 +169,45 @@ void ScrollView::tick(float dt) {
         velocity_ = velocity_ * std::exp(-kFriction * dt);
         if (!bounce_) {
             const Vec2 c = clampOffset(o);
-            if (c.x != o.x) velocity_.x = 0;
-            if (c.y != o.y) velocity_.y = 0;
+            if (c.x != o.x)
+                velocity_.x = 0;
+            if (c.y != o.y)
+                velocity_.y = 0;
             o = c;
         } else {
             // Beyond an end the glide is braked hard, then the spring takes over.
-            if (o.x > 0.0f || o.x < lo.x) velocity_.x *= std::exp(-6.0f * kFriction * dt);
-            if (o.y > 0.0f || o.y < lo.y) velocity_.y *= std::exp(-6.0f * kFriction * dt);
+            if (o.x > 0.0f || o.x < lo.x)
+                velocity_.x *= std::exp(-6.0f * kFriction * dt);
+            if (o.y > 0.0f || o.y < lo.y)
+                velocity_.y *= std::exp(-6.0f * kFriction * dt);
         }
-        if (std::abs(velocity_.x) < kStopSpeed) velocity_.x = 0;
-        if (std::abs(velocity_.y) < kStopSpeed) velocity_.y = 0;
+        if (std::abs(velocity_.x) < kStopSpeed)
+            velocity_.x = 0;
+        if (std::abs(velocity_.y) < kStopSpeed)
+            velocity_.y = 0;
     }
     // Spring back towards the end that was passed.
     const Vec2 t2 = clampOffset(o);
     const float k = 1.0f - std::exp(-kSpring * dt);
     if (o.x != t2.x && (velocity_.x == 0 || beyondX)) {
         o.x += (t2.x - o.x) * k;
-        if (std::abs(t2.x - o.x) < 0.5f) o.x = t2.x;
+        if (std::abs(t2.x - o.x) < 0.5f)
+            o.x = t2.x;
         velocity_.x = 0;
     }
     if (o.y != t2.y && (velocity_.y == 0 || beyondY)) {
         o.y += (t2.y - o.y) * k;
-        if (std::abs(t2.y - o.y) < 0.5f) o.y = t2.y;
+        if (std::abs(t2.y - o.y) < 0.5f)
+            o.y = t2.y;
         velocity_.y = 0;
     }
-    if (o != contentOffset()) setContentOffset(o);
+    if (o != contentOffset())
+        setContentOffset(o);
 }
 
 void ScrollView::visit(Renderer& renderer, const Affine& parentWorld, uint8_t parentOpacity) {
-    if (!isVisible()) return;
+    if (!isVisible())
+        return;
     const Affine world = parentWorld * nodeToParentTransform();
     const Size v = viewSize();
     renderer.pushClip(world.applyToRect({0, 0, v.width, v.height}));

@@ -17,7 +17,7 @@ namespace q2d {
 enum class ScrollDirection { Horizontal, Vertical, Both };
 
 class ScrollView : public Node {
-public:
+  public:
     static RefPtr<ScrollView> create(Size viewSize);
     bool initWithViewSize(Size viewSize);
 
@@ -48,7 +48,7 @@ public:
     // How far (points) a finger must travel before a touch counts as a drag.
     static constexpr float kDragThreshold = 8.0f;
 
-private:
+  private:
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);
     void touchEnded();
