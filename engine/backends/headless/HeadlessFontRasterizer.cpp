@@ -72,8 +72,10 @@ bool HeadlessFontRasterizer::render(const std::string& fontPath, float fontSize,
                                     std::string& error) {
     if (!measure(fontPath, fontSize, text, pointSize, error))
         return false;
-    const int width = static_cast<int>(std::ceil(pointSize.width));
-    const int height = static_cast<int>(std::ceil(pointSize.height));
+    // Whole pixels, rounded up, but float noise (105.00001) does not add a pixel.
+    auto pixels = [](float points) { return static_cast<int>(std::ceil(points - 1.0f / 1024.0f)); };
+    const int width = pixels(pointSize.width);
+    const int height = pixels(pointSize.height);
     out.handle = std::make_unique<HeadlessTexture>(width, height);
     out.pixelWidth = width;
     out.pixelHeight = height;
