@@ -1,5 +1,6 @@
 #include "engine/particles/ParticleDefinition.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -183,7 +184,12 @@ std::optional<ParticleDefinition> ParticleDefinition::parse(std::span<const uint
 
     if (auto name = r.text("textureFileName"); name && !name->empty()) {
         d.textureFileName = *name;
-        if (auto resolved = FileSystem::resolveRelative(plistPath, *name)) {
+        const bool control = std::any_of(name->begin(), name->end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        });
+        if (control) {
+            r.warn("textureFileName '" + printable(*name) + "' has control characters; ignored");
+        } else if (auto resolved = FileSystem::resolveRelative(plistPath, *name)) {
             d.texturePath = *resolved;
         } else {
             r.warn("textureFileName '" + printable(*name) +

@@ -247,7 +247,7 @@ class Parser {
     bool readEntity(std::string& out) {
         const size_t start = pos_;  // at '&'
         const size_t semi = s_.find(';', pos_);
-        if (semi == std::string_view::npos || semi - pos_ > 12) {
+        if (semi == std::string_view::npos || semi - pos_ > 32) {
             return fail("malformed entity reference", start);
         }
         const std::string_view name = s_.substr(pos_ + 1, semi - pos_ - 1);

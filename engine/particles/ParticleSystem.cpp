@@ -1,0 +1,174 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/backends/Backend.h"
+#include "engine/base/FileSystem.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
+
+namespace q2d {
+
+namespace {
+
+// Where an effect's picture comes from, decided once per definition file.
+enum class PictureSource { Embedded, File, Dot };
+
+std::map<std::string, PictureSource>& pictureDecisions() {
+    static std::map<std::string, PictureSource> decisions;
+    return decisions;
+}
+
+// A white disc whose alpha falls off smoothly from the centre to the rim.
+Image makeSoftDot() {
+    constexpr int kSide = 32;
+    Image img;
+    img.width = img.height = kSide;
+    img.rgba.resize(kSide * kSide * 4);
+    const float centre = (kSide - 1) * 0.5f;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const float d = std::hypot(x - centre, y - centre) / (kSide * 0.5f);
+            const float t = std::clamp(1.0f - d, 0.0f, 1.0f);
+            uint8_t* p = &img.rgba[(y * kSide + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(t * t * (3.0f - 2.0f * t) * 255.0f));
+        }
+    }
+    return img;
+}
+
+uint8_t scale255(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((static_cast<unsigned>(a) * b + 127u) / 255u);
+}
+
+}  // namespace
+
+RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistPath) {
+    return createWithDefinition(ParticleDefinition::load(plistPath), plistPath);
+}
+
+RefPtr<ParticleSystem> ParticleSystem::createWithDefinition(
+    std::shared_ptr<const ParticleDefinition> definition, const std::string& name) {
+    RefPtr<ParticleSystem> system(new ParticleSystem());
+    system->initWithDefinition(std::move(definition), name);
+    return system;
+}
+
+bool ParticleSystem::initWithDefinition(std::shared_ptr<const ParticleDefinition> definition,
+                                        const std::string& path) {
+    if (!init())
+        return false;
+    path_ = path;
+    if (!definition)
+        return true;  // shows nothing; the loader has said why
+
+    blend_ = definition->blend;
+    TextureCache& cache = Director::getInstance().textureCache();
+    const std::string decisionKey = FileSystem::fullPath(path);
+    auto& decisions = pictureDecisions();
+    const auto known = decisions.find(decisionKey);
+    const bool firstTime = known == decisions.end();
+    PictureSource source = firstTime ? PictureSource::Embedded : known->second;
+
+    std::string problems;  // reported once per file, in one line
+    if (source == PictureSource::Embedded) {
+        if (!definition->textureImage.empty()) {
+            texture_ = cache.loadMemory(path + "#textureImageData", definition->textureImage);
+            if (texture_) {
+                flipV_ = definition->yCoordFlipped < 0;
+            } else {
+                problems = "the embedded picture cannot be decoded";
+            }
+        }
+        if (!texture_)
+            source = PictureSource::File;
+    }
+    if (source == PictureSource::File) {
+        const std::string& file = definition->texturePath;
+        if (!file.empty() && FileSystem::exists(FileSystem::fullPath(file))) {
+            texture_ = cache.load(file);
+            // The cache has already reported a broken picture; a dot looks better than its
+            // checker placeholder.
+            if (texture_ && texture_->isPlaceholder()) {
+                texture_.reset();
+                if (!problems.empty())
+                    problems += "; ";
+                problems += "picture '" + file + "' cannot be loaded";
+            }
+        } else {
+            if (!problems.empty())
+                problems += "; ";
+            problems += file.empty() ? std::string("no usable picture file named")
+                                     : "picture '" + file + "' not found";
+        }
+        if (!texture_)
+            source = PictureSource::Dot;
+    }
+    if (source == PictureSource::Dot) {
+        texture_ = cache.loadImage(kDotTextureKey, makeSoftDot());
+        flipV_ = false;
+    }
+    if (firstTime && !problems.empty()) {
+        logLine("particles", "'" + path + "': " + problems +
+                                 (source == PictureSource::Dot ? "; drawing a soft dot" : ""));
+    }
+    decisions[decisionKey] = source;
+
+    emitter_ = std::make_unique<ParticleEmitter>(std::move(definition));
+    return true;
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    // Scheduling again only sets the interval; after a clean-up this brings the timer back.
+    if (isActive())
+        schedule(&ParticleSystem::step, 0.0f);
+}
+
+void ParticleSystem::step(float dt) {
+    if (!emitter_)
+        return;
+    emitter_->update(dt);
+    // Nothing left to simulate: leave the scheduler alone until a reset.
+    if (!emitter_->isActive())
+        unschedule(&ParticleSystem::step);
+}
+
+void ParticleSystem::resetSystem() {
+    if (!emitter_)
+        return;
+    emitter_->reset();
+    if (isRunning() && emitter_->isActive())
+        schedule(&ParticleSystem::step, 0.0f);
+}
+
+void ParticleSystem::stopSystem() {
+    if (emitter_)
+        emitter_->stopEmitting();
+}
+
+void ParticleSystem::draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity) {
+    if (!emitter_ || !texture_ || displayedOpacity == 0 || emitter_->particleCount() == 0)
+        return;
+    emitter_->buildVertices(vertices_, flipV_);
+    const Color3B tint = color();
+    for (Vertex& v : vertices_) {
+        v.position = world.apply(v.position);
+        v.color.r = scale255(v.color.r, tint.r);
+        v.color.g = scale255(v.color.g, tint.g);
+        v.color.b = scale255(v.color.b, tint.b);
+        v.color.a = scale255(v.color.a, displayedOpacity);
+    }
+    renderer.drawTriangles(*texture_, vertices_, blend_, path_);
+}
+
+void ParticleSystem::clearCache() {
+    pictureDecisions().clear();
+    ParticleDefinition::clearCache();
+}
+
+}  // namespace q2d
