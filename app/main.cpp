@@ -1,2 +1,94 @@
-// Desktop entry point (being written).
-int main() { return 0; }
+// The desktop executable: the game in a window, or headless for tools and CI.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AssetCheck.h"
+#include "app/CommandLine.h"
+#include "app/Headless.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/base/FileSystem.h"
+#include "engine/director/Application.h"
+#include "engine/services/SettingsStore.h"
+
+#ifndef QUILLORY_DEFAULT_ASSETS
+#define QUILLORY_DEFAULT_ASSETS "assets"
+#endif
+
+namespace {
+
+std::string executableDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+std::string defaultAssets() {
+    const std::string beside = executableDir() + "/assets";
+    std::error_code ec;
+    if (std::filesystem::is_directory(beside, ec))
+        return beside;
+    return QUILLORY_DEFAULT_ASSETS;
+}
+
+// The per-user preferences folder, as desktop Linux keeps them.
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        return std::string(xdg) + "/Quillory";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home == '/') {
+        return std::string(home) + "/.local/share/Quillory";
+    }
+    return ".";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = parseCommandLine(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "quillory: %s\n%s", error.c_str(), usageText().c_str());
+        return 2;
+    }
+    const CommandLine& cl = *parsed;
+    if (cl.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("quillory %s\n", QUILLORY_VERSION);
+        return 0;
+    }
+
+    q2d::FileSystem::setResourceRoot(cl.assetsDir.empty() ? defaultAssets() : cl.assetsDir);
+    if (cl.checkAssets)
+        return checkAssets();
+
+    const std::string dataDir = cl.dataDir.empty() ? defaultDataDir() : cl.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    q2d::SettingsStore::getInstance().open(dataDir + "/settings.txt");
+
+    if (cl.headless)
+        return runHeadless(cl);
+
+    q2d::SdlOptions options;
+    options.width = cl.width;
+    options.height = cl.height;
+    options.fullscreen = cl.fullscreen;
+    q2d::SdlBackend backend(options);
+    if (!backend.start())
+        return 1;
+    q2dNativeStartup(nullptr);
+    q2d::Application* app = q2d::Application::instance();
+    if (!app)
+        return 1;
+    return backend.run(*app);
+}

@@ -1,0 +1,47 @@
+#include "app/GameApp.h"
+
+#include <memory>
+
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Platform.h"
+#include "menus/MainScene.h"
+
+GameApp::GameApp() = default;
+
+GameApp::~GameApp() = default;
+
+void GameApp::initContextAttributes() {
+    // red, green, blue, alpha, depth, stencil
+    q2d::View::setContextAttributes({8, 8, 8, 8, 24, 8});
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    q2d::Platform::reviewPromptInit(nullptr);
+    q2d::Platform::reviewPromptShow(false);
+
+    q2d::Director& director = q2d::Director::getInstance();
+    if (!director.view()) {
+        director.setView(q2d::View::create("Quillory"));
+    }
+    setAnimationInterval(1.0f / 60.0f);
+    director.runWithScene(MainScene::createScene());
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+    q2d::Director::getInstance().stopAnimation();
+}
+
+void GameApp::applicationWillEnterForeground() {
+    q2d::Director::getInstance().startAnimation();
+}
+
+// The native start-up entry point: one debug line, then the one application object, which
+// registers itself with the engine and lives until the process ends.
+extern "C" void q2dNativeStartup(void* /*nativeEnvironment*/) {
+    q2d::Platform::debugLog("main", "q2dNativeStartup");
+    static std::unique_ptr<GameApp> app;
+    app = std::make_unique<GameApp>();
+}

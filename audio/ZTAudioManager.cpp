@@ -1,0 +1,58 @@
+#include "audio/ZTAudioManager.h"
+
+#include "engine/services/AudioEngine.h"
+
+namespace {
+ZTAudioManager* g_sharedAudio = nullptr;
+
+void effect(const char* file) {
+    q2d::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+}  // namespace
+
+ZTAudioManager* ZTAudioManager::getSharedInstance() {
+    if (!g_sharedAudio) {
+        g_sharedAudio = new ZTAudioManager();
+        g_sharedAudio->retain();
+        g_sharedAudio->init();
+    }
+    return g_sharedAudio;
+}
+
+void ZTAudioManager::playBG() {
+    q2d::AudioEngine::getInstance().playBackgroundMusic("Sounds/MainScreen.mp3", false);
+}
+
+void ZTAudioManager::playGamePlaySound() {
+    q2d::AudioEngine::getInstance().playBackgroundMusic("Sounds/GamePlay.mp3", false);
+}
+
+void ZTAudioManager::buttonTapSound() {
+    effect("Sounds/ClickSound.MP3");
+}
+
+void ZTAudioManager::hintAvailable() {
+    effect("Sounds/HintsAvailable.MP3");
+}
+
+void ZTAudioManager::hintUsed() {
+    effect("Sounds/HintClicked.MP3");
+}
+
+void ZTAudioManager::correctObjectSound() {
+    effect("Sounds/ObjClicked.MP3");
+}
+
+void ZTAudioManager::wrongObjectSound() {
+    effect("Sounds/ClickSound.MP3");
+}
+
+void ZTAudioManager::muteAudio() {
+    q2d::AudioEngine::getInstance().setBackgroundMusicVolume(0.0f);
+    q2d::AudioEngine::getInstance().setEffectsVolume(0.0f);
+}
+
+void ZTAudioManager::unMuteAudio() {
+    q2d::AudioEngine::getInstance().setBackgroundMusicVolume(1.0f);
+    q2d::AudioEngine::getInstance().setEffectsVolume(1.0f);
+}

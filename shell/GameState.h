@@ -1,0 +1,17 @@
+#pragma once
+// Process-wide game state, main thread only, never saved.
+
+// The level to play, 1 to 10 (11 after "next" on the last level).
+extern int currentLevel;
+// The running score: 0 at level start, +10 per find, -5 per wrong tap.
+extern int currentScore;
+// Time of play of the running level (minutes modulo 60, seconds).
+extern int currentMin;
+extern int currentSec;
+// Objects found in the running level; 10 = complete.
+extern int gameStat;
+// True while the main menu's sound switch stands at off.
+extern bool isMute;
+
+// Back to the values of a fresh process (tests run many "processes" in one).
+void resetGameState();

@@ -1,0 +1,52 @@
+#pragma once
+// Boots the whole game, as a fresh process would, on the headless back end and the generated
+// assets of the build, at a chosen visible size.
+//
+//   GameHarness game({1280, 768});
+//   game.tap(designPoint(755, 302));   // play
+//   game.advance(1.0);
+//   EXPECT_TRUE(game.runningLayer<LevelScene>());
+
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+#include "gameplay/GamePlayScene.h"
+#include "shell/GameState.h"
+
+namespace game_test {
+
+inline q2d::Harness::Options gameOptions(q2d::Size visible, const std::string& dataDir) {
+    q2d::Harness::Options o;
+    o.visibleSize = visible;
+    o.resourceRoot = QUILLORY_TEST_ASSETS;
+    o.dataDir = dataDir;
+    o.presetView = false;  // the game creates its own view at launch
+    return o;
+}
+
+class GameHarness : public q2d::Harness {
+  public:
+    explicit GameHarness(q2d::Size visible = {1024, 768}, const std::string& dataDir = "")
+        : Harness(gameOptions(visible, dataDir)) {
+        resetGameState();
+        GamePlayScene::resetProcessState();
+        q2dNativeStartup(nullptr);
+        launched = boot(*q2d::Application::instance());
+    }
+
+    // The running scene's first child, if it is a layer of type T (screens sit alone in their
+    // scene). Null during a fade.
+    template <class T>
+    T* runningLayer() const {
+        q2d::Scene* s = runningScene();
+        if (!s || q2d::Director::getInstance().isInTransition() || s->children().empty()) {
+            return nullptr;
+        }
+        return dynamic_cast<T*>(s->children().front().get());
+    }
+
+    bool launched = false;
+};
+
+}  // namespace game_test
