@@ -1,0 +1,80 @@
+#include "app/Headless.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/Autoplay.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+}
+
+int runHeadless(const CommandLine& cl) {
+    // Screenshots need real pixels: SDL's software renderer into a memory surface. Otherwise
+    // the recording back end is enough and much faster.
+    std::unique_ptr<q2d::SdlBackend> sdl;
+    std::unique_ptr<q2d::HeadlessBackend> recorder;
+    if (!cl.screenshotDir.empty()) {
+        q2d::SdlOptions o;
+        o.width = cl.width;
+        o.height = cl.height;
+        o.offscreen = true;
+        o.audio = false;
+        sdl = std::make_unique<q2d::SdlBackend>(o);
+        if (!sdl->start()) return 1;
+        std::error_code ec;
+        std::filesystem::create_directories(cl.screenshotDir, ec);
+    } else {
+        recorder = std::make_unique<q2d::HeadlessBackend>();
+        recorder->install();
+        recorder->windows().setViewSize({static_cast<float>(cl.width), static_cast<float>(cl.height)});
+    }
+
+    q2dNativeStartup(nullptr);
+    q2d::Application* app = q2d::Application::instance();
+    if (!app) return 1;
+    app->initContextAttributes();
+    if (!app->applicationDidFinishLaunching()) return 1;
+    q2d::Director& director = q2d::Director::getInstance();
+    auto frame = [&director] { director.mainLoop(kFrame); };
+
+    int status = 0;
+    if (cl.autoplayLevels.empty()) {
+        for (int i = 0; i < 60; ++i) frame();
+        std::printf("headless: the game launched and ran 1 s of virtual time\n");
+    } else {
+        int shot = 0;
+        Autoplayer::ScreenFn screen;
+        if (sdl) {
+            screen = [&](const std::string& name) {
+                char file[64];
+                std::snprintf(file, sizeof file, "%03d-%s.png", ++shot, name.c_str());
+                sdl->saveScreenshot((std::filesystem::path(cl.screenshotDir) / file).string());
+            };
+        }
+        AutoplayOptions options{cl.autoplayLevels, cl.wrongTaps, cl.seed};
+        Autoplayer player(options, frame, screen);
+        std::vector<LevelResult> results;
+        std::string error;
+        const bool ok = player.run(results, error);
+        int total = 0;
+        for (const LevelResult& r : results) {
+            std::printf("%s\n", Autoplayer::describe(r).c_str());
+            total += r.score;
+        }
+        std::printf("autoplay: %zu of %zu levels finished, total score %d\n", results.size(),
+                    cl.autoplayLevels.size(), total);
+        if (!ok) {
+            std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+    director.reset();
+    if (sdl) sdl->shutdown();
+    return status;
+}
