@@ -143,6 +143,8 @@ struct Backend {
 // The back end in use; every member is non-null once installed. Installing replaces the previous
 // one (tests install a fresh headless back end each time).
 void installBackend(const Backend& backend);
+// Back to no back end at all (a back end being destroyed calls it while still installed).
+void uninstallBackend();
 const Backend& backend();
 bool hasBackend();
 

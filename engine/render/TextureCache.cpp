@@ -21,7 +21,7 @@ RefPtr<Texture> TextureCache::placeholder(const std::string& path) {
     }
     LoadedTexture lt;
     std::string err;
-    if (!backend().textures->loadImage(img, lt, err)) {
+    if (!hasBackend() || !backend().textures || !backend().textures->loadImage(img, lt, err)) {
         lt = LoadedTexture{};
         lt.pixelWidth = lt.pixelHeight = 16;
     }
@@ -38,6 +38,9 @@ RefPtr<Texture> TextureCache::load(const std::string& relativePath) {
     RefPtr<Texture> tex;
     if (relativePath.empty()) {
         logLine("texture", "empty picture path; drawing a placeholder");
+        tex = placeholder(relativePath);
+    } else if (!hasBackend() || !backend().textures) {
+        logLine("texture", "no picture loader for '" + relativePath + "'; drawing a placeholder");
         tex = placeholder(relativePath);
     } else if (backend().textures->loadFile(FileSystem::fullPath(relativePath), lt, err)) {
         tex = RefPtr<Texture>(new Texture(relativePath, std::move(lt), false));
@@ -57,7 +60,7 @@ RefPtr<Texture> TextureCache::loadMemory(const std::string& key, std::span<const
     LoadedTexture lt;
     std::string err;
     ++decodes_;
-    if (!backend().textures->loadMemory(bytes, lt, err))
+    if (!hasBackend() || !backend().textures || !backend().textures->loadMemory(bytes, lt, err))
         return nullptr;
     RefPtr<Texture> tex(new Texture(key, std::move(lt), false));
     entries_[key] = tex;
@@ -70,7 +73,7 @@ RefPtr<Texture> TextureCache::loadImage(const std::string& key, const Image& ima
         return it->second;
     LoadedTexture lt;
     std::string err;
-    if (!backend().textures->loadImage(image, lt, err))
+    if (!hasBackend() || !backend().textures || !backend().textures->loadImage(image, lt, err))
         return nullptr;
     RefPtr<Texture> tex(new Texture(key, std::move(lt), false));
     entries_[key] = tex;

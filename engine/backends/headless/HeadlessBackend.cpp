@@ -4,7 +4,7 @@ namespace q2d {
 
 HeadlessBackend::~HeadlessBackend() {
     if (isInstalled())
-        installBackend(Backend{});
+        uninstallBackend();
 }
 
 Backend HeadlessBackend::interfaces() {
