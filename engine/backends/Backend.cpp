@@ -14,6 +14,11 @@ void installBackend(const Backend& b) {
     g_installed = true;
 }
 
+void uninstallBackend() {
+    g_backend = Backend{};
+    g_installed = false;
+}
+
 const Backend& backend() {
     return g_backend;
 }
