@@ -356,9 +356,8 @@ void Node::visit(Renderer& renderer, const Affine& parentWorld, uint8_t parentOp
     const uint8_t shown =
         static_cast<uint8_t>(static_cast<unsigned>(opacity_) * parentOpacity / 255u);
     const uint8_t toChildren = cascadeOpacity_ ? shown : 255;
-    const auto& kids = sortedChildren();
-    // Copy: a draw never changes the graph, but keep the walk safe regardless.
-    std::vector<RefPtr<Node>> order = kids;
+    // Drawing never changes the graph, so the sorted list can be walked in place.
+    const auto& order = sortedChildren();
     size_t i = 0;
     for (; i < order.size() && order[i]->localZ_ < 0; ++i)
         order[i]->visit(renderer, world, toChildren);
