@@ -1,0 +1,248 @@
+#include "menus/LevelScene.h"
+
+#include <cstdio>
+
+#include "audio/ZTAudioManager.h"
+#include "engine/actions/Action.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionScene.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Menu.h"
+#include "gameplay/GamePlayScene.h"
+#include "menus/MainScene.h"
+#include "shell/DesignFrame.h"
+#include "shell/GameState.h"
+#include "shell/ZTResourceHelper.h"
+
+namespace {
+constexpr const char* kBackground = "Final_Images/Common/BG.png";
+constexpr const char* kTitle = "Final_Images/LevelScene/SelectlevelTitle.png";
+constexpr const char* kBackImage = "Final_Images/Common/BackBtn.png";
+constexpr const char* kNoStarImage = "Final_Images/LevelScene/0Star.png";
+constexpr const char* kHintText = "Swipe Left/Right";
+constexpr const char* kFont = "fonts/arial.ttf";
+constexpr double kLevelFadeSeconds = 2.0;
+
+using Handler = void (LevelScene::*)(q2d::MenuItem*);
+constexpr Handler kLevelHandlers[LevelScene::kLevelCount] = {
+    &LevelScene::level1BtnPressed,  &LevelScene::level2BtnPressed, &LevelScene::level3BtnPressed,
+    &LevelScene::level4BtnPressed,  &LevelScene::level5BtnPressed, &LevelScene::level6BtnPressed,
+    &LevelScene::level7BtnPressed,  &LevelScene::level8BtnPressed, &LevelScene::level9BtnPressed,
+    &LevelScene::level10BtnPressed,
+};
+
+std::string levelButtonImage(int level) {
+    char path[64];
+    std::snprintf(path, sizeof path, "Final_Images/LevelScene/Level%iBtn.png", level);
+    return path;
+}
+
+// Level n sits in column (n + 1) / 2 of five; odd levels in the top row, even ones below.
+q2d::Vec2 levelButtonPosition(int level, q2d::Size strip) {
+    const int column = (level + 1) / 2;
+    const float x = strip.width / 10 * static_cast<float>(2 * column - 1);
+    const float y = (level % 2 == 1) ? strip.height * 0.25f * 3 : strip.height * 0.25f;
+    return {x, y};
+}
+}  // namespace
+
+q2d::RefPtr<q2d::Scene> LevelScene::createScene() {
+    q2d::RefPtr<q2d::Scene> scene = q2d::Scene::create();
+    if (q2d::RefPtr<LevelScene> layer = q2d::makeInitialised<LevelScene>()) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+bool LevelScene::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    makeUI();
+    makeStar();
+    setStars();
+    makeScrollView();
+    showInstruction();
+
+    q2d::RefPtr<q2d::KeyboardListener> keys = q2d::KeyboardListener::create();
+    keys->onKeyReleased = [this](q2d::KeyCode key, q2d::Event* event) {
+        onKeyReleased(key, event);
+    };
+    q2d::Director::getInstance().eventDispatcher().addListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void LevelScene::makeUI() {
+    ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
+    const q2d::Size vs = visibleSize();
+
+    q2d::RefPtr<q2d::Sprite> bg = q2d::Sprite::create(kBackground);
+    bg->setPosition(vs.width * 0.5f, vs.height * 0.5f);
+    bg->setScale(backgroundScaleX(), backgroundScaleY());
+    addChild(bg);
+
+    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(kTitle);
+    title->setPosition(designPoint(512, 700));
+    title->setScale(designScale() * 1);
+    addChild(title);
+
+    const q2d::Vec2 backPos = designPoint(100, 700);
+    q2d::RefPtr<q2d::MenuItemSprite> back =
+        helper->nodeButtonS(kBackImage, designScale() * 1, backPos.x, backPos.y,
+                            [this](q2d::MenuItem* sender) { backBtnPressed(sender); });
+    backBtn = back.get();
+    q2d::RefPtr<q2d::Menu> backMenu = q2d::Menu::createWithItems({back});
+    backMenu->setPosition(0, 0);
+    addChild(backMenu);
+
+    q2d::RefPtr<q2d::Node> levelStrip = q2d::Node::create();
+    levelStrip->setContentSize(q2d::Size(designPoint(2000, 550)));
+    levelStrip->setAnchorPoint({0, 0});
+    strip = levelStrip.get();
+
+    const q2d::Size stripSize = strip->contentSize();
+    std::vector<q2d::RefPtr<q2d::MenuItem>> items;
+    items.reserve(kLevelCount);
+    for (int n = 1; n <= kLevelCount; ++n) {
+        const q2d::Vec2 pos = levelButtonPosition(n, stripSize);
+        const Handler handler = kLevelHandlers[n - 1];
+        q2d::RefPtr<q2d::MenuItemSprite> item = helper->nodeButtonS(
+            levelButtonImage(n).c_str(), designScale() * 1, pos.x, pos.y,
+            [this, handler](q2d::MenuItem* sender) { (this->*handler)(sender); });
+        levelBtns[n - 1] = item.get();
+        items.push_back(item);
+    }
+    q2d::RefPtr<q2d::Menu> levelMenu = q2d::Menu::createWithItems(std::move(items));
+    levelMenu->setContentSize(stripSize);
+    levelMenu->setPosition(0, 0);
+    strip->addChild(levelMenu);
+    pendingStrip = levelStrip;
+}
+
+void LevelScene::makeStar() {
+    ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
+    std::array<q2d::RefPtr<q2d::Sprite>, kLevelCount> stars;
+    for (int n = 1; n <= kLevelCount; ++n) {
+        const q2d::Vec2 pos = levelBtns[n - 1]->position();
+        stars[n - 1] = helper->spriteNode(kNoStarImage, designScale() * 1, pos.x, pos.y);
+        starImages[n - 1] = stars[n - 1].get();
+    }
+    for (auto& star : stars) {
+        strip->addChild(star);
+    }
+}
+
+void LevelScene::setStars() {
+    for (int n = 1; n <= kLevelCount; ++n) {
+        starImages[n - 1]->setTexture(StarImageforStar(starForLevel(n)));
+    }
+}
+
+void LevelScene::makeScrollView() {
+    const q2d::Size vs = visibleSize();
+    q2d::RefPtr<q2d::ScrollView> view =
+        q2d::ScrollView::create(q2d::Size(vs.width, vs.height * 550 / 768));
+    view->setPosition(designPoint(512, 350));
+    view->setAnchorPoint({0.5f, 0.5f});
+    view->setDirection(q2d::ScrollDirection::Horizontal);
+    view->setBounceEnabled(true);
+    view->setTouchEnabled(true);
+    view->setScrollSize(strip->contentSize());
+    view->container()->addChild(pendingStrip);
+    pendingStrip.reset();
+    scroll = view.get();
+    addChild(view);
+}
+
+void LevelScene::showInstruction() {
+    q2d::RefPtr<q2d::Label> hint = q2d::Label::create(kHintText, kFont, designScale() * 40);
+    hint->setPosition(designPoint(512, 350));
+    hint->setColor(q2d::Color3B::white());
+    hint->setOpacity(0);
+    addChild(hint);
+    hint->runAction(q2d::Sequence::create({
+        q2d::DelayTime::create(1),
+        q2d::FadeIn::create(1),
+        q2d::DelayTime::create(4),
+        q2d::FadeOut::create(1),
+    }));
+}
+
+std::string LevelScene::StarImageforStar(int stars) {
+    if (stars < 1 || stars > 3) {
+        return kNoStarImage;
+    }
+    char path[64];
+    std::snprintf(path, sizeof path, "Final_Images/LevelScene/%iStar.png", stars);
+    return path;
+}
+
+int LevelScene::starForLevel(int level) {
+    char key[32];
+    std::snprintf(key, sizeof key, "level%iStar", level);
+    return q2d::SettingsStore::getInstance().getInteger(key, 0);
+}
+
+void LevelScene::loadLevel() {
+    q2d::Director::getInstance().pushScene(
+        q2d::TransitionFade::create(kLevelFadeSeconds, GamePlayScene::createScene()));
+}
+
+q2d::MenuItemSprite* LevelScene::levelButton(int level) const {
+    return (level >= 1 && level <= kLevelCount) ? levelBtns[level - 1] : nullptr;
+}
+
+q2d::Sprite* LevelScene::starImage(int level) const {
+    return (level >= 1 && level <= kLevelCount) ? starImages[level - 1] : nullptr;
+}
+
+void LevelScene::openLevel(int level) {
+    ZTAudioManager::getSharedInstance()->buttonTapSound();
+    currentLevel = level;
+    loadLevel();
+}
+
+void LevelScene::backBtnPressed(q2d::MenuItem* /*sender*/) {
+    ZTAudioManager::getSharedInstance()->buttonTapSound();
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(MainScene::createScene());
+}
+
+void LevelScene::level1BtnPressed(q2d::MenuItem*) {
+    openLevel(1);
+}
+void LevelScene::level2BtnPressed(q2d::MenuItem*) {
+    openLevel(2);
+}
+void LevelScene::level3BtnPressed(q2d::MenuItem*) {
+    openLevel(3);
+}
+void LevelScene::level4BtnPressed(q2d::MenuItem*) {
+    openLevel(4);
+}
+void LevelScene::level5BtnPressed(q2d::MenuItem*) {
+    openLevel(5);
+}
+void LevelScene::level6BtnPressed(q2d::MenuItem*) {
+    openLevel(6);
+}
+void LevelScene::level7BtnPressed(q2d::MenuItem*) {
+    openLevel(7);
+}
+void LevelScene::level8BtnPressed(q2d::MenuItem*) {
+    openLevel(8);
+}
+void LevelScene::level9BtnPressed(q2d::MenuItem*) {
+    openLevel(9);
+}
+void LevelScene::level10BtnPressed(q2d::MenuItem*) {
+    openLevel(10);
+}
+
+void LevelScene::onKeyReleased(q2d::KeyCode key, q2d::Event* /*event*/) {
+    if (key != q2d::KeyCode::Back) {
+        return;
+    }
+    backBtnPressed(nullptr);
+}
