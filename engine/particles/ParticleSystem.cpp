@@ -109,7 +109,8 @@ bool ParticleSystem::initWithDefinition(std::shared_ptr<const ParticleDefinition
             source = PictureSource::Dot;
     }
     if (source == PictureSource::Dot) {
-        texture_ = cache.loadImage(kDotTextureKey, makeSoftDot());
+        static const Image dot = makeSoftDot();
+        texture_ = cache.loadImage(kDotTextureKey, dot);
         flipV_ = false;
     }
     if (firstTime && !problems.empty()) {
