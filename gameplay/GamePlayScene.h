@@ -1,0 +1,131 @@
+#pragma once
+// The screen on which a level is played: the heads-up display (pause button, hint button with
+// its meter, clock and score), the level's background, ten object buttons and the tray of
+// thumbnails. Tapping a wanted object finds it (+10), a tap that no button takes costs 5
+// outside two narrow bands at the bottom and top; the tenth find ends the level and lays the
+// level-complete overlay over this layer.
+//
+// A new scene is built for every level run; callers set currentLevel first and switch to the
+// scene with a fade. The level starts when that fade has finished, not when it is built.
+
+#include <string>
+
+#include "engine/base/Types.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/MenuItemSprite.h"
+
+class GamePlayScene : public q2d::Layer {
+  public:
+    // A new scene holding one new gameplay layer of the level in currentLevel.
+    static q2d::RefPtr<q2d::Scene> createScene();
+    // Forgets that the back key has opened a pause overlay in this process. The game never
+    // calls it; a test that plays a fresh "process" does.
+    static void resetProcessState();
+
+    GamePlayScene() = default;
+
+    // --- engine hooks ----------------------------------------------------------------------
+    // Starts the level once the fade into the scene has finished.
+    void onEnterTransitionDidFinish() override;
+    bool init() override;
+    // Runs the wrong-tap test and always claims the touch.
+    bool onTouchBegan(q2d::Touch* touch, q2d::Event* event);
+    void onTouchMoved(q2d::Touch* touch, q2d::Event* event);
+    void onTouchEnded(q2d::Touch* touch, q2d::Event* event);
+    // The back key opens a pause overlay, but only the first time in the process.
+    void onKeyReleased(q2d::KeyCode key, q2d::Event* event);
+
+    // --- building ----------------------------------------------------------------------------
+    // Level picture paths and the four tray slot positions, from currentLevel.
+    void objectNameandThumbPos();
+    // The heads-up display, then the level content.
+    void makeUI();
+    // 1..10 build that level; anything else builds level 1's layout.
+    void loadLevel(int level);
+    void Level1Assets();
+    void Level2Assets();
+    void Level3Assets();
+    void Level4Assets();
+    void Level5Assets();
+    void Level6Assets();
+    void Level7Assets();
+    void Level8Assets();
+    void Level9Assets();
+    void Level10Assets();
+    void startEventListner();
+    // Resets the game state and the meter, starts the music and the three timers.
+    void setStats();
+
+    // --- find rules --------------------------------------------------------------------------
+    void obj1BtnPressed(q2d::MenuItem* sender);
+    void obj2BtnPressed(q2d::MenuItem* sender);
+    void obj3BtnPressed(q2d::MenuItem* sender);
+    void obj4BtnPressed(q2d::MenuItem* sender);
+    void obj5BtnPressed(q2d::MenuItem* sender);
+    void obj6BtnPressed(q2d::MenuItem* sender);
+    void obj7BtnPressed(q2d::MenuItem* sender);
+    void obj8BtnPressed(q2d::MenuItem* sender);
+    void obj9BtnPressed(q2d::MenuItem* sender);
+    void obj10BtnPressed(q2d::MenuItem* sender);
+    // Marks the tray slot whose tag ("1".."4") equals `tag` as free; other texts change nothing.
+    void FindTagAndNillBool(std::string tag);
+    // Brings the lowest-numbered waiting object (5..10) into play, if any.
+    void loadNextObject();
+    // Moves a thumbnail into the first free slot: it rises 50 points while fading in.
+    void assignPosToObject(q2d::Sprite* thumbnail);
+    // The find effects: sparkles, the button pulses and fades, the thumbnail leaves the tray.
+    void objectSelected(q2d::MenuItemSprite* button, q2d::Sprite* thumbnail);
+    void plusTenAtLocation(q2d::Vec2 point);
+    void minusFiveLocation(q2d::Vec2 point);
+    // Counts a find; the tenth stops the timers and shows the level-complete overlay.
+    void checkGameStat();
+
+    // --- hint meter and clock ----------------------------------------------------------------
+    void hintTimeCalculator(float dt);
+    void hintBtnPressed(q2d::MenuItem* sender);
+    void showHint();
+    void showHintAtObject(q2d::MenuItem* button);
+    void timeCalculator(float dt);
+    void upDateLabel(float dt);
+
+    void pauseBtnPressed(q2d::MenuItem* sender);
+
+    // --- state (children are owned by the scene graph; these only point at them) -----------
+    q2d::MenuItemSprite* pauseBtn = nullptr;
+    q2d::MenuItemSprite* hintBtn = nullptr;
+    q2d::Label* timeLabel = nullptr;
+    q2d::Label* scoreLabel = nullptr;
+    q2d::Sprite* bgSprite = nullptr;
+    q2d::Sprite* thumbs[10] = {};
+    q2d::Sprite* hintMeter = nullptr;
+    q2d::MenuItemSprite* objBtns[10] = {};
+    q2d::Vec2 slotPos[4] = {};
+    int hintStep = 0;
+    int elapsedSec = 0;
+    float hintInterval = 0.0f;
+    bool hintReady = false;
+    bool objFound[10] = {};
+    bool objLoaded[6] = {};
+    bool slotFree[4] = {};
+    std::string thumbImages[10];
+    std::string btnImages[10];
+    std::string hintImage;
+    std::string thumbPrefix, btnPrefix, bgImage;
+
+  protected:
+    ~GamePlayScene() override;
+
+  private:
+    // The one level build; `positions` are the ten object centres in design units.
+    void buildLevel(const q2d::Vec2 (&positions)[10]);
+    // The find rule shared by the ten object handlers; `n` is 1..10.
+    void findObject(int n);
+    // Every object of this level run has been found.
+    bool levelComplete() const;
+};
