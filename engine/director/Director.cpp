@@ -4,6 +4,7 @@
 #include "engine/backends/Backend.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
@@ -229,6 +230,7 @@ void Director::reset() {
     dispatcher_->cancelAllTouches();
     dispatcher_->removeAllListeners();
     Label::clearCache();
+    ParticleSystem::clearCache();
     textures_->clear();
     scheduler_->addSystemUpdate([this](double dt) { actions_->update(dt); });
     view_.reset();
