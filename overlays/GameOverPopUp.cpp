@@ -1,5 +1,57 @@
 #include "overlays/GameOverPopUp.h"
 
+#include <cstdio>
+#include <string>
+
+#include "audio/ZTAudioManager.h"
+#include "engine/actions/Action.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/services/Platform.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/ui/Menu.h"
+#include "gameplay/GamePlayScene.h"
+#include "menus/MainScene.h"
+#include "menus/MoreGamesScene.h"
+#include "shell/DesignFrame.h"
+#include "shell/GameState.h"
+#include "shell/ZTResourceHelper.h"
+
+namespace {
+constexpr const char* kDimmer = "Final_Images/Common/darkBG.png";
+constexpr const char* kPanel = "Final_Images/GameOverPopup/LevelCompleteBG.png";
+constexpr const char* kBackImage = "Final_Images/GameOverPopup/backGameBtn.png";
+constexpr const char* kNextImage = "Final_Images/GameOverPopup/NextLevelBtn.png";
+constexpr const char* kRestartImage = "Final_Images/GameOverPopup/restartBtn.png";
+constexpr const char* kStarImages[3] = {"Final_Images/GameOverPopup/GOStar1.png",
+                                        "Final_Images/GameOverPopup/GOStar2.png",
+                                        "Final_Images/GameOverPopup/GOStar3.png"};
+constexpr const char* kFont = "fonts/arial.ttf";
+
+constexpr float kCountStepSeconds = 0.02f;
+// Star k starts its flight kStarDelay x k seconds after the entry; each flight lasts
+// kStarFlight seconds.
+constexpr double kStarDelay = 0.5;
+constexpr double kStarFlight = 0.5;
+// A star starts as a tenth of its own picture, whatever the screen.
+constexpr float kStarStartScale = 0.1f;
+
+constexpr int kFirstLevel = 1;
+constexpr int kLastLevel = 10;
+
+std::string starKey(int level) {
+    char key[32];
+    std::snprintf(key, sizeof key, "level%iStar", level);
+    return key;
+}
+
+std::string clockText(int minutes, int seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
+    return text;
+}
+}  // namespace
+
 q2d::RefPtr<q2d::Scene> GameOverPopUp::createScene() {
     q2d::RefPtr<q2d::Scene> scene = q2d::Scene::create();
     if (q2d::RefPtr<GameOverPopUp> layer = q2d::makeInitialised<GameOverPopUp>()) {
@@ -8,28 +60,209 @@ q2d::RefPtr<q2d::Scene> GameOverPopUp::createScene() {
     return scene;
 }
 
-GameOverPopUp::~GameOverPopUp() = default;
-bool GameOverPopUp::init() {
-    return Layer::init();
+GameOverPopUp::~GameOverPopUp() {
+    // The dispatcher drops listeners of a node that goes; this only covers a layer that is
+    // freed while the engine itself is being torn down.
+    if (keyListener && keyListener->isRegistered()) {
+        if (q2d::Director* d = q2d::Director::instanceIfAlive()) {
+            d->eventDispatcher().removeListener(keyListener.get());
+        }
+    }
 }
+
+bool GameOverPopUp::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    makeUI();
+    if (currentLevel == 1) {
+        q2d::Platform::reviewPromptShow(true);
+    }
+    keyListener = q2d::KeyboardListener::create();
+    keyListener->onKeyReleased = [this](q2d::KeyCode key, q2d::Event* event) {
+        onKeyReleased(key, event);
+    };
+    q2d::Director::getInstance().eventDispatcher().addListenerWithSceneGraphPriority(keyListener,
+                                                                                     this);
+    return true;
+}
+
+void GameOverPopUp::makeUI() {
+    ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
+    const q2d::Size vs = visibleSize();
+
+    // The dimmer, alone in its menu beneath everything: it takes the touches that miss the
+    // three buttons, so nothing of the finished level can be touched any more.
+    q2d::RefPtr<q2d::MenuItemSprite> dimmer =
+        helper->nodeButtonS(kDimmer, vs.height, vs.width * 0.5f, vs.height * 0.5f,
+                            [this](q2d::MenuItem* sender) { touchStopperPressed(sender); });
+    touchStopperBtn = dimmer.get();
+    q2d::RefPtr<q2d::Menu> dimmerMenu = q2d::Menu::createWithItems({dimmer});
+    dimmerMenu->setContentSize(vs);
+    dimmerMenu->setPosition(0, 0);
+    addChild(dimmerMenu);
+
+    q2d::RefPtr<q2d::Sprite> panelSprite = q2d::Sprite::create(kPanel);
+    panelSprite->setPosition(designPoint(512, 409));
+    panelSprite->setScale(designScale() * 1);
+    panel = panelSprite.get();
+    addChild(panelSprite);
+
+    const q2d::Vec2 backPos = designPoint(390, 258);
+    q2d::RefPtr<q2d::MenuItemSprite> back =
+        helper->nodeButtonS(kBackImage, designScale() * 1, backPos.x, backPos.y,
+                            [this](q2d::MenuItem* sender) { backBtnPressed(sender); });
+    backBtn = back.get();
+    const q2d::Vec2 nextPos = designPoint(641, 258);
+    q2d::RefPtr<q2d::MenuItemSprite> next =
+        helper->nodeButtonS(kNextImage, designScale() * 1, nextPos.x, nextPos.y,
+                            [this](q2d::MenuItem* sender) { nextBtnPressed(sender); });
+    nextBtn = next.get();
+    const q2d::Vec2 restartPos = designPoint(510, 238);
+    q2d::RefPtr<q2d::MenuItemSprite> restart =
+        helper->nodeButtonS(kRestartImage, designScale() * 1, restartPos.x, restartPos.y,
+                            [this](q2d::MenuItem* sender) { restartBtnPressed(sender); });
+    restartBtn = restart.get();
+    q2d::RefPtr<q2d::Menu> buttons = q2d::Menu::createWithItems({back, next, restart});
+    buttons->setContentSize(vs);
+    buttons->setPosition(0, 0);
+    addChild(buttons);
+
+    star1Target = designPoint(412, 475);
+    star2Target = designPoint(616, 477);
+    star3Target = designPoint(516, 506);
+
+    q2d::Sprite** stars[3] = {&star1, &star2, &star3};
+    for (int i = 0; i < 3; ++i) {
+        q2d::RefPtr<q2d::Sprite> star = q2d::Sprite::create(kStarImages[i]);
+        star->setPosition(designPoint(512, 400));
+        star->setScale(kStarStartScale);
+        star->setCascadeOpacityEnabled(true);
+        star->setOpacity(0);
+        *stars[i] = star.get();
+        addChild(star);
+    }
+
+    q2d::RefPtr<q2d::Label> score = q2d::Label::create("0", kFont, designScale() * 40);
+    score->setPosition(designPoint(413, 355));
+    score->setColor(q2d::Color3B::black());
+    scoreLabel = score.get();
+    addChild(score);
+
+    q2d::RefPtr<q2d::Label> time =
+        q2d::Label::create(clockText(currentMin, currentSec), kFont, designScale() * 40);
+    time->setPosition(designPoint(642, 355));
+    time->setColor(q2d::Color3B::black());
+    timeLabel = time.get();
+    addChild(time);
+}
+
 void GameOverPopUp::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
+    schedule(&GameOverPopUp::scoreAnim, kCountStepSeconds);
+    showStars();
 }
-void GameOverPopUp::onKeyReleased(q2d::KeyCode, q2d::Event*) {}
-void GameOverPopUp::makeUI() {}
-void GameOverPopUp::scoreAnim(float) {}
-void GameOverPopUp::showStars() {}
+
+void GameOverPopUp::scoreAnim(float /*delta*/) {
+    counter += 1;
+    // A final score of 0 or less is never met by a counter that starts at 1: then the label
+    // shows the final score at the first step and the count stops there.
+    if (counter > currentScore) {
+        counter = currentScore;
+    }
+    scoreLabel->setString(std::to_string(counter));
+    if (counter == currentScore) {
+        unschedule(&GameOverPopUp::scoreAnim);
+    }
+}
+
+void GameOverPopUp::showStars() {
+    const int stars = starsofCurrentLevel();
+    showStarAnim(stars);
+    saveStarofCurrentLevel(stars);
+}
+
 int GameOverPopUp::starsofCurrentLevel() {
+    if (currentScore == 100 && currentMin == 0 && currentSec <= 30) {
+        return 3;
+    }
+    if (currentScore >= 77 && currentScore <= 100) {
+        return 2;
+    }
     return 1;
 }
-void GameOverPopUp::showStarAnim(int) {}
-void GameOverPopUp::playStarAnim(q2d::Sprite*, q2d::Vec2) {}
-void GameOverPopUp::showStar1() {}
-void GameOverPopUp::showStar2() {}
-void GameOverPopUp::showStar3() {}
-void GameOverPopUp::saveStarofCurrentLevel(int) {}
-void GameOverPopUp::touchStopperPressed(q2d::MenuItem*) {}
-void GameOverPopUp::backBtnPressed(q2d::MenuItem*) {}
-void GameOverPopUp::nextBtnPressed(q2d::MenuItem*) {}
-void GameOverPopUp::restartBtnPressed(q2d::MenuItem*) {}
-void GameOverPopUp::changeLevel() {}
+
+void GameOverPopUp::showStarAnim(int stars) {
+    if (stars < 1 || stars > 3) {
+        return;
+    }
+    void (GameOverPopUp::*const shows[3])() = {&GameOverPopUp::showStar1, &GameOverPopUp::showStar2,
+                                               &GameOverPopUp::showStar3};
+    for (int k = 1; k <= stars; ++k) {
+        auto show = shows[k - 1];
+        runAction(
+            q2d::Sequence::create({q2d::DelayTime::create(kStarDelay * k),
+                                   q2d::CallFunc::create([this, show] { (this->*show)(); })}));
+    }
+}
+
+void GameOverPopUp::playStarAnim(q2d::Sprite* star, q2d::Vec2 target) {
+    star->runAction(q2d::Spawn::create({q2d::FadeIn::create(kStarFlight),
+                                        q2d::MoveTo::create(kStarFlight, target),
+                                        q2d::ScaleTo::create(kStarFlight, designScale() * 1)}));
+}
+
+void GameOverPopUp::showStar1() {
+    playStarAnim(star1, star1Target);
+}
+void GameOverPopUp::showStar2() {
+    playStarAnim(star2, star2Target);
+}
+void GameOverPopUp::showStar3() {
+    playStarAnim(star3, star3Target);
+}
+
+void GameOverPopUp::saveStarofCurrentLevel(int stars) {
+    q2d::SettingsStore& store = q2d::SettingsStore::getInstance();
+    const std::string key = starKey(currentLevel);
+    // The best count of a level never goes down; an equal one is written (and flushed) again.
+    if (store.getInteger(key, 0) > stars) {
+        return;
+    }
+    store.setInteger(key, stars);
+    store.flush();
+}
+
+void GameOverPopUp::touchStopperPressed(q2d::MenuItem* /*sender*/) {}
+
+void GameOverPopUp::backBtnPressed(q2d::MenuItem* /*sender*/) {
+    ZTAudioManager::getSharedInstance()->buttonTapSound();
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(MainScene::createScene());
+}
+
+void GameOverPopUp::nextBtnPressed(q2d::MenuItem* /*sender*/) {
+    ZTAudioManager::getSharedInstance()->buttonTapSound();
+    currentLevel += 1;
+    changeLevel();
+}
+
+void GameOverPopUp::restartBtnPressed(q2d::MenuItem* /*sender*/) {
+    ZTAudioManager::getSharedInstance()->buttonTapSound();
+    changeLevel();
+}
+
+void GameOverPopUp::changeLevel() {
+    ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
+    if (currentLevel >= kFirstLevel && currentLevel <= kLastLevel) {
+        helper->ChangeSceneTo(GamePlayScene::createScene());
+    } else {
+        helper->ChangeSceneTo(MoreGamesScene::createScene());
+    }
+}
+
+void GameOverPopUp::onKeyReleased(q2d::KeyCode key, q2d::Event* /*event*/) {
+    if (key != q2d::KeyCode::Back) {
+        return;
+    }
+    backBtnPressed(nullptr);
+}
