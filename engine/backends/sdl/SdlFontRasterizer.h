@@ -18,7 +18,7 @@ class SdlRenderContext;
 
 class SdlFontRasterizer final : public FontRasterizer {
   public:
-    static constexpr float kMaxFontSize = 512.0f;  // points
+    static constexpr float kMaxFontSize = 1024.0f;  // points
     static constexpr size_t kMaxTextBytes = 4096;
     static constexpr size_t kMaxOpenFonts = 64;
 

@@ -1,5 +1,7 @@
 #include "engine/backends/sdl/SdlRenderContext.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,10 +13,18 @@ SdlRenderContext::~SdlRenderContext() {
     detach();
 }
 
+void SdlRenderContext::attach(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 void SdlRenderContext::detach() {
     for (SdlTexture* t : live_)
         t->releaseGpuTexture();
     renderer_ = nullptr;
+    software_ = false;
 }
 
 void SdlRenderContext::setPixelDensity(float density) {

@@ -22,10 +22,13 @@ class SdlRenderContext {
 
     // Null before the view opens and after it closes.
     SDL_Renderer* renderer() const { return renderer_; }
-    void attach(SDL_Renderer* renderer) { renderer_ = renderer; }
+    void attach(SDL_Renderer* renderer);
     // Destroys every SDL texture made with the renderer, then forgets the renderer. Call it
     // before the renderer itself is destroyed.
     void detach();
+
+    // True for SDL's software renderer (offscreen views, and windows without a GPU).
+    bool isSoftware() const { return software_; }
 
     // Screen pixels per point (1 on ordinary screens, 2 on most high-density ones).
     float pixelDensity() const { return density_; }
@@ -37,6 +40,7 @@ class SdlRenderContext {
 
   private:
     SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;
     float density_ = 1.0f;
     std::unordered_set<SdlTexture*> live_;
 };

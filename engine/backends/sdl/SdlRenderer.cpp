@@ -12,8 +12,18 @@ namespace q2d {
 
 namespace {
 
-// Far beyond any screen, small enough that SDL's rasteriser never overflows.
-constexpr float kCoordinateLimit = 32768.0f;
+// Geometry is clipped to this band around the view before SDL sees it: SDL's software
+// rasteriser overflows on triangles more than about 8000 pixels across (a sprite zoomed far
+// beyond the screen), and nothing outside the view is visible anyway. The band is wide, so
+// ordinary sprites never need clipping (the software renderer keeps picture coordinates only
+// to whole pixels of the picture, which clipped corners would show).
+constexpr float kGuardBand = 2048.0f;
+constexpr size_t kMaxPolygon = 12;
+// Software rendering only: triangles are split until neither side of their bounds exceeds
+// this, within a budget of pieces per triangle.
+constexpr float kSoftwareTriangleSpan = 128.0f;
+constexpr size_t kMaxSplitVertices =
+    3 * 4096;  // a quad clipped by four edges has at most eight corners
 
 SDL_BlendFactor sdlFactor(BlendFactor f) {
     switch (f) {
@@ -45,6 +55,49 @@ SDL_Color sdlColor(Color4B c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
 }
 
+bool finite(const SDL_Vertex& v) {
+    return std::isfinite(v.position.x) && std::isfinite(v.position.y) &&
+           std::isfinite(v.tex_coord.x) && std::isfinite(v.tex_coord.y);
+}
+
+SDL_Vertex mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto f = [t](float x, float y) { return x + (y - x) * t; };
+    auto c = [t](Uint8 x, Uint8 y) {
+        return static_cast<Uint8>(std::clamp(std::lround(x + (float(y) - float(x)) * t), 0L, 255L));
+    };
+    return SDL_Vertex{{f(a.position.x, b.position.x), f(a.position.y, b.position.y)},
+                      {c(a.color.r, b.color.r), c(a.color.g, b.color.g), c(a.color.b, b.color.b),
+                       c(a.color.a, b.color.a)},
+                      {f(a.tex_coord.x, b.tex_coord.x), f(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+struct Polygon {
+    SDL_Vertex v[kMaxPolygon];
+    size_t n = 0;
+};
+
+// Keeps the part of a convex polygon on one side of a vertical (alongX) or horizontal line.
+void clipAgainst(Polygon& p, bool alongX, float limit, bool keepBelow) {
+    Polygon out;
+    for (size_t i = 0; i < p.n; ++i) {
+        const SDL_Vertex& a = p.v[i];
+        const SDL_Vertex& b = p.v[(i + 1) % p.n];
+        float da = (alongX ? a.position.x : a.position.y) - limit;
+        float db = (alongX ? b.position.x : b.position.y) - limit;
+        if (!keepBelow) {
+            da = -da;
+            db = -db;
+        }
+        const bool aInside = da <= 0.0f;
+        const bool bInside = db <= 0.0f;
+        if (aInside && out.n < kMaxPolygon)
+            out.v[out.n++] = a;
+        if (aInside != bInside && out.n < kMaxPolygon)
+            out.v[out.n++] = mix(a, b, da / (da - db));
+    }
+    p = out;
+}
+
 }  // namespace
 
 SDL_BlendMode SdlRenderer::blendModeFor(BlendFunc blend) {
@@ -59,7 +112,7 @@ SDL_BlendMode SdlRenderer::blendModeFor(BlendFunc blend) {
 }
 
 void SdlRenderer::beginFrame(Size visibleSize, Color4B clearColor) {
-    visibleHeight_ = visibleSize.height;
+    visibleSize_ = visibleSize;
     clips_.clear();
     SDL_Renderer* r = context_->renderer();
     if (!r)
@@ -71,15 +124,46 @@ void SdlRenderer::beginFrame(Size visibleSize, Color4B clearColor) {
 }
 
 SDL_FPoint SdlRenderer::toScreen(Vec2 world) const {
-    return SDL_FPoint{std::clamp(world.x, -kCoordinateLimit, kCoordinateLimit),
-                      std::clamp(visibleHeight_ - world.y, -kCoordinateLimit, kCoordinateLimit)};
+    // Clamped to the guard band: for axis-aligned rectangles that changes nothing visible.
+    return SDL_FPoint{
+        std::clamp(world.x, -kGuardBand, visibleSize_.width + kGuardBand),
+        std::clamp(visibleSize_.height - world.y, -kGuardBand, visibleSize_.height + kGuardBand)};
 }
 
 bool SdlRenderer::screenPoint(Vec2 world, SDL_FPoint& out) const {
     if (!std::isfinite(world.x) || !std::isfinite(world.y))
         return false;
-    out = toScreen(world);
+    out = SDL_FPoint{world.x, visibleSize_.height - world.y};
     return true;
+}
+
+void SdlRenderer::appendClipped(const SDL_Vertex* polygon, size_t n) {
+    const float minX = -kGuardBand, maxX = visibleSize_.width + kGuardBand;
+    const float minY = -kGuardBand, maxY = visibleSize_.height + kGuardBand;
+    bool inside = true;
+    for (size_t i = 0; i < n && inside; ++i) {
+        const SDL_FPoint& p = polygon[i].position;
+        inside = p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
+    }
+    Polygon poly;
+    poly.n = std::min(n, kMaxPolygon);
+    std::copy(polygon, polygon + poly.n, poly.v);
+    if (!inside) {
+        clipAgainst(poly, true, minX, false);
+        clipAgainst(poly, true, maxX, true);
+        clipAgainst(poly, false, minY, false);
+        clipAgainst(poly, false, maxY, true);
+        for (size_t i = 0; i < poly.n; ++i) {
+            if (!finite(poly.v[i]))
+                return;
+        }
+    }
+    // A fan over the convex polygon.
+    for (size_t i = 1; i + 1 < poly.n; ++i) {
+        scratch_.push_back(poly.v[0]);
+        scratch_.push_back(poly.v[i]);
+        scratch_.push_back(poly.v[i + 1]);
+    }
 }
 
 SDL_Texture* SdlRenderer::textureOf(const Texture& texture) {
@@ -118,9 +202,121 @@ void SdlRenderer::drawQuad(const Texture& texture, const Vec2 corners[4], Color4
         v[i].color = c;
         v[i].tex_coord = kUv[i];
     }
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     applyBlend(tex, blend);
-    SDL_RenderGeometry(r, tex, v, 4, kIndices, 6);
+    if (context_->isSoftware() && copyRectangle(r, tex, v, color))
+        return;
+    scratch_.clear();
+    appendClipped(v, 4);
+    submit(r, tex, scratch_.data(), scratch_.size());
+}
+
+bool SdlRenderer::copyRectangle(SDL_Renderer* r, SDL_Texture* tex, const SDL_Vertex v[4],
+                                Color4B color) {
+    const SDL_FPoint bl = v[0].position, br = v[1].position, tr = v[2].position, tl = v[3].position;
+    const float ux = tr.x - tl.x, uy = tr.y - tl.y;  // along the picture's top edge
+    const float vx = bl.x - tl.x, vy = bl.y - tl.y;  // down its left edge
+    const float w = std::hypot(ux, uy), h = std::hypot(vx, vy);
+    if (!(w < 1e6f && h < 1e6f))
+        return false;
+    if (w < 1e-3f || h < 1e-3f)
+        return true;  // no area: nothing to draw
+    // A rectangle: a right angle at the top-left and the fourth corner where it belongs.
+    const float slack = 0.01f + 1e-4f * std::max(w, h);
+    if (std::fabs(ux * vx + uy * vy) > 1e-3f * w * h || std::fabs(tl.x + ux + vx - br.x) > slack ||
+        std::fabs(tl.y + uy + vy - br.y) > slack) {
+        return false;
+    }
+    // Screen y grows downwards, so an unmirrored picture turns its top edge clockwise onto
+    // its left edge. A mirrored one is drawn flipped, its top-right corner leading.
+    const bool mirrored = ux * vy - uy * vx < 0.0f;
+    double angle = std::atan2(mirrored ? -uy : uy, mirrored ? -ux : ux) * 180.0 / 3.14159265358979;
+    if (std::fabs(angle) < 1e-3)
+        angle = 0.0;
+    const float cx = tl.x + (ux + vx) * 0.5f, cy = tl.y + (uy + vy) * 0.5f;
+    if (!(std::fabs(cx) < 1e6f && std::fabs(cy) < 1e6f))
+        return false;
+    const bool plain = angle == 0.0 && !mirrored;
+    // Turning and flipping go through a scaled copy of the picture as large as the rectangle.
+    if (!plain && (w > 2048.0f || h > 2048.0f))
+        return false;
+    SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(tex, color.a);
+    const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    if (!plain) {
+        SDL_RenderCopyExF(r, tex, nullptr, &dst, angle, nullptr,
+                          mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        return true;
+    }
+    const float viewW = visibleSize_.width, viewH = visibleSize_.height;
+    if (dst.x >= -1.0f && dst.y >= -1.0f && dst.x + w <= viewW + 1.0f &&
+        dst.y + h <= viewH + 1.0f) {
+        SDL_RenderCopyF(r, tex, nullptr, &dst);
+        return true;
+    }
+    // Reaching beyond the view: copy only the whole picture pixels that show (a scaled copy
+    // works through a buffer as large as its target).
+    int texW = 0, texH = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0 || texW <= 0 || texH <= 0)
+        return true;
+    const float perX = float(texW) / w, perY = float(texH) / h;  // picture pixels per point
+    const float visX0 = std::max(dst.x, 0.0f), visX1 = std::min(dst.x + w, viewW);
+    const float visY0 = std::max(dst.y, 0.0f), visY1 = std::min(dst.y + h, viewH);
+    if (visX0 >= visX1 || visY0 >= visY1)
+        return true;  // entirely outside
+    auto texel = [](float v, int limit, bool up) {
+        const float t = up ? std::ceil(v) : std::floor(v);
+        return std::clamp(static_cast<int>(t), 0, limit);
+    };
+    const int tx0 = texel((visX0 - dst.x) * perX, texW, false);
+    const int tx1 = texel((visX1 - dst.x) * perX, texW, true);
+    const int ty0 = texel((visY0 - dst.y) * perY, texH, false);
+    const int ty1 = texel((visY1 - dst.y) * perY, texH, true);
+    if (tx1 <= tx0 || ty1 <= ty0)
+        return true;
+    const SDL_Rect src{tx0, ty0, tx1 - tx0, ty1 - ty0};
+    const SDL_FRect part{dst.x + float(tx0) / perX, dst.y + float(ty0) / perY,
+                         float(tx1 - tx0) / perX, float(ty1 - ty0) / perY};
+    SDL_RenderCopyF(r, tex, &src, &part);
+    return true;
+}
+
+void SdlRenderer::submit(SDL_Renderer* r, SDL_Texture* tex, const SDL_Vertex* vertices,
+                         size_t count) {
+    if (count < 3)
+        return;
+    // Vertex colours alone tint geometry (a copy may have left a modulation behind).
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    if (!context_->isSoftware()) {
+        SDL_RenderGeometry(r, tex, vertices, static_cast<int>(count), nullptr, 0);
+        return;
+    }
+    // SDL's software rasteriser is fragile: two triangles making an axis-aligned rectangle
+    // are turned into a plain copy that can lose a quarter turn, and large triangles of large
+    // pictures overflow its arithmetic (a full-screen background can crash it). Triangles
+    // go one at a time, split until they are small.
+    for (size_t i = 0; i + 3 <= count; i += 3) {
+        split_.clear();
+        split_.insert(split_.end(), vertices + i, vertices + i + 3);
+        size_t k = 0;
+        while (k < split_.size()) {
+            const SDL_Vertex a = split_[k], b = split_[k + 1], c = split_[k + 2];
+            const float spanX = std::max({a.position.x, b.position.x, c.position.x}) -
+                                std::min({a.position.x, b.position.x, c.position.x});
+            const float spanY = std::max({a.position.y, b.position.y, c.position.y}) -
+                                std::min({a.position.y, b.position.y, c.position.y});
+            if ((spanX > kSoftwareTriangleSpan || spanY > kSoftwareTriangleSpan) &&
+                split_.size() + 9 <= kMaxSplitVertices) {
+                const SDL_Vertex ab = mix(a, b, 0.5f), bc = mix(b, c, 0.5f), ca = mix(c, a, 0.5f);
+                split_[k + 1] = ab;  // this slot becomes the corner at a; three more follow
+                split_[k + 2] = ca;
+                split_.insert(split_.end(), {ab, b, bc, ca, bc, c, ab, bc, ca});
+                continue;  // look at the shrunken triangle again
+            }
+            SDL_RenderGeometry(r, tex, &split_[k], 3, nullptr, 0);
+            k += 3;
+        }
+    }
 }
 
 void SdlRenderer::drawTriangles(const Texture& texture, std::span<const Vertex> vertices,
@@ -147,12 +343,10 @@ void SdlRenderer::drawTriangles(const Texture& texture, std::span<const Vertex> 
             tri[k].tex_coord = SDL_FPoint{in.uv.x, in.uv.y};
         }
         if (ok)
-            scratch_.insert(scratch_.end(), tri, tri + 3);
+            appendClipped(tri, 3);
     }
-    if (scratch_.empty())
-        return;
     applyBlend(tex, blend);
-    SDL_RenderGeometry(r, tex, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
+    submit(r, tex, scratch_.data(), scratch_.size());
 }
 
 void SdlRenderer::fillRect(const Rect& world, Color4B color) {
@@ -174,15 +368,16 @@ void SdlRenderer::fillRect(const Rect& world, Color4B color) {
 }
 
 SDL_Rect SdlRenderer::toScreenRect(const Rect& world) const {
-    auto edge = [](float v) {
+    const float limit = std::max(visibleSize_.width, visibleSize_.height) + kGuardBand;
+    auto edge = [limit](float v) {
         if (!std::isfinite(v))
             v = 0.0f;
-        return static_cast<int>(std::lround(std::clamp(v, -kCoordinateLimit, kCoordinateLimit)));
+        return static_cast<int>(std::lround(std::clamp(v, -kGuardBand, limit)));
     };
     const int left = edge(std::min(world.minX(), world.maxX()));
     const int right = edge(std::max(world.minX(), world.maxX()));
-    const int top = edge(visibleHeight_ - std::max(world.minY(), world.maxY()));
-    const int bottom = edge(visibleHeight_ - std::min(world.minY(), world.maxY()));
+    const int top = edge(visibleSize_.height - std::max(world.minY(), world.maxY()));
+    const int bottom = edge(visibleSize_.height - std::min(world.minY(), world.maxY()));
     return SDL_Rect{left, top, right - left, bottom - top};
 }
 

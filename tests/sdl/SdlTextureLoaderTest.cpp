@@ -1,0 +1,172 @@
+// Decoding pictures with SDL_image: real files and memory, bounded sizes, clear reasons for
+// bad input, and pictures that outlive the window or come before it.
+#include <gtest/gtest.h>
+
+#include "engine/backends/sdl/SdlRenderContext.h"
+#include "engine/backends/sdl/SdlTexture.h"
+#include "engine/render/PngEncoder.h"
+#include "tests/sdl/SdlTestSupport.h"
+
+namespace q2d {
+namespace {
+
+using sdltest::colorNear;
+
+class SdlTextureLoaderTest : public sdltest::OffscreenTest {
+  protected:
+    sdltest::TempFolder dir;
+};
+
+TEST_F(SdlTextureLoaderTest, PngFileDecodesToItsSizeAndColours) {
+    const std::string path = dir.path("orange.png");
+    ASSERT_TRUE(writePng(path, solidImage(6, 3, Color4B(250, 120, 10, 255))));
+    LoadedTexture lt;
+    std::string error;
+    ASSERT_TRUE(sdl->textures().loadFile(path, lt, error)) << error;
+    EXPECT_EQ(lt.pixelWidth, 6);
+    EXPECT_EQ(lt.pixelHeight, 3);
+    ASSERT_NE(lt.handle, nullptr);
+    Texture t(path, std::move(lt), false);
+
+    beginFrame();
+    quad(t, Rect(10, 10, 60, 30));
+    renderer().endFrame();
+    EXPECT_TRUE(colorNear(worldPixel(40, 25), Color4B(250, 120, 10, 255), 1));
+}
+
+TEST_F(SdlTextureLoaderTest, PngInMemoryDecodesLikeAFile) {
+    const std::vector<uint8_t> bytes = encodePng(solidImage(5, 7, Color4B(1, 2, 3, 255)));
+    LoadedTexture lt;
+    std::string error;
+    ASSERT_TRUE(sdl->textures().loadMemory(bytes, lt, error)) << error;
+    EXPECT_EQ(lt.pixelWidth, 5);
+    EXPECT_EQ(lt.pixelHeight, 7);
+}
+
+// A PNG that claims to be 100000 pixels wide, cut short after its header chunk.
+std::vector<uint8_t> hugePngHeader() {
+    std::vector<uint8_t> png = encodePng(solidImage(2, 2, Color4B(0, 0, 0, 255)));
+    const uint32_t w = 100000;
+    png[16] = uint8_t(w >> 24);
+    png[17] = uint8_t(w >> 16);
+    png[18] = uint8_t(w >> 8);
+    png[19] = uint8_t(w);
+    return png;
+}
+
+struct BadFileCase {
+    const char* name;
+    std::vector<uint8_t> bytes;  // written to a file, unless `missing`
+    bool missing;
+    const char* reason;  // a phrase the error must contain
+};
+
+TEST_F(SdlTextureLoaderTest, BadFilesFailWithAReasonNamingTheProblem) {
+    const std::string text = "this is not a picture";
+    const BadFileCase cases[] = {
+        {"missing file", {}, true, "not found"},
+        {"empty file", {}, false, "empty"},
+        {"text file", std::vector<uint8_t>(text.begin(), text.end()), false,
+         "not a readable picture"},
+        {"truncated PNG",
+         [] {
+             auto png = encodePng(solidImage(8, 8, Color4B(9, 9, 9, 255)));
+             png.resize(40);
+             return png;
+         }(),
+         false, "not a readable picture"},
+        {"absurdly large PNG", hugePngHeader(), false, "too large"},
+    };
+    for (const BadFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            c.missing ? dir.path("absent.png") : dir.write(std::string(c.name) + ".png", c.bytes);
+        LoadedTexture lt;
+        std::string error;
+        EXPECT_FALSE(sdl->textures().loadFile(path, lt, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(lt.handle, nullptr);
+        if (!c.missing) {
+            error.clear();
+            EXPECT_FALSE(sdl->textures().loadMemory(c.bytes, lt, error));
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+TEST_F(SdlTextureLoaderTest, DecodedPixelsMustMatchTheirStatedSize) {
+    struct Case {
+        const char* name;
+        int w, h;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        {"too few bytes", 4, 4, 4 * 4 * 4 - 1},
+        {"too many bytes", 4, 4, 4 * 4 * 4 + 4},
+        {"zero width", 0, 4, 0},
+        {"negative height", 4, -1, 0},
+        {"wider than allowed", SdlTextureLoader::kMaxSide + 1, 1,
+         size_t(SdlTextureLoader::kMaxSide + 1) * 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image img;
+        img.width = c.w;
+        img.height = c.h;
+        img.rgba.resize(c.bytes);
+        LoadedTexture lt;
+        std::string error;
+        EXPECT_FALSE(sdl->textures().loadImage(img, lt, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(SdlTextureLifetimeTest, PictureLoadedBeforeTheViewOpensDrawsOnceItDoes) {
+    SdlOptions o;
+    o.offscreen = true;
+    o.width = 64;
+    o.height = 32;
+    o.audio = false;
+    SdlBackend sdl(o);
+    ASSERT_TRUE(sdl.start());
+    LoadedTexture lt;
+    std::string error;
+    ASSERT_TRUE(sdl.textures().loadImage(solidImage(2, 2, Color4B(0, 200, 0, 255)), lt, error))
+        << error;
+    Texture t("early", std::move(lt), false);
+
+    sdl.openView("late", ContextAttributes{});
+    sdl.renderer().beginFrame(Size(64, 32), Color4B(0, 0, 0, 255));
+    const Vec2 corners[4] = {{0, 0}, {64, 0}, {64, 32}, {0, 32}};
+    sdl.renderer().drawQuad(t, corners, Color4B(255, 255, 255, 255), BlendFunc::normal(), "early");
+    sdl.renderer().endFrame();
+    EXPECT_TRUE(colorNear(sdl.pixelAt(30, 15), Color4B(0, 200, 0, 255), 1));
+}
+
+TEST(SdlTextureLifetimeTest, PictureOutlivingTheBackEndLetsGoOfItsTextureSafely) {
+    std::unique_ptr<Texture> survivor;
+    {
+        SdlOptions o;
+        o.offscreen = true;
+        o.audio = false;
+        SdlBackend sdl(o);
+        ASSERT_TRUE(sdl.start());
+        sdl.openView("short-lived", ContextAttributes{});
+        LoadedTexture lt;
+        std::string error;
+        ASSERT_TRUE(sdl.textures().loadImage(solidImage(2, 2, Color4B(1, 1, 1, 255)), lt, error));
+        survivor = std::make_unique<Texture>("survivor", std::move(lt), false);
+        auto* handle = dynamic_cast<SdlTexture*>(survivor->handle());
+        ASSERT_NE(handle, nullptr);
+        EXPECT_NE(handle->gpuTexture(), nullptr);
+    }
+    // The renderer is gone and took its textures along: the handle holds none any more, and
+    // releasing it afterwards frees nothing twice (the sanitizer build checks that).
+    auto* handle = dynamic_cast<SdlTexture*>(survivor->handle());
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->gpuTexture(), nullptr);
+    survivor.reset();
+}
+
+}  // namespace
+}  // namespace q2d
