@@ -1,0 +1,115 @@
+#pragma once
+// Small readers shared by the menu tests: what was heard since a mark, whether a picture is
+// on screen, where it was drawn.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/backends/headless/HeadlessAudioDevice.h"
+#include "engine/backends/headless/HeadlessPlatform.h"
+#include "engine/backends/headless/HeadlessRenderer.h"
+#include "engine/base/Types.h"
+#include "engine/director/Application.h"
+
+// The game's start-up entry point has C linkage, so this names the same function the engine
+// declares; the harness below calls it by its plain name.
+extern "C" void q2dNativeStartup(void* nativeEnvironment);
+
+#include "tests/game/support/GameHarness.h"
+
+namespace menus_test {
+
+inline constexpr const char* kTapSound = "Sounds/ClickSound.MP3";
+inline constexpr const char* kMenuMusic = "Sounds/MainScreen.mp3";
+inline constexpr const char* kGameMusic = "Sounds/GamePlay.mp3";
+
+inline bool endsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// The audio calls recorded from index `from` on.
+inline std::vector<q2d::AudioCall> audioSince(const game_test::GameHarness& game, size_t from) {
+    const auto& calls = game.audioCalls();
+    if (from >= calls.size()) {
+        return {};
+    }
+    return {calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end()};
+}
+
+// How many times `file` (a path relative to the resource root) was started since `from`.
+inline int timesPlayed(const game_test::GameHarness& game, size_t from, q2d::AudioCall::Kind kind,
+                       std::string_view file) {
+    int n = 0;
+    for (const q2d::AudioCall& c : audioSince(game, from)) {
+        if (c.kind == kind && endsWith(c.path, file)) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+inline std::vector<q2d::PlatformCall> platformCalls(const game_test::GameHarness& game,
+                                                    q2d::PlatformCall::Kind kind) {
+    std::vector<q2d::PlatformCall> out;
+    for (const q2d::PlatformCall& c : game.platformCalls()) {
+        if (c.kind == kind) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+inline q2d::Vec2 centreOf(const q2d::Rect& r) {
+    return {r.origin.x + r.size.width * 0.5f, r.origin.y + r.size.height * 0.5f};
+}
+
+// The centre of a draw of `picture` in the last frame that the player can see (inside the
+// screen and inside any clip in force), or nothing.
+inline std::optional<q2d::Vec2> seenAt(const game_test::GameHarness& game,
+                                       const std::string& picture) {
+    const q2d::Size vs = game.lastFrame().visibleSize;
+    const q2d::Rect screen({0, 0}, vs);
+    for (const q2d::DrawRecord& d : game.draws(picture)) {
+        const q2d::Vec2 c = centreOf(d.worldRect);
+        const bool onScreen = screen.containsPoint(c);
+        const bool unclipped = !d.clip || d.clip->containsPoint(c);
+        if (onScreen && unclipped && d.opacity > 0) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
+// A draw of `picture` in the last frame centred within `tolerance` of `point`, if any.
+inline std::optional<q2d::DrawRecord> drawnNear(const game_test::GameHarness& game,
+                                                const std::string& picture, q2d::Vec2 point,
+                                                float tolerance = 0.01f) {
+    for (const q2d::DrawRecord& d : game.draws(picture)) {
+        const q2d::Vec2 c = centreOf(d.worldRect);
+        if (std::abs(c.x - point.x) <= tolerance && std::abs(c.y - point.y) <= tolerance) {
+            return d;
+        }
+    }
+    return std::nullopt;
+}
+
+// Opacity of the text as drawn in the last frame; 0 when it was not drawn at all.
+inline int drawnOpacity(const game_test::GameHarness& game, const std::string& text) {
+    std::optional<q2d::DrawRecord> d = game.draw(text);
+    return d ? d->opacity : 0;
+}
+
+#define EXPECT_NEAR_POINT(actual, expected, tolerance) \
+    do {                                               \
+        const q2d::Vec2 a_ = (actual);                 \
+        const q2d::Vec2 e_ = (expected);               \
+        EXPECT_NEAR(a_.x, e_.x, (tolerance)) << "x";   \
+        EXPECT_NEAR(a_.y, e_.y, (tolerance)) << "y";   \
+    } while (0)
+
+}  // namespace menus_test
