@@ -30,9 +30,9 @@ class Application {
     virtual bool openURL(const std::string& url);
 };
 
+}  // namespace q2d
+
 // The native start-up entry point. The engine declares it and calls it once, before anything
 // else of the game (from the library-load hook on phones, from main() on desktop); the game
 // supplies the body, which creates its application object.
 extern "C" void q2dNativeStartup(void* nativeEnvironment);
-
-}  // namespace q2d
