@@ -9,11 +9,8 @@
 #include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Menu.h"
-#if __has_include("overlays/GameOverPopUp.h") && __has_include("overlays/PausePopover.h")
 #include "overlays/GameOverPopUp.h"
 #include "overlays/PausePopover.h"
-#define QUILLORY_HAVE_OVERLAYS 1
-#endif
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/ZTResourceHelper.h"
@@ -441,17 +438,13 @@ void GamePlayScene::onKeyReleased(q2d::KeyCode key, q2d::Event*) {
     if (g_pauseOverlaySlot) {
         return;
     }
-#ifdef QUILLORY_HAVE_OVERLAYS
     q2d::RefPtr<q2d::Scene> overlay = PausePopover::createScene();
     g_pauseOverlaySlot = overlay.get();
     addChild(overlay);
-#endif
 }
 
 void GamePlayScene::pauseBtnPressed(q2d::MenuItem*) {
-#ifdef QUILLORY_HAVE_OVERLAYS
     addChild(PausePopover::createScene());
-#endif
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -589,9 +582,7 @@ void GamePlayScene::checkGameStat() {
     gameStat += 1;
     if (gameStat == 10) {
         unscheduleAllCallbacks();
-#ifdef QUILLORY_HAVE_OVERLAYS
         addChild(GameOverPopUp::createScene());
-#endif
     }
 }
 

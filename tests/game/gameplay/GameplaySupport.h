@@ -159,13 +159,13 @@ inline std::string thumbPicture(int level, int n) {
 // once the fade has finished (the level has started), or null if it never did.
 inline GamePlayScene* enterLevel(GameHarness& game, int level, double fadeSeconds = 2.0) {
     currentLevel = level;
-    q2d::Director::getInstance().pushScene(
-        q2d::TransitionFade::create(fadeSeconds, GamePlayScene::createScene()));
+    q2d::RefPtr<q2d::Scene> scene = GamePlayScene::createScene();
+    q2d::Director::getInstance().pushScene(q2d::TransitionFade::create(fadeSeconds, scene));
     const int limit = static_cast<int>((fadeSeconds + 1.0) * 60);
-    for (int i = 0; i < limit && !game.runningLayer<GamePlayScene>(); ++i) {
+    for (int i = 0; i < limit && game.runningScene() != scene.get(); ++i) {
         game.step();
     }
-    return game.runningLayer<GamePlayScene>();
+    return game.runningScene() == scene.get() ? game.runningLayer<GamePlayScene>() : nullptr;
 }
 
 // Particle effects that the layer holds, by definition file.
