@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 
 #include "engine/services/SettingsStore.h"
@@ -48,6 +49,10 @@ struct AwardCase {
     int score, minutes, seconds;
     int stars;
 };
+
+void PrintTo(const AwardCase& c, std::ostream* os) {
+    *os << c.score << " points at " << c.minutes << ":" << c.seconds << " -> " << c.stars;
+}
 
 class StarAward : public LevelComplete, public ::testing::WithParamInterface<AwardCase> {};
 
@@ -97,6 +102,10 @@ struct SaveCase {
     int expected;
     bool written;  // the file on disk holds the level's value afterwards
 };
+
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SavingRule : public LevelComplete, public ::testing::WithParamInterface<SaveCase> {};
 
@@ -222,6 +231,10 @@ struct CountCase {
     double within;  // seconds by which the count must have ended
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << "final score " << c.score;
+}
+
 class CountUp : public LevelComplete, public ::testing::WithParamInterface<CountCase> {};
 
 // The label starts at "0", climbs one point per tick, never passes the score and rests on it.
@@ -311,6 +324,10 @@ struct WayOn {
     Leads leads;
     int levelAfter;
 };
+
+void PrintTo(const WayOn& w, std::ostream* os) {
+    *os << w.name;
+}
 
 class WaysOn : public LevelComplete, public ::testing::WithParamInterface<WayOn> {};
 
