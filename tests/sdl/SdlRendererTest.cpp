@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/base/Log.h"
 #include "engine/render/PngEncoder.h"
 #include "tests/sdl/SdlTestSupport.h"
@@ -15,7 +17,10 @@ using sdltest::colorNear;
 constexpr Color4B kBlack(0, 0, 0, 255);
 constexpr Color4B kWhite(255, 255, 255, 255);
 
-class SdlRendererTest : public sdltest::OffscreenTest {};
+class SdlRendererTest : public sdltest::OffscreenTest {
+  public:
+    using sdltest::OffscreenTest::renderer;  // for the frame builders below
+};
 
 struct PlacementCase {
     const char* name;
@@ -326,6 +331,105 @@ TEST_F(SdlRendererTest, GeometryReachingFarBeyondTheViewIsClippedAndKeepsItsPict
     renderer().endFrame();
     for (Vec2 p : {Vec2(0, 0), Vec2(199, 99), Vec2(100, 50)})
         EXPECT_TRUE(colorNear(worldPixel(int(p.x), int(p.y)), Color4B(90, 90, 90, 255), 0));
+}
+
+struct RedrawCase {
+    const char* name;
+    std::function<void(SdlRendererTest&, Texture&, Texture&)> change;  // draws a changed frame
+};
+
+// The base frame: a quad, a triangle and a rectangle inside a clip.
+void baseFrame(SdlRendererTest& t, Texture& white, Texture&, Color4B clear = kBlack) {
+    t.renderer().beginFrame(Size(200, 100), clear);
+    const Vec2 corners[4] = {{20, 20}, {60, 20}, {60, 60}, {20, 60}};
+    t.renderer().drawQuad(white, corners, kWhite, BlendFunc::normal(), "quad");
+    const Vertex v[3] = {
+        {{100, 10}, {0, 1}, kWhite}, {{140, 10}, {1, 1}, kWhite}, {{100, 50}, {0, 0}, kWhite}};
+    t.renderer().drawTriangles(white, v, BlendFunc::additive(), "triangle");
+    t.renderer().pushClip(Rect(150, 0, 50, 100));
+    t.renderer().fillRect(Rect(140, 60, 40, 30), Color4B(0, 0, 255, 255));
+    t.renderer().popClip();
+    t.renderer().endFrame();
+}
+
+TEST_F(SdlRendererTest, FrameLikeTheOneOnScreenIsSkippedAndAnyChangeIsDrawn) {
+    const RedrawCase cases[] = {
+        {"clear colour", [](SdlRendererTest& t, Texture& w,
+                            Texture& o) { baseFrame(t, w, o, Color4B(1, 0, 0, 255)); }},
+        {"quad moved by a tenth of a point",
+         [](SdlRendererTest& t, Texture& w, Texture&) {
+             t.renderer().beginFrame(Size(200, 100), kBlack);
+             const Vec2 corners[4] = {{20.1f, 20}, {60.1f, 20}, {60.1f, 60}, {20.1f, 60}};
+             t.renderer().drawQuad(w, corners, kWhite, BlendFunc::normal(), "quad");
+             t.renderer().endFrame();
+         }},
+        {"another picture", [](SdlRendererTest& t, Texture&, Texture& o) { baseFrame(t, o, o); }},
+        {"one more draw",
+         [](SdlRendererTest& t, Texture& w, Texture& o) {
+             baseFrame(t, w, o);  // the base frame, then the same plus a rectangle
+             t.renderer().beginFrame(Size(200, 100), kBlack);
+             const Vec2 corners[4] = {{20, 20}, {60, 20}, {60, 60}, {20, 60}};
+             t.renderer().drawQuad(w, corners, kWhite, BlendFunc::normal(), "quad");
+             t.renderer().fillRect(Rect(0, 0, 5, 5), kWhite);
+             t.renderer().endFrame();
+         }},
+    };
+    RefPtr<Texture> white = picture(4, 4, kWhite);
+    RefPtr<Texture> other = picture(4, 4, Color4B(0, 255, 0, 255));
+    for (const RedrawCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        baseFrame(*this, *white, *other);
+        const uint64_t before = sdl->renderer().presentedFrames();
+        baseFrame(*this, *white, *other);
+        EXPECT_EQ(sdl->renderer().presentedFrames(), before) << "the same frame was drawn again";
+        c.change(*this, *white, *other);
+        EXPECT_GT(sdl->renderer().presentedFrames(), before) << "a changed frame was not drawn";
+    }
+}
+
+TEST_F(SdlRendererTest, SkippedFrameLeavesTheScreenAsItWasUntilInvalidated) {
+    RefPtr<Texture> white = picture(4, 4, kWhite);
+    RefPtr<Texture> unused = picture(4, 4, kWhite);
+    baseFrame(*this, *white, *unused);
+    EXPECT_TRUE(colorNear(worldPixel(30, 30), kWhite, 0));
+    // Paint over the frame behind the renderer's back: an identical frame leaves the paint...
+    SDL_Surface* screen = sdl->frameSurface();
+    SDL_SetClipRect(screen, nullptr);  // the renderer leaves its last clip on the surface
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 9, 9, 9));
+    baseFrame(*this, *white, *unused);
+    EXPECT_TRUE(colorNear(worldPixel(30, 30), Color4B(9, 9, 9, 255), 0));
+    // ...until the screen is declared damaged.
+    sdl->renderer().invalidate();
+    baseFrame(*this, *white, *unused);
+    EXPECT_TRUE(colorNear(worldPixel(30, 30), kWhite, 0));
+}
+
+TEST_F(SdlRendererTest, NewPictureWhereAFreedOneLivedIsDrawnAfresh) {
+    auto frameWith = [&](Texture& t) {
+        beginFrame();
+        quad(t, Rect(20, 20, 40, 40));
+        renderer().endFrame();
+    };
+    {
+        RefPtr<Texture> red = picture(4, 4, Color4B(255, 0, 0, 255));
+        frameWith(*red);
+    }
+    // Likely at the very address of the red one; the frame must not pass for the last.
+    RefPtr<Texture> green = picture(4, 4, Color4B(0, 255, 0, 255));
+    frameWith(*green);
+    EXPECT_TRUE(colorNear(worldPixel(30, 30), Color4B(0, 255, 0, 255), 0));
+}
+
+TEST_F(SdlRendererTest, PictureDyingBeforeTheFrameEndsDrawsNothing) {
+    RefPtr<Texture> keep = picture(4, 4, kWhite);
+    RefPtr<Texture> doomed = picture(4, 4, Color4B(255, 0, 0, 255));
+    beginFrame();
+    quad(*doomed, Rect(20, 20, 40, 40));
+    quad(*keep, Rect(100, 20, 40, 40));
+    doomed.reset();
+    renderer().endFrame();
+    EXPECT_TRUE(colorNear(worldPixel(30, 30), kBlack, 0));
+    EXPECT_TRUE(colorNear(worldPixel(110, 30), kWhite, 0));
 }
 
 // A full-size view with a background picture as large as itself: the everyday case that

@@ -67,7 +67,8 @@ class TempFolder {
     std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
         const std::string p = path(name);
         if (FILE* f = std::fopen(p.c_str(), "wb")) {
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            if (!bytes.empty())
+                std::fwrite(bytes.data(), 1, bytes.size(), f);
             std::fclose(f);
         }
         return p;

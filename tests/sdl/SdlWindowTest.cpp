@@ -3,6 +3,7 @@
 // positions mapped back from window to scene points.
 #include <gtest/gtest.h>
 
+#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -75,9 +76,16 @@ TEST_F(SdlWindowTest, ResizedWindowKeepsTheSceneSizeAndMapsTheMouseBackToScenePo
     d.runWithScene(scene);
     d.mainLoop(0.0);
 
+    // An unchanged frame is not drawn again; a resized window needs one.
+    const uint64_t drawn = sdl->renderer().presentedFrames();
+    d.mainLoop(0.0);
+    EXPECT_EQ(sdl->renderer().presentedFrames(), drawn);
+
     // Twice as large and wider than the picture: scaled by 2, with bars left and right.
     SDL_SetWindowSize(sdl->window(), 1000, 600);
     sdl->pumpEvents();
+    d.mainLoop(0.0);
+    EXPECT_EQ(sdl->renderer().presentedFrames(), drawn + 1);
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(sdl->sdlRenderer(), &lw, &lh);
     EXPECT_EQ(lw, 400);

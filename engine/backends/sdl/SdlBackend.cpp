@@ -225,9 +225,24 @@ void SdlBackend::setFrameInterval(double seconds) {
 }
 
 void SdlBackend::handleEvent(const SDL_Event& e) {
-    if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                      e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
-        refreshPixelDensity();
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                refreshPixelDensity();
+                renderer_->invalidate();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                renderer_->invalidate();
+                break;
+            default:
+                break;
+        }
+    } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+        renderer_->invalidate();
     }
     input_->handle(e, app_ ? app_ : Application::instance(), visible_);
 }

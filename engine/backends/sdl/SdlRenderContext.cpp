@@ -15,9 +15,16 @@ SdlRenderContext::~SdlRenderContext() {
 
 void SdlRenderContext::attach(SDL_Renderer* renderer) {
     renderer_ = renderer;
+    ++generation_;
     SDL_RendererInfo info{};
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void SdlRenderContext::untrack(SdlTexture* texture) {
+    live_.erase(texture);
+    if (observer_)
+        observer_(texture);
 }
 
 void SdlRenderContext::detach() {
@@ -25,6 +32,7 @@ void SdlRenderContext::detach() {
         t->releaseGpuTexture();
     renderer_ = nullptr;
     software_ = false;
+    ++generation_;
 }
 
 void SdlRenderContext::setPixelDensity(float density) {

@@ -5,6 +5,8 @@
 // handle is left pointing at a freed texture.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <unordered_set>
 
 struct SDL_Renderer;
@@ -34,13 +36,22 @@ class SdlRenderContext {
     float pixelDensity() const { return density_; }
     void setPixelDensity(float density);
 
+    // Incremented by every attach: what was drawn with an earlier renderer is gone.
+    uint64_t generation() const { return generation_; }
+
     void track(SdlTexture* texture) { live_.insert(texture); }
-    void untrack(SdlTexture* texture) { live_.erase(texture); }
+    void untrack(SdlTexture* texture);
+    // Told of every picture that goes away (the renderer drops it from the frame it records).
+    void setTextureObserver(std::function<void(SdlTexture*)> observer) {
+        observer_ = std::move(observer);
+    }
     size_t liveTextureCount() const { return live_.size(); }
 
   private:
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
+    uint64_t generation_ = 0;
+    std::function<void(SdlTexture*)> observer_;
     float density_ = 1.0f;
     std::unordered_set<SdlTexture*> live_;
 };

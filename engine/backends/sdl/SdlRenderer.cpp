@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/backends/sdl/SdlTexture.h"
@@ -111,7 +112,7 @@ SDL_BlendMode SdlRenderer::blendModeFor(BlendFunc blend) {
                                       SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
-void SdlRenderer::beginFrame(Size visibleSize, Color4B clearColor) {
+void SdlRenderer::beginNow(Size visibleSize, Color4B clearColor) {
     visibleSize_ = visibleSize;
     clips_.clear();
     SDL_Renderer* r = context_->renderer();
@@ -166,11 +167,6 @@ void SdlRenderer::appendClipped(const SDL_Vertex* polygon, size_t n) {
     }
 }
 
-SDL_Texture* SdlRenderer::textureOf(const Texture& texture) {
-    auto* handle = dynamic_cast<SdlTexture*>(texture.handle());
-    return handle ? handle->gpuTexture() : nullptr;
-}
-
 void SdlRenderer::applyBlend(SDL_Texture* texture, BlendFunc blend) {
     SDL_BlendMode mode = blendModeFor(blend);
     if (refused_.count(mode) == 0 && SDL_SetTextureBlendMode(texture, mode) == 0)
@@ -184,12 +180,12 @@ void SdlRenderer::applyBlend(SDL_Texture* texture, BlendFunc blend) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::drawQuad(const Texture& texture, const Vec2 corners[4], Color4B color,
-                           BlendFunc blend, std::string_view) {
+void SdlRenderer::quadNow(SdlTexture* handle, const Vec2 corners[4], Color4B color,
+                          BlendFunc blend) {
     SDL_Renderer* r = context_->renderer();
     if (!r || color.a == 0 || clippedAway())
         return;
-    SDL_Texture* tex = textureOf(texture);
+    SDL_Texture* tex = handle ? handle->gpuTexture() : nullptr;
     if (!tex)
         return;
     // Corners: bottom-left, bottom-right, top-right, top-left; v = 0 is the picture's top row.
@@ -319,15 +315,15 @@ void SdlRenderer::submit(SDL_Renderer* r, SDL_Texture* tex, const SDL_Vertex* ve
     }
 }
 
-void SdlRenderer::drawTriangles(const Texture& texture, std::span<const Vertex> vertices,
-                                BlendFunc blend, std::string_view) {
+void SdlRenderer::trianglesNow(SdlTexture* handle, std::span<const Vertex> vertices,
+                               BlendFunc blend) {
     SDL_Renderer* r = context_->renderer();
     if (!r || clippedAway())
         return;
     const size_t count = vertices.size() - vertices.size() % 3;
     if (count == 0 || count > static_cast<size_t>(INT32_MAX))
         return;
-    SDL_Texture* tex = textureOf(texture);
+    SDL_Texture* tex = handle ? handle->gpuTexture() : nullptr;
     if (!tex)
         return;
     scratch_.clear();
@@ -349,7 +345,7 @@ void SdlRenderer::drawTriangles(const Texture& texture, std::span<const Vertex> 
     submit(r, tex, scratch_.data(), scratch_.size());
 }
 
-void SdlRenderer::fillRect(const Rect& world, Color4B color) {
+void SdlRenderer::fillNow(const Rect& world, Color4B color) {
     SDL_Renderer* r = context_->renderer();
     if (!r || color.a == 0 || clippedAway())
         return;
@@ -381,7 +377,7 @@ SDL_Rect SdlRenderer::toScreenRect(const Rect& world) const {
     return SDL_Rect{left, top, right - left, bottom - top};
 }
 
-void SdlRenderer::pushClip(const Rect& world) {
+void SdlRenderer::pushClipNow(const Rect& world) {
     SDL_Rect rect = toScreenRect(world);
     if (!clips_.empty()) {
         SDL_Rect both{0, 0, 0, 0};
@@ -395,7 +391,7 @@ void SdlRenderer::pushClip(const Rect& world) {
     applyClip();
 }
 
-void SdlRenderer::popClip() {
+void SdlRenderer::popClipNow() {
     if (clips_.empty())
         return;
     clips_.pop_back();
@@ -415,9 +411,170 @@ void SdlRenderer::applyClip() {
     // calls skip everything while it is on top.
 }
 
+// --- recording and replaying frames ---------------------------------------------------------
+
+SdlRenderer::SdlRenderer(std::shared_ptr<SdlRenderContext> context) : context_(std::move(context)) {
+    context_->setTextureObserver([this](SdlTexture* gone) { forgetTexture(gone); });
+}
+
+SdlRenderer::~SdlRenderer() {
+    context_->setTextureObserver(nullptr);
+}
+
+void SdlRenderer::forgetTexture(SdlTexture* gone) {
+    // A picture dying in the middle of a frame: its draws show nothing, and the frame can no
+    // longer pass for the one on screen.
+    for (Command& c : frame_.commands) {
+        if (c.texture == gone) {
+            c.texture = nullptr;
+            dirty_ = true;
+        }
+    }
+}
+
+namespace {
+
+bool same(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;  // bit for bit, so NaN equals NaN
+}
+bool same(Vec2 a, Vec2 b) {
+    return same(a.x, b.x) && same(a.y, b.y);
+}
+bool same(const Rect& a, const Rect& b) {
+    return same(a.origin, b.origin) && same(a.size.width, b.size.width) &&
+           same(a.size.height, b.size.height);
+}
+
+}  // namespace
+
+bool SdlRenderer::Command::sameAs(const Command& o) const {
+    if (kind != o.kind || textureSerial != o.textureSerial || !(blend == o.blend) ||
+        !(color == o.color) || first != o.first || count != o.count || !same(rect, o.rect)) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!same(corners[i], o.corners[i]))
+            return false;
+    }
+    return true;
+}
+
+bool SdlRenderer::Frame::sameAs(const Frame& o) const {
+    if (!(size == o.size) || !(clear == o.clear) || commands.size() != o.commands.size() ||
+        vertices.size() != o.vertices.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (!commands[i].sameAs(o.commands[i]))
+            return false;
+    }
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& a = vertices[i];
+        const Vertex& b = o.vertices[i];
+        if (!same(a.position, b.position) || !same(a.uv, b.uv) || !(a.color == b.color))
+            return false;
+    }
+    return true;
+}
+
+void SdlRenderer::beginFrame(Size visibleSize, Color4B clearColor) {
+    frame_.size = visibleSize;
+    frame_.clear = clearColor;
+    frame_.commands.clear();
+    frame_.vertices.clear();
+}
+
+void SdlRenderer::drawQuad(const Texture& texture, const Vec2 corners[4], Color4B color,
+                           BlendFunc blend, std::string_view) {
+    auto* handle = dynamic_cast<SdlTexture*>(texture.handle());
+    if (!handle || color.a == 0)
+        return;
+    Command c;
+    c.kind = Command::Kind::Quad;
+    c.texture = handle;
+    c.textureSerial = handle->serial();
+    c.blend = blend;
+    c.color = color;
+    std::copy(corners, corners + 4, c.corners);
+    frame_.commands.push_back(c);
+}
+
+void SdlRenderer::drawTriangles(const Texture& texture, std::span<const Vertex> vertices,
+                                BlendFunc blend, std::string_view) {
+    auto* handle = dynamic_cast<SdlTexture*>(texture.handle());
+    const size_t count = vertices.size() - vertices.size() % 3;
+    if (!handle || count == 0)
+        return;
+    Command c;
+    c.kind = Command::Kind::Triangles;
+    c.texture = handle;
+    c.textureSerial = handle->serial();
+    c.blend = blend;
+    c.first = frame_.vertices.size();
+    c.count = count;
+    frame_.vertices.insert(frame_.vertices.end(), vertices.begin(), vertices.begin() + count);
+    frame_.commands.push_back(c);
+}
+
+void SdlRenderer::fillRect(const Rect& world, Color4B color) {
+    if (color.a == 0)
+        return;
+    Command c;
+    c.kind = Command::Kind::Fill;
+    c.rect = world;
+    c.color = color;
+    frame_.commands.push_back(c);
+}
+
+void SdlRenderer::pushClip(const Rect& world) {
+    Command c;
+    c.kind = Command::Kind::PushClip;
+    c.rect = world;
+    frame_.commands.push_back(c);
+}
+
+void SdlRenderer::popClip() {
+    Command c;
+    c.kind = Command::Kind::PopClip;
+    frame_.commands.push_back(c);
+}
+
 void SdlRenderer::endFrame() {
-    if (SDL_Renderer* r = context_->renderer())
-        SDL_RenderPresent(r);
+    SDL_Renderer* r = context_->renderer();
+    if (!r)
+        return;
+    // A frame like the one on screen is not drawn again: an idle menu costs next to nothing.
+    if (!dirty_ && shownOn_ == context_->generation() && shown_.sameAs(frame_))
+        return;
+    beginNow(frame_.size, frame_.clear);
+    for (const Command& c : frame_.commands) {
+        switch (c.kind) {
+            case Command::Kind::Quad:
+                quadNow(c.texture, c.corners, c.color, c.blend);
+                break;
+            case Command::Kind::Triangles:
+                trianglesNow(c.texture,
+                             std::span<const Vertex>(frame_.vertices).subspan(c.first, c.count),
+                             c.blend);
+                break;
+            case Command::Kind::Fill:
+                fillNow(c.rect, c.color);
+                break;
+            case Command::Kind::PushClip:
+                pushClipNow(c.rect);
+                break;
+            case Command::Kind::PopClip:
+                popClipNow();
+                break;
+        }
+    }
+    SDL_RenderPresent(r);
+    ++presented_;
+    std::swap(shown_, frame_);
+    frame_.commands.clear();
+    frame_.vertices.clear();
+    shownOn_ = context_->generation();
+    dirty_ = false;
 }
 
 }  // namespace q2d

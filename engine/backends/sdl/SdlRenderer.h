@@ -21,11 +21,17 @@ namespace q2d {
 
 class SdlRenderContext;
 
+class SdlTexture;
+
 class SdlRenderer final : public Renderer {
   public:
-    explicit SdlRenderer(std::shared_ptr<SdlRenderContext> context)
-        : context_(std::move(context)) {}
+    explicit SdlRenderer(std::shared_ptr<SdlRenderContext> context);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // A frame is recorded from beginFrame to endFrame and drawn at endFrame, unless it is the
+    // very frame already on screen (a still menu): then nothing is drawn or presented.
     void beginFrame(Size visibleSize, Color4B clearColor) override;
     void drawQuad(const Texture& texture, const Vec2 corners[4], Color4B color, BlendFunc blend,
                   std::string_view debugName) override;
@@ -36,12 +42,46 @@ class SdlRenderer final : public Renderer {
     void popClip() override;
     void endFrame() override;
 
+    // The picture on screen may be damaged (window exposed, resized, device reset): the next
+    // frame is drawn whatever it holds.
+    void invalidate() { dirty_ = true; }
+    // Frames actually drawn and presented.
+    uint64_t presentedFrames() const { return presented_; }
+
     // The SDL blend mode for a blend function: the two common ones are SDL's own modes, the
     // rest composed (the renderer may still refuse those; drawing then falls back to normal).
     static SDL_BlendMode blendModeFor(BlendFunc blend);
 
   private:
-    SDL_Texture* textureOf(const Texture& texture);
+    struct Command {
+        enum class Kind : uint8_t { Quad, Triangles, Fill, PushClip, PopClip };
+        Kind kind = Kind::Quad;
+        SdlTexture* texture = nullptr;  // quads and triangles; null once the picture died
+        uint64_t textureSerial = 0;
+        BlendFunc blend;
+        Color4B color;
+        Vec2 corners[4];
+        Rect rect;                    // fills and clips
+        size_t first = 0, count = 0;  // triangles: their range of Frame::vertices
+        bool sameAs(const Command& other) const;
+    };
+    struct Frame {
+        Size size;
+        Color4B clear;
+        std::vector<Command> commands;
+        std::vector<Vertex> vertices;
+        bool sameAs(const Frame& other) const;
+    };
+    void forgetTexture(SdlTexture* gone);
+
+    // Drawing with SDL, in world points.
+    void beginNow(Size visibleSize, Color4B clearColor);
+    void quadNow(SdlTexture* texture, const Vec2 corners[4], Color4B color, BlendFunc blend);
+    void trianglesNow(SdlTexture* texture, std::span<const Vertex> vertices, BlendFunc blend);
+    void fillNow(const Rect& world, Color4B color);
+    void pushClipNow(const Rect& world);
+    void popClipNow();
+
     // Software renderer only: draws a quad that is a rectangle (turned and mirrored as may be)
     // as a copy, SDL's robust path. False when the quad is no rectangle.
     bool copyRectangle(SDL_Renderer* r, SDL_Texture* texture, const SDL_Vertex v[4], Color4B color);
@@ -64,6 +104,11 @@ class SdlRenderer final : public Renderer {
     std::vector<SDL_Vertex> scratch_;
     std::vector<SDL_Vertex> split_;
     std::set<SDL_BlendMode> refused_;  // blend modes this renderer declined (logged once each)
+    Frame frame_;                      // being recorded
+    Frame shown_;                      // on screen
+    uint64_t shownOn_ = 0;             // the context generation that drew shown_
+    bool dirty_ = true;
+    uint64_t presented_ = 0;
 };
 
 }  // namespace q2d

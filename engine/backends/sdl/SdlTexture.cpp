@@ -9,14 +9,22 @@
 
 namespace q2d {
 
+namespace {
+uint64_t g_nextSerial = 1;
+}
+
 SdlTexture::SdlTexture(const std::shared_ptr<SdlRenderContext>& context, SDL_Surface* surface)
-    : context_(context), surface_(surface), width_(surface->w), height_(surface->h) {
+    : context_(context),
+      surface_(surface),
+      serial_(g_nextSerial++),
+      width_(surface->w),
+      height_(surface->h) {
     context->track(this);
 }
 
 SdlTexture::~SdlTexture() {
     if (auto context = context_.lock())
-        context->untrack(this);
+        context->untrack(this);  // tells the renderer, which may still hold it in a frame
     // A texture still held here belongs to a live renderer: the context nulls it otherwise.
     if (texture_)
         SDL_DestroyTexture(texture_);

@@ -3,6 +3,7 @@
 // game may load pictures before its window opens); the first draw uploads them and frees the
 // surface. The SDL texture is destroyed with the handle, or earlier when the renderer closes.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/backends/Backend.h"
@@ -23,6 +24,9 @@ class SdlTexture final : public TextureHandle {
     SdlTexture& operator=(const SdlTexture&) = delete;
 
     int width() const { return width_; }
+    // Unique among all pictures of the process, never reused (a new picture may get the
+    // address of a freed one, never its serial).
+    uint64_t serial() const { return serial_; }
     int height() const { return height_; }
 
     // The texture to draw with, uploaded on first use; null when there is no renderer or the
@@ -35,6 +39,7 @@ class SdlTexture final : public TextureHandle {
     std::weak_ptr<SdlRenderContext> context_;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    uint64_t serial_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool uploadFailed_ = false;

@@ -1,14 +1,16 @@
 // A window showing a still scene (a full-screen picture, a label and a button), for measuring
 // what an idle game costs: run it under a display (Xvfb will do) and watch its CPU use.
 //
-//   idle_window [seconds] [--stopped]
+//   idle_window [seconds] [--stopped | --moving]
 //
 // It runs for `seconds` (default 12) and exits. With --stopped the director's animation is
-// stopped after the first frame, as when the game is in the background.
+// stopped after the first frame, as when the game is in the background. With --moving the
+// button turns a little every frame, so every frame must be drawn anew (the dearest case).
 //
 // (Named .cc so that the glob collecting the SDL unit tests leaves this program out.)
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,6 +23,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
@@ -29,7 +32,8 @@ namespace {
 
 class IdleApp : public q2d::Application {
   public:
-    explicit IdleApp(bool stopped) : stopped_(stopped) {}
+    IdleApp(q2d::SdlBackend& sdl, bool stopped, bool moving)
+        : sdl_(sdl), stopped_(stopped), moving_(moving) {}
 
     bool applicationDidFinishLaunching() override {
         using namespace q2d;
@@ -56,8 +60,17 @@ class IdleApp : public q2d::Application {
         auto play = MenuItemSprite::create(Sprite::createWithTexture(btn), nullptr, nullptr,
                                            [](MenuItem*) {});
         play->setPosition({size.width / 2, size.height * 0.4f});
+        MenuItemSprite* turning = play.get();
         scene->addChild(Menu::createWithItems({play}));
+        if (moving_) {
+            d.scheduler().addSystemUpdate([turning](double dt) {
+                turning->setRotation(turning->rotation() + float(dt) * 30);
+            });
+        }
 
+        SDL_RendererInfo info{};
+        if (sdl_.sdlRenderer() && SDL_GetRendererInfo(sdl_.sdlRenderer(), &info) == 0)
+            rendererName = info.name;
         d.runWithScene(scene);
         if (stopped_) {
             d.mainLoop(0.0);  // one picture on screen, then nothing more
@@ -70,8 +83,12 @@ class IdleApp : public q2d::Application {
         q2d::Director::getInstance().startAnimation();
     }
 
+    std::string rendererName = "unknown";
+
   private:
+    q2d::SdlBackend& sdl_;
     bool stopped_;
+    bool moving_;
 };
 
 Uint32 quitLater(Uint32, void*) {
@@ -86,10 +103,13 @@ Uint32 quitLater(Uint32, void*) {
 int main(int argc, char** argv) {
     double seconds = 12.0;
     bool stopped = false;
+    bool moving = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--stopped")
             stopped = true;
+        else if (a == "--moving")
+            moving = true;
         else
             seconds = std::atof(argv[i]);
     }
@@ -98,7 +118,9 @@ int main(int argc, char** argv) {
     q2d::SdlBackend sdl;
     if (!sdl.start())
         return 1;
-    IdleApp app(stopped);
+    IdleApp app(sdl, stopped, moving);
     SDL_AddTimer(static_cast<Uint32>(seconds * 1000.0), quitLater, nullptr);
-    return sdl.run(app);
+    const int status = sdl.run(app);
+    std::printf("renderer: %s\n", app.rendererName.c_str());
+    return status;
 }
