@@ -7,6 +7,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "engine/services/SettingsStore.h"
 #include "menus/MainScene.h"
 #include "menus/MoreGamesScene.h"
@@ -142,10 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SavingRule,
 
 // The best rating outlives the process; a later, worse finish does not lower it.
 TEST(SavedRating, SurvivesARestartOfTheGame) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("quillory-overlays-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + std::to_string(reinterpret_cast<std::uintptr_t>(&dir)));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("quillory-overlays-restart-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     struct Cleanup {
