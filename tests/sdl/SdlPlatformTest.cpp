@@ -83,6 +83,13 @@ TEST(SdlPlatformTest, KeepScreenOnHoldsOffTheScreenSaverOnceVideoRuns) {
     SDL_Quit();
 }
 
+TEST(SdlPlatformDeathTest, TerminateRunsTheHookThenExitsWithTheStatus) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SdlPlatform platform;
+    platform.setBeforeExit([] { std::fputs("sound closed\n", stderr); });
+    EXPECT_EXIT(platform.terminateProcess(3), ::testing::ExitedWithCode(3), "sound closed");
+}
+
 struct KeyCase {
     SDL_Keycode sdl;
     KeyCode expected;

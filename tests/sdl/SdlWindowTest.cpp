@@ -112,9 +112,24 @@ TEST_F(SdlWindowTest, ResizedWindowKeepsTheSceneSizeAndMapsTheMouseBackToScenePo
         ASSERT_EQ(SDL_PushEvent(&e), 1);
         sdl->pumpEvents();
     }
-    ASSERT_EQ(touches.size(), 2u);
+    // A finger at the same place, given as SDL gives it: a fraction of the window.
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.windowID = SDL_GetWindowID(sdl->window());
+    f.tfinger.touchId = 1;
+    f.tfinger.fingerId = 5;
+    f.tfinger.x = 140.0f / 1000.0f;
+    f.tfinger.y = 40.0f / 600.0f;
+    ASSERT_EQ(SDL_PushEvent(&f), 1);
+    f.type = SDL_FINGERUP;
+    ASSERT_EQ(SDL_PushEvent(&f), 1);
+    sdl->pumpEvents();
+
+    ASSERT_EQ(touches.size(), 3u);
     EXPECT_EQ(touches[0], Vec2(200, 150));
     EXPECT_EQ(touches[1], Vec2(20, 280));
+    EXPECT_NEAR(touches[2].x, 20, 1);
+    EXPECT_NEAR(touches[2].y, 280, 1);
 }
 
 }  // namespace

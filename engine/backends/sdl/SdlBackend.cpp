@@ -113,6 +113,8 @@ bool SdlBackend::start() {
     }
     if (options_.audio)
         audio_->open();
+    // Ending the process from inside a frame: at least the mixer's thread stops first.
+    platform_->setBeforeExit([this] { audio_->close(); });
     installBackend(Backend{renderer_.get(), textures_.get(), fonts_.get(), audio_.get(),
                            platform_.get(), this});
     started_ = true;

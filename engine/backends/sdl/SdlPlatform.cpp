@@ -118,6 +118,8 @@ void SdlPlatform::reviewPromptShow(bool flag) {
 }
 
 void SdlPlatform::terminateProcess(int status) {
+    if (beforeExit_)
+        beforeExit_();
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(status);

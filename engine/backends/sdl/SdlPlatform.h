@@ -2,6 +2,7 @@
 // The platform services of the SDL back end: links, the screen saver, the log, the review
 // prompt (desktop stores have none) and process exit.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,9 @@ class SdlPlatform final : public PlatformServices {
     // Desktop has no store review prompt: the requests are remembered, nothing is shown.
     void reviewPromptInit(const void* configuration) override;
     void reviewPromptShow(bool flag) override;
+    // Runs `beforeExit` (the back end stops its sound thread there), then ends the process.
     void terminateProcess(int status) override;
+    void setBeforeExit(std::function<void()> beforeExit) { beforeExit_ = std::move(beforeExit); }
 
     bool keepScreenOn() const { return keepScreenOn_; }
     // Applies the keep-screen-on switch once the video system runs (the window opens late).
@@ -39,6 +42,7 @@ class SdlPlatform final : public PlatformServices {
     int reviewInits_ = 0;
     int reviewShows_ = 0;
     bool lastReviewFlag_ = false;
+    std::function<void()> beforeExit_;
 };
 
 }  // namespace q2d

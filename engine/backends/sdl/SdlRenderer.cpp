@@ -301,8 +301,11 @@ void SdlRenderer::submit(SDL_Renderer* r, SDL_Texture* tex, const SDL_Vertex* ve
                                 std::min({a.position.x, b.position.x, c.position.x});
             const float spanY = std::max({a.position.y, b.position.y, c.position.y}) -
                                 std::min({a.position.y, b.position.y, c.position.y});
-            if ((spanX > kSoftwareTriangleSpan || spanY > kSoftwareTriangleSpan) &&
-                split_.size() + 9 <= kMaxSplitVertices) {
+            if (spanX > kSoftwareTriangleSpan || spanY > kSoftwareTriangleSpan) {
+                if (split_.size() + 9 > kMaxSplitVertices) {
+                    k += 3;  // out of pieces (cannot happen within the guard band): skip it
+                    continue;
+                }
                 const SDL_Vertex ab = mix(a, b, 0.5f), bc = mix(b, c, 0.5f), ca = mix(c, a, 0.5f);
                 split_[k + 1] = ab;  // this slot becomes the corner at a; three more follow
                 split_[k + 2] = ca;
