@@ -186,3 +186,35 @@ TEST(SdlLoopTest, QuitEventEndsTheLoop) {
 
 }  // namespace
 }  // namespace q2d
+
+namespace q2d {
+namespace {
+
+TEST(SdlBackendLifetimeTest, ServicesLeftInstalledAfterTheBackEndIsGoneAreHarmless) {
+    {
+        SdlOptions o;
+        o.offscreen = true;
+        o.audio = false;
+        SdlBackend sdl(o);
+        ASSERT_TRUE(sdl.start());
+        EXPECT_EQ(backend().windows, &sdl);
+    }
+    // Late callers (a line logged at exit, a texture released late) find closed services,
+    // never the freed ones; the sanitizer build would flag the latter.
+    ASSERT_TRUE(hasBackend());
+    const Backend& b = backend();
+    ASSERT_NE(b.platform, nullptr);
+    b.platform->log("test", "a late line on stderr");
+    EXPECT_EQ(b.audio->playEffect("late.wav", false, 1.0f, 0.0f, 1.0f), 0u);
+    EXPECT_FALSE(b.audio->isMusicPlaying());
+    LoadedTexture lt;
+    Size points;
+    std::string error;
+    EXPECT_FALSE(b.fonts->render(sdltest::kDejaVu, 12, "late", lt, points, error));
+    b.renderer->beginFrame(Size(10, 10), Color4B(0, 0, 0, 255));
+    b.renderer->endFrame();
+    EXPECT_EQ(b.windows->openView("late", ContextAttributes{}), Size(1024, 768));
+}
+
+}  // namespace
+}  // namespace q2d
