@@ -1,0 +1,406 @@
+// assetgen: writes every picture, sound and particle definition the game reads, and copies the
+// font, into a resource root. Run by the build:
+//
+//   assetgen --out <build>/assets --font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+//
+// Everything is painted or synthesised from code, deterministically; nothing is downloaded
+// and nothing is cached outside the output folder.
+
+#include <SDL_ttf.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AssetList.h"
+#include "engine/render/PngEncoder.h"
+#include "tools/assetgen/Art.h"
+#include "tools/assetgen/Particles.h"
+#include "tools/assetgen/Pictures.h"
+#include "tools/assetgen/Scenes.h"
+#include "tools/assetgen/Sounds.h"
+
+namespace fs = std::filesystem;
+using namespace assetgen;
+
+namespace {
+
+struct Options {
+    std::string out;
+    std::string font;
+    int jobs = 0;
+};
+
+const char* kUsage =
+    "usage: assetgen --out DIR --font FILE.ttf [--jobs N]\n"
+    "  Writes the game's pictures, sounds and particle definitions into DIR and copies the\n"
+    "  font to DIR/fonts/arial.ttf.\n";
+
+std::optional<Options> parseArgs(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        if (a == "--out") {
+            if (!value(o.out)) {
+                return std::nullopt;
+            }
+        } else if (a == "--font") {
+            if (!value(o.font)) {
+                return std::nullopt;
+            }
+        } else if (a == "--jobs") {
+            std::string n;
+            if (!value(n)) {
+                return std::nullopt;
+            }
+            try {
+                o.jobs = std::stoi(n);
+            } catch (...) {
+                o.jobs = -1;
+            }
+            if (o.jobs < 1 || o.jobs > 64) {
+                error = "--jobs takes a number from 1 to 64";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown argument '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (o.out.empty()) {
+        error = "--out is required";
+        return std::nullopt;
+    }
+    if (o.font.empty()) {
+        error = "--font is required";
+        return std::nullopt;
+    }
+    return o;
+}
+
+class Output {
+  public:
+    explicit Output(std::string root) : root_(std::move(root)) {}
+
+    std::optional<std::string> picture(const std::string& rel, const Canvas& c) {
+        return image(rel, c.toImage());
+    }
+    std::optional<std::string> image(const std::string& rel, const q2d::Image& img) {
+        if (!q2d::writePng(root_ + "/" + rel, img)) {
+            return "cannot write " + rel;
+        }
+        note(rel);
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes(const std::string& rel, const void* data, size_t size) {
+        std::ofstream f(root_ + "/" + rel, std::ios::binary | std::ios::trunc);
+        f.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!f) {
+            return "cannot write " + rel;
+        }
+        note(rel);
+        return std::nullopt;
+    }
+    size_t written() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return written_.size();
+    }
+    const std::string& root() const { return root_; }
+
+  private:
+    void note(const std::string& rel) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        written_.insert(rel);
+    }
+    std::string root_;
+    std::mutex mutex_;
+    std::set<std::string> written_;
+};
+
+using Job = std::function<std::optional<std::string>()>;
+
+// Runs the jobs on `threads` workers; returns the errors they reported.
+std::vector<std::string> runJobs(const std::vector<Job>& jobs, int threads) {
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::vector<std::string> errors;
+    auto worker = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            std::optional<std::string> e;
+            try {
+                e = jobs[i]();
+            } catch (const std::exception& ex) {
+                e = std::string("failed: ") + ex.what();
+            }
+            if (e) {
+                std::lock_guard<std::mutex> lock(mutex);
+                errors.push_back(*e);
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) {
+        pool.emplace_back(worker);
+    }
+    worker();
+    for (std::thread& t : pool) {
+        t.join();
+    }
+    return errors;
+}
+
+std::string levelFolder(int level) {
+    const std::string l = std::to_string(level);
+    return "Final_Images/Gameplay/level_" + l + "/Level_" + l;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    std::string error;
+    const std::optional<Options> opt = parseArgs(argc, argv, error);
+    if (!opt) {
+        std::fprintf(stderr, "assetgen: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+
+    // The font first: without it there are no labels and no game font.
+    {
+        std::ifstream f(opt->font, std::ios::binary);
+        if (!f || f.peek() == std::ifstream::traits_type::eof()) {
+            std::fprintf(stderr, "assetgen: cannot read the font file '%s'\n", opt->font.c_str());
+            return 1;
+        }
+    }
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "assetgen: cannot start the font renderer: %s\n", TTF_GetError());
+        return 1;
+    }
+    if (TTF_Font* probe = TTF_OpenFont(opt->font.c_str(), 24)) {
+        TTF_CloseFont(probe);
+    } else {
+        std::fprintf(stderr, "assetgen: '%s' is not a usable TrueType font: %s\n",
+                     opt->font.c_str(), TTF_GetError());
+        TTF_Quit();
+        return 1;
+    }
+
+    // Every folder up front, so that workers never race to create one.
+    std::error_code ec;
+    for (const AssetFile& a : gameAssetFiles()) {
+        fs::create_directories(fs::path(opt->out) / fs::path(a.path).parent_path(), ec);
+        if (ec) {
+            std::fprintf(stderr, "assetgen: cannot create folders under '%s': %s\n",
+                         opt->out.c_str(), ec.message().c_str());
+            TTF_Quit();
+            return 1;
+        }
+    }
+    Output out(opt->out);
+    fs::copy_file(opt->font, fs::path(opt->out) / kGameFont, fs::copy_options::overwrite_existing,
+                  ec);
+    if (ec) {
+        std::fprintf(stderr, "assetgen: cannot copy the font to '%s/%s': %s\n", opt->out.c_str(),
+                     kGameFont, ec.message().c_str());
+        TTF_Quit();
+        return 1;
+    }
+    std::vector<std::string> errors;
+    {
+        Fonts fonts(opt->font);
+        const int threads =
+            opt->jobs > 0
+                ? opt->jobs
+                : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+
+        const q2d::Image spark = sparkParticle().toImage();
+        const std::vector<uint8_t> sparkPng = q2d::encodePng(spark);
+        std::vector<Canvas> sceneCards(10, Canvas(1, 1));
+
+        std::vector<Job> first;
+        // Sounds take longest: start them first.
+        for (const AssetFile& a : gameAssetFiles()) {
+            if (a.kind != AssetKind::Sound) {
+                continue;
+            }
+            first.push_back([&out, path = a.path]() -> std::optional<std::string> {
+                const std::vector<float> pcm = synthesiseSound(path);
+                if (pcm.empty()) {
+                    return "no sound is made for " + path;
+                }
+                const bool music = path.ends_with(".mp3");
+                std::string err;
+                const std::vector<uint8_t> mp3 = encodeMp3(pcm, kSampleRate, music ? 96 : 128, err);
+                if (mp3.empty()) {
+                    return path + ": " + err;
+                }
+                return out.bytes(path, mp3.data(), mp3.size());
+            });
+        }
+        for (int level = 1; level <= 10; ++level) {
+            first.push_back([&out, &sceneCards, level]() -> std::optional<std::string> {
+                Canvas scene(kSceneWidth, kSceneHeight);
+                paintLevelArt(scene, level);
+                Canvas card(240, 180);
+                card.draw(scene, 0, 0, 180.0f / kSceneHeight);
+                sceneCards[static_cast<size_t>(level - 1)] = card;
+                paintTray(scene);
+                return out.picture(levelFolder(level) + "_BG.png", scene);
+            });
+            for (int n = 1; n <= 10; ++n) {
+                first.push_back([&out, level, n]() -> std::optional<std::string> {
+                    const LevelObject& o = levelObjects(level)[static_cast<size_t>(n - 1)];
+                    Rng rng(static_cast<uint32_t>(level * 37 + n));
+                    const int longSide = 100 + static_cast<int>(rng.next() % 37);  // 100..136
+                    const ObjectPictures p = objectPictures(o.kind, o.colour, longSide);
+                    const std::string suffix = std::to_string(n) + ".png";
+                    if (auto e = out.picture(levelFolder(level) + "_Btn_" + suffix, p.picture)) {
+                        return e;
+                    }
+                    return out.picture(levelFolder(level) + "_Thumb_" + suffix, p.thumb);
+                });
+            }
+        }
+        for (int step = 1; step <= 60; ++step) {
+            first.push_back([&out, &fonts, step] {
+                return out.picture(
+                    "Final_Images/Gameplay/ui/HintsBtn/HintsBtn_" + std::to_string(step) + ".png",
+                    hintMeter(fonts, step));
+            });
+        }
+        auto picture = [&](std::string path, std::function<Canvas()> paint) {
+            first.push_back([&out, path = std::move(path), paint = std::move(paint)] {
+                return out.picture(path, paint());
+            });
+        };
+        picture("Final_Images/Mainscreen/MainScreenBG.png", [] {
+            Canvas c(kSceneWidth, kSceneHeight);
+            paintMenuScene(c);
+            return c;
+        });
+        picture("Final_Images/Common/BG.png", [] {
+            Canvas c(kSceneWidth, kSceneHeight);
+            paintPlainBackdrop(c);
+            return c;
+        });
+        picture("Final_Images/Mainscreen/MainScreenTital.png", [&] { return titleLogo(fonts); });
+        picture("Final_Images/Mainscreen/playbtn.png",
+                [&] { return textButton(fonts, "PLAY", hex(0x3ab84a), 280, 84, Icon::None); });
+        picture("Final_Images/Mainscreen/morebtn.png", [&] {
+            return textButton(fonts, "MORE GAMES", hex(0x3a86e0), 280, 84, Icon::None);
+        });
+        // The toggle's picture for state 0 (sound on) is SoundBtnOff, for state 1 SoundBtnOn.
+        picture("Final_Images/Mainscreen/SoundBtnOff.png", [] { return soundButton(true); });
+        picture("Final_Images/Mainscreen/SoundBtnOn.png", [] { return soundButton(false); });
+        picture("Final_Images/Common/BackBtn.png", [&] { return backButton(fonts); });
+        picture("Final_Images/LevelScene/SelectlevelTitle.png",
+                [&] { return titleBanner(fonts, "Select Level", hex(0x3a86e0)); });
+        picture("Final_Images/MoreGames/MoreGamesTital.png",
+                [&] { return titleBanner(fonts, "More Games", hex(0xb03ad0)); });
+        picture("Final_Images/Popups/PausedTital.png",
+                [&] { return titleBanner(fonts, "Paused", hex(0xe8503a)); });
+        for (int stars = 0; stars <= 3; ++stars) {
+            picture("Final_Images/LevelScene/" + std::to_string(stars) + "Star.png",
+                    [stars] { return starsOverlay(stars); });
+        }
+        for (int game = 1; game <= 3; ++game) {
+            picture(
+                "Final_Images/AndroidGameAssets/And_GOMoreGames" + std::to_string(game) + ".png",
+                [&fonts, game] { return promoCard(fonts, game); });
+        }
+        picture("Final_Images/Gameplay/ui/PauseBtn.png", [] { return pauseButton(); });
+        picture("Final_Images/Popups/ResumeBtn.png",
+                [&] { return textButton(fonts, "RESUME", hex(0x3ab84a), 250, 100, Icon::Play); });
+        picture("Final_Images/Popups/HomeBtn.png",
+                [&] { return textButton(fonts, "HOME", hex(0x3a86e0), 250, 100, Icon::Home); });
+        picture("Final_Images/GameOverPopup/LevelCompleteBG.png",
+                [&] { return levelCompletePanel(fonts); });
+        picture("Final_Images/GameOverPopup/backGameBtn.png",
+                [] { return roundButton(Icon::Home, hex(0x3a86e0)); });
+        picture("Final_Images/GameOverPopup/NextLevelBtn.png",
+                [] { return roundButton(Icon::Next, hex(0x3ab84a)); });
+        picture("Final_Images/GameOverPopup/restartBtn.png",
+                [] { return roundButton(Icon::Restart, hex(0xf08a2a)); });
+        for (int star = 1; star <= 3; ++star) {
+            picture("Final_Images/GameOverPopup/GOStar" + std::to_string(star) + ".png",
+                    [star] { return flyingStar(star); });
+        }
+        // Scaled by the screen height to dim everything beneath an overlay.
+        first.push_back([&out] {
+            return out.image("Final_Images/Common/darkBG.png",
+                             q2d::solidImage(3, 1, {0, 0, 0, 170}));
+        });
+        first.push_back([&out, &spark] { return out.image(kSparkPicture, spark); });
+        for (const AssetFile& a : gameAssetFiles()) {
+            if (a.kind != AssetKind::ParticleEffect) {
+                continue;
+            }
+            first.push_back([&out, &sparkPng, path = a.path]() -> std::optional<std::string> {
+                const std::string text = particleDefinition(path, sparkPng);
+                if (text.empty()) {
+                    return "no particle definition is made for " + path;
+                }
+                return out.bytes(path, text.data(), text.size());
+            });
+        }
+        errors = runJobs(first, threads);
+
+        // The level buttons show their scenes, painted above.
+        std::vector<Job> second;
+        for (int level = 1; level <= 10; ++level) {
+            second.push_back([&out, &fonts, &sceneCards, level] {
+                return out.picture(
+                    "Final_Images/LevelScene/Level" + std::to_string(level) + "Btn.png",
+                    levelButton(fonts, level, sceneCards[static_cast<size_t>(level - 1)]));
+            });
+        }
+        const std::vector<std::string> more = runJobs(second, threads);
+        errors.insert(errors.end(), more.begin(), more.end());
+    }
+    TTF_Quit();
+
+    // Everything the game reads must now be there.
+    for (const AssetFile& a : gameAssetFiles()) {
+        if (a.kind == AssetKind::Font) {
+            continue;
+        }
+        if (!fs::exists(fs::path(opt->out) / a.path, ec)) {
+            errors.push_back("nothing was made for " + a.path);
+        }
+    }
+    for (const std::string& e : errors) {
+        std::fprintf(stderr, "assetgen: %s\n", e.c_str());
+    }
+    if (!errors.empty()) {
+        return 1;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("assetgen: %zu files and the font written to %s in %.1f s\n", out.written(),
+                opt->out.c_str(), seconds);
+    return 0;
+}
