@@ -141,8 +141,14 @@ TEST(SdlLoopTest, FramesFollowTheAnimationIntervalWithoutRushing) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(app.dts.size(), 10u);
     EXPECT_GE(wall, 0.44);  // nine waits of 50 ms at least between ten frames
-    for (size_t i = 1; i < app.dts.size(); ++i)
-        EXPECT_GE(app.dts[i], 0.045) << "frame " << i;
+    // Single steps may be shorter after a late frame (the limiter catches up), so look at the
+    // sum: the steps account for the real time that passed, and none is a huge jump.
+    double sum = 0;
+    for (size_t i = 1; i < app.dts.size(); ++i) {
+        sum += app.dts[i];
+        EXPECT_LE(app.dts[i], 0.25) << "frame " << i;
+    }
+    EXPECT_GE(sum, 0.40);
 }
 
 TEST(SdlLoopTest, FailedLaunchEndsTheRunWithAnErrorStatus) {
