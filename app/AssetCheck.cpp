@@ -1,0 +1,330 @@
+#include "app/AssetCheck.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/AssetList.h"
+#include "engine/backends/headless/PngInfo.h"
+#include "engine/base/FileSystem.h"
+#include "engine/particles/ParticleDefinition.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Verdict = std::optional<std::string>;  // empty when the file is good
+
+constexpr size_t kMaxAssetBytes = 64u << 20;
+
+// ---- pictures --------------------------------------------------------------------------------
+
+// Decodes a picture with SDL_image. PNG files are first walked chunk by chunk, so that a file
+// cut short after its last complete row still counts as broken.
+Verdict checkPictureBytes(const Bytes& bytes, bool mustBePng) {
+    if (mustBePng) {
+        q2d::PngInfo info;
+        std::string error;
+        if (!q2d::PngInfo::read(bytes, info, error)) {
+            return error;
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!surface) {
+        return std::string("cannot be decoded (") + IMG_GetError() + ")";
+    }
+    const bool empty = surface->w <= 0 || surface->h <= 0;
+    SDL_FreeSurface(surface);
+    if (empty) {
+        return std::string("has no pixels");
+    }
+    return std::nullopt;
+}
+
+// ---- sounds ----------------------------------------------------------------------------------
+
+uint32_t be32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+struct FrameHeader {
+    size_t length = 0;
+    size_t sideInfo = 0;  // bytes of side information after the 4-byte header
+};
+
+// An MPEG audio layer III frame header at `p`, or nothing.
+std::optional<FrameHeader> frameHeader(const uint8_t* p) {
+    static const int kBitrates[2][16] = {
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},  // MPEG-1
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};     // MPEG-2, 2.5
+    static const int kRates[3] = {44100, 48000, 32000};
+    if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) {
+        return std::nullopt;
+    }
+    const int version = (p[1] >> 3) & 3;  // 3 = MPEG-1, 2 = MPEG-2, 0 = MPEG-2.5
+    const int layer = (p[1] >> 1) & 3;    // 1 = layer III
+    const int bitrateIndex = (p[2] >> 4) & 15;
+    const int rateIndex = (p[2] >> 2) & 3;
+    if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) {
+        return std::nullopt;
+    }
+    const bool mpeg1 = version == 3;
+    const int rate = kRates[rateIndex] >> (mpeg1 ? 0 : (version == 2 ? 1 : 2));
+    const int kbps = kBitrates[mpeg1 ? 0 : 1][bitrateIndex];
+    const int padding = (p[2] >> 1) & 1;
+    const bool mono = ((p[3] >> 6) & 3) == 3;
+    FrameHeader h;
+    h.length = static_cast<size_t>((mpeg1 ? 144000 : 72000) * kbps / rate + padding);
+    h.sideInfo = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+    return h;
+}
+
+// Walks the frames of an MP3 file: each must follow the last without a gap, the last must be
+// complete, and an Info/Xing frame, when present, must agree with the frames and bytes found.
+Verdict checkMp3Structure(const Bytes& d) {
+    size_t pos = 0;
+    if (d.size() >= 10 && d[0] == 'I' && d[1] == 'D' && d[2] == '3') {
+        const size_t tag = (size_t{d[6]} << 21) | (size_t{d[7]} << 14) | (size_t{d[8]} << 7) | d[9];
+        pos = 10 + tag + ((d[5] & 0x10) ? 10 : 0);
+        if (pos >= d.size()) {
+            return std::string("has a tag but no audio");
+        }
+    }
+    const size_t first = pos;
+    size_t frames = 0;
+    std::optional<uint32_t> taggedFrames, taggedBytes;
+    bool endTag = false;
+    while (pos + 4 <= d.size()) {
+        if (d.size() - pos == 128 && d[pos] == 'T' && d[pos + 1] == 'A' && d[pos + 2] == 'G') {
+            endTag = true;  // ID3v1 tag at the end
+            break;
+        }
+        const std::optional<FrameHeader> h = frameHeader(&d[pos]);
+        if (!h) {
+            return "damaged MP3 data at byte " + std::to_string(pos);
+        }
+        if (pos + h->length > d.size()) {
+            return "cut-off MP3: the last frame is incomplete (" + std::to_string(d.size() - pos) +
+                   " of " + std::to_string(h->length) + " bytes)";
+        }
+        if (frames == 0) {
+            const size_t at = pos + 4 + h->sideInfo;
+            if (at + 16 <= pos + h->length && (std::equal(&d[at], &d[at] + 4, "Info") ||
+                                               std::equal(&d[at], &d[at] + 4, "Xing"))) {
+                const uint32_t flags = be32(&d[at + 4]);
+                size_t field = at + 8;
+                if (flags & 1) {
+                    taggedFrames = be32(&d[field]);
+                    field += 4;
+                }
+                if (flags & 2) {
+                    taggedBytes = be32(&d[field]);
+                }
+            }
+        }
+        ++frames;
+        pos += h->length;
+    }
+    if (!endTag && pos < d.size()) {
+        return "cut-off MP3: " + std::to_string(d.size() - pos) + " stray bytes at the end";
+    }
+    if (frames == 0) {
+        return std::string("no MP3 frames");
+    }
+    // The Info frame counts the frames after itself, and the bytes from its own start.
+    if (taggedFrames && *taggedFrames + 1 != frames) {
+        return "cut-off MP3: " + std::to_string(frames - 1) + " of " +
+               std::to_string(*taggedFrames) + " frames";
+    }
+    if (taggedBytes && *taggedBytes != pos - first) {
+        return "cut-off MP3: " + std::to_string(pos - first) + " of " +
+               std::to_string(*taggedBytes) + " bytes";
+    }
+    return std::nullopt;
+}
+
+class Audio {
+  public:
+    // Opens audio output to decode into. Nothing is played, so the dummy driver does unless
+    // the caller chose a driver; it also stands in when the chosen one cannot open.
+    Audio() {
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (open()) {
+            return;
+        }
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!open()) {
+            error_ = std::string("no audio output to decode with (") + Mix_GetError() + ")";
+        }
+    }
+    ~Audio() {
+        if (opened_) {
+            Mix_CloseAudio();
+        }
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    Verdict decode(const Bytes& bytes) const {
+        if (!opened_) {
+            return error_;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!chunk) {
+            return std::string("cannot be decoded (") + Mix_GetError() + ")";
+        }
+        const bool silent = chunk->alen == 0;
+        Mix_FreeChunk(chunk);
+        if (silent) {
+            return std::string("decodes to no sound");
+        }
+        return std::nullopt;
+    }
+
+  private:
+    bool open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            return false;
+        }
+        Mix_Init(MIX_INIT_MP3);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        opened_ = true;
+        return true;
+    }
+    bool opened_ = false;
+    std::string error_;
+};
+
+// ---- particle definitions and the font -------------------------------------------------------
+
+Verdict checkParticles(const Bytes& bytes, const std::string& path) {
+    std::string error;
+    const std::optional<q2d::ParticleDefinition> def =
+        q2d::ParticleDefinition::parse(bytes, path, error);
+    if (!def) {
+        return error;
+    }
+    if (!def->warnings.empty()) {
+        return def->warnings.front();
+    }
+    if (!def->textureImage.empty()) {
+        if (Verdict bad = checkPictureBytes(def->textureImage, false)) {
+            return "its embedded picture " + *bad;
+        }
+        return std::nullopt;
+    }
+    if (def->texturePath.empty()) {
+        return std::string("names no usable particle picture");
+    }
+    const std::optional<Bytes> texture =
+        q2d::FileSystem::readFile(q2d::FileSystem::fullPath(def->texturePath), kMaxAssetBytes);
+    if (!texture) {
+        return "its picture " + def->texturePath + " is missing";
+    }
+    if (Verdict bad = checkPictureBytes(*texture, false)) {
+        return "its picture " + def->texturePath + " " + *bad;
+    }
+    return std::nullopt;
+}
+
+Verdict checkFont(const Bytes& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 24) : nullptr;
+    if (!font) {
+        return std::string("not a usable TrueType font (") + TTF_GetError() + ")";
+    }
+    SDL_Surface* text = TTF_RenderUTF8_Blended(font, "Quillory 0123456789:", {0, 0, 0, 255});
+    const bool drawn = text && text->w > 0 && text->h > 0;
+    if (text) {
+        SDL_FreeSurface(text);
+    }
+    TTF_CloseFont(font);
+    if (!drawn) {
+        return std::string("cannot draw text");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int checkAssets() {
+    if (SDL_Init(0) != 0) {
+        std::printf("asset check: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    const bool fonts = TTF_Init() == 0;
+    int bad = 0;
+    {
+        Audio audio;
+        for (const AssetFile& asset : gameAssetFiles()) {
+            const std::string full = q2d::FileSystem::fullPath(asset.path);
+            if (!q2d::FileSystem::exists(full)) {
+                std::printf("missing: %s\n", asset.path.c_str());
+                ++bad;
+                continue;
+            }
+            const std::optional<Bytes> bytes = q2d::FileSystem::readFile(full, kMaxAssetBytes);
+            Verdict verdict;
+            if (!bytes) {
+                verdict = "cannot be read (or is larger than " +
+                          std::to_string(kMaxAssetBytes >> 20) + " MB)";
+            } else if (bytes->empty()) {
+                verdict = "empty file";
+            } else {
+                switch (asset.kind) {
+                    case AssetKind::Picture:
+                        verdict = checkPictureBytes(*bytes, true);
+                        break;
+                    case AssetKind::Sound:
+                        verdict = checkMp3Structure(*bytes);
+                        if (!verdict) {
+                            verdict = audio.decode(*bytes);
+                        }
+                        break;
+                    case AssetKind::ParticleEffect:
+                        verdict = checkParticles(*bytes, asset.path);
+                        break;
+                    case AssetKind::Font:
+                        verdict = fonts
+                                      ? checkFont(*bytes)
+                                      : Verdict(std::string("no font renderer: ") + TTF_GetError());
+                        break;
+                }
+            }
+            if (verdict) {
+                std::printf("broken: %s: %s\n", asset.path.c_str(), verdict->c_str());
+                ++bad;
+            }
+        }
+    }
+    const size_t total = gameAssetFiles().size();
+    if (bad == 0) {
+        std::printf("asset check: all %zu files under %s are good\n", total,
+                    q2d::FileSystem::resourceRoot().c_str());
+    } else {
+        std::printf("asset check: %d of %zu files under %s are missing or broken\n", bad, total,
+                    q2d::FileSystem::resourceRoot().c_str());
+    }
+    std::fflush(stdout);
+    if (fonts) {
+        TTF_Quit();
+    }
+    IMG_Quit();
+    SDL_Quit();
+    return bad == 0 ? 0 : 1;
+}
