@@ -14,12 +14,6 @@
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/backends/headless/HeadlessRenderer.h"
 #include "engine/base/Types.h"
-#include "engine/director/Application.h"
-
-// The game's start-up entry point has C linkage, so this names the same function the engine
-// declares; the harness below calls it by its plain name.
-extern "C" void q2dNativeStartup(void* nativeEnvironment);
-
 #include "tests/game/support/GameHarness.h"
 
 namespace menus_test {
