@@ -22,7 +22,8 @@ constexpr double kFrame = 1.0 / 60.0;
 // Every menu item under `node`, in drawing order.
 void collectItems(q2d::Node* node, std::vector<q2d::MenuItem*>& out) {
     for (const auto& c : node->sortedChildren()) {
-        if (auto* item = dynamic_cast<q2d::MenuItem*>(c.get())) out.push_back(item);
+        if (auto* item = dynamic_cast<q2d::MenuItem*>(c.get()))
+            out.push_back(item);
         collectItems(c.get(), out);
     }
 }
@@ -32,10 +33,13 @@ q2d::Menu* findMenu(q2d::Node* node, size_t count) {
     for (const auto& c : node->sortedChildren()) {
         if (auto* m = dynamic_cast<q2d::Menu*>(c.get())) {
             size_t items = 0;
-            for (const auto& k : m->children()) items += dynamic_cast<q2d::MenuItem*>(k.get()) ? 1 : 0;
-            if (items == count) return m;
+            for (const auto& k : m->children())
+                items += dynamic_cast<q2d::MenuItem*>(k.get()) ? 1 : 0;
+            if (items == count)
+                return m;
         }
-        if (q2d::Menu* m = findMenu(c.get(), count)) return m;
+        if (q2d::Menu* m = findMenu(c.get(), count))
+            return m;
     }
     return nullptr;
 }
@@ -43,8 +47,10 @@ q2d::Menu* findMenu(q2d::Node* node, size_t count) {
 template <class T>
 T* findNode(q2d::Node* node) {
     for (const auto& c : node->children()) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        if (T* t = findNode<T>(c.get())) return t;
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            return t;
+        if (T* t = findNode<T>(c.get()))
+            return t;
     }
     return nullptr;
 }
@@ -57,7 +63,9 @@ q2d::Vec2 centreOf(q2d::Node* n) {
 }  // namespace
 
 Autoplayer::Autoplayer(AutoplayOptions options, FrameFn frame, ScreenFn screen)
-    : options_(std::move(options)), frame_(std::move(frame)), screen_(std::move(screen)),
+    : options_(std::move(options)),
+      frame_(std::move(frame)),
+      screen_(std::move(screen)),
       rng_(options_.seed * 2654435761u + 12345u) {}
 
 std::string Autoplayer::describe(const LevelResult& r) {
@@ -67,9 +75,15 @@ std::string Autoplayer::describe(const LevelResult& r) {
     return line;
 }
 
+void Autoplayer::shoot(const std::string& name) {
+    frame_();  // draw the screen as it stands before it is captured
+    screen_(name);
+}
+
 void Autoplayer::wait(double seconds) {
     const int frames = static_cast<int>(seconds / kFrame + 0.5);
-    for (int i = 0; i < frames; ++i) frame_();
+    for (int i = 0; i < frames; ++i)
+        frame_();
 }
 
 void Autoplayer::tap(q2d::Vec2 p) {
@@ -102,13 +116,15 @@ template <class T>
 T* Autoplayer::runningScreen() const {
     q2d::Director& dir = q2d::Director::getInstance();
     q2d::Scene* s = dir.runningScene();
-    if (!s || dir.isInTransition() || s->children().empty()) return nullptr;
+    if (!s || dir.isInTransition() || s->children().empty())
+        return nullptr;
     return dynamic_cast<T*>(s->children().front().get());
 }
 
 bool Autoplayer::waitForScreen(const std::function<bool()>& ready, double limitSeconds) {
     for (int i = 0; i < static_cast<int>(limitSeconds / kFrame); ++i) {
-        if (ready()) return true;
+        if (ready())
+            return true;
         frame_();
     }
     return ready();
@@ -119,7 +135,8 @@ bool Autoplayer::openLevelFromMenu(int level, std::string& error) {
         error = "the main menu did not come up";
         return false;
     }
-    if (screen_) screen_("main-menu");
+    if (screen_)
+        shoot("main-menu");
     tap(designPoint(755, 302));  // play
     if (!waitForScreen([this] { return runningScreen<LevelScene>() != nullptr; }, 5.0)) {
         error = "play did not open the level select";
@@ -132,7 +149,8 @@ bool Autoplayer::openLevelFromMenu(int level, std::string& error) {
         error = "the level select has no strip of ten levels";
         return false;
     }
-    if (screen_) screen_("level-select");
+    if (screen_)
+        shoot("level-select");
     std::vector<q2d::MenuItem*> items;
     collectItems(levels, items);
     q2d::MenuItem* button = items[static_cast<size_t>(level - 1)];
@@ -153,7 +171,8 @@ bool Autoplayer::openLevelFromMenu(int level, std::string& error) {
 }
 
 bool Autoplayer::playLevel(int level, bool viaNext, LevelResult& out, std::string& error) {
-    if (!viaNext && !openLevelFromMenu(level, error)) return false;
+    if (!viaNext && !openLevelFromMenu(level, error))
+        return false;
     // The fade into the level, then the level starts.
     if (!waitForScreen([this] { return runningScreen<GamePlayScene>() != nullptr; }, 5.0)) {
         error = "level " + std::to_string(level) + " did not start";
@@ -166,7 +185,8 @@ bool Autoplayer::playLevel(int level, bool viaNext, LevelResult& out, std::strin
                 std::to_string(level);
         return false;
     }
-    if (screen_) screen_("level-" + std::to_string(level));
+    if (screen_)
+        shoot("level-" + std::to_string(level));
     q2d::Menu* objects = findMenu(play, 10);
     if (!objects) {
         error = "level " + std::to_string(level) + " has no ten objects";
@@ -186,10 +206,13 @@ bool Autoplayer::playLevel(int level, bool viaNext, LevelResult& out, std::strin
         bool onObject = false;
         for (q2d::MenuItem* i : items) {
             const q2d::Rect r = i->worldBoundingBox();
-            const q2d::Rect grown(r.origin.x - 4, r.origin.y - 4, r.size.width + 8, r.size.height + 8);
-            if (i->isVisible() && grown.containsPoint(p)) onObject = true;
+            const q2d::Rect grown(r.origin.x - 4, r.origin.y - 4, r.size.width + 8,
+                                  r.size.height + 8);
+            if (i->isVisible() && grown.containsPoint(p))
+                onObject = true;
         }
-        if (onObject) continue;
+        if (onObject)
+            continue;
         tap(p);
         wait(0.1);
         ++w;
@@ -200,9 +223,11 @@ bool Autoplayer::playLevel(int level, bool viaNext, LevelResult& out, std::strin
     for (int finds = 0; gameStat < 10 && finds < 40; ++finds) {
         q2d::MenuItem* next = nullptr;
         for (q2d::MenuItem* i : items) {
-            if (i->isEnabled()) next = i;
+            if (i->isEnabled())
+                next = i;
         }
-        if (!next) break;
+        if (!next)
+            break;
         tap(centreOf(next));
         wait(0.2);
     }
@@ -217,7 +242,8 @@ bool Autoplayer::playLevel(int level, bool viaNext, LevelResult& out, std::strin
         return false;
     }
     wait(2.5);  // the score counts up and the stars fly in
-    if (screen_) screen_("level-" + std::to_string(level) + "-complete");
+    if (screen_)
+        shoot("level-" + std::to_string(level) + "-complete");
     out.level = level;
     out.score = currentScore;
     out.minutes = currentMin;
@@ -231,7 +257,8 @@ bool Autoplayer::run(std::vector<LevelResult>& results, std::string& error) {
     for (size_t i = 0; i < options_.levels.size(); ++i) {
         const int level = options_.levels[i];
         LevelResult r;
-        if (!playLevel(level, viaNext, r, error)) return false;
+        if (!playLevel(level, viaNext, r, error))
+            return false;
         results.push_back(r);
         const bool hasNext = i + 1 < options_.levels.size();
         viaNext = hasNext && options_.levels[i + 1] == level + 1;

@@ -25,8 +25,8 @@ struct LevelResult {
 };
 
 class Autoplayer {
-public:
-    using FrameFn = std::function<void()>;                   // one frame of 1/60 s
+  public:
+    using FrameFn = std::function<void()>;                     // one frame of 1/60 s
     using ScreenFn = std::function<void(const std::string&)>;  // a screen has settled
 
     Autoplayer(AutoplayOptions options, FrameFn frame, ScreenFn screen = nullptr);
@@ -37,9 +37,10 @@ public:
     // "level L: score S time MM:SS stars K"
     static std::string describe(const LevelResult& r);
 
-private:
+  private:
     bool playLevel(int level, bool viaNext, LevelResult& out, std::string& error);
     bool openLevelFromMenu(int level, std::string& error);
+    void shoot(const std::string& name);
     void wait(double seconds);
     void tap(q2d::Vec2 p);
     void drag(q2d::Vec2 from, q2d::Vec2 to);
