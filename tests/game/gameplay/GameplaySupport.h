@@ -17,10 +17,6 @@
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 
-// The start-up entry point is declared inside the engine's namespace, where GameHarness.h does
-// not look for it; this brings the same C function into view.
-extern "C" void q2dNativeStartup(void* nativeEnvironment);
-
 #include "tests/game/support/GameHarness.h"
 
 namespace gameplay_test {
