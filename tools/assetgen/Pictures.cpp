@@ -252,7 +252,7 @@ Canvas levelButton(Fonts& fonts, int level, const Canvas& scene) {
 
 Canvas starsOverlay(int stars) {
     Canvas c(210, 210);
-    const V2 places[3] = {{62, 178}, {105, 172}, {148, 178}};
+    const V2 places[3] = {{46, 178}, {105, 172}, {164, 178}};
     const float radii[3] = {20, 24, 20};
     for (int i = 0; i < 3; ++i) {
         if (i < stars) {

@@ -1,0 +1,395 @@
+// The generated pictures against what the screens' layouts need of them: sizes, where they
+// sit at their drawing scale, what must stay transparent, and that variants really differ.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "app/AssetList.h"
+#include "engine/backends/headless/PngInfo.h"
+#include "tests/game/assets/AssetTestSupport.h"
+
+namespace {
+
+using namespace asset_test;
+
+struct PixelSize {
+    int w = 0;
+    int h = 0;
+};
+
+PixelSize sizeOf(const std::string& rel) {
+    const std::vector<uint8_t> bytes = readBytes(assetRoot() / rel);
+    q2d::PngInfo info;
+    std::string error;
+    EXPECT_TRUE(q2d::PngInfo::read(bytes, info, error)) << rel << ": " << error;
+    return {info.width, info.height};
+}
+
+Rgba pixelsOf(const std::string& rel) {
+    std::optional<Rgba> img = decodeRgbaPng(readBytes(assetRoot() / rel));
+    EXPECT_TRUE(img.has_value()) << rel << " is not an RGBA PNG";
+    return img.value_or(Rgba{});
+}
+
+std::string levelFile(int level, const std::string& what) {
+    const std::string l = std::to_string(level);
+    return "Final_Images/Gameplay/level_" + l + "/Level_" + l + "_" + what;
+}
+
+// ---- sizes -----------------------------------------------------------------------------------
+
+TEST(AssetPictures, FullScreenBackdropsAreDesignSizedAndOpaque) {
+    std::vector<std::string> backdrops{"Final_Images/Mainscreen/MainScreenBG.png",
+                                       "Final_Images/Common/BG.png"};
+    for (int level = 1; level <= 10; ++level) {
+        backdrops.push_back(levelFile(level, "BG.png"));
+    }
+    for (const std::string& rel : backdrops) {
+        const Rgba img = pixelsOf(rel);
+        EXPECT_EQ(img.width, 1024) << rel;
+        EXPECT_EQ(img.height, 768) << rel;
+        size_t seeThrough = 0;
+        for (size_t i = 3; i < img.px.size(); i += 4) {
+            seeThrough += img.px[i] != 255;
+        }
+        EXPECT_EQ(seeThrough, 0u) << rel << " would show what lies behind the screen";
+    }
+}
+
+TEST(AssetPictures, HiddenObjectsAndThumbnailsHaveTheirSizes) {
+    for (int level = 1; level <= 10; ++level) {
+        for (int n = 1; n <= 10; ++n) {
+            const std::string obj = levelFile(level, "Btn_" + std::to_string(n) + ".png");
+            const PixelSize o = sizeOf(obj);
+            EXPECT_GE(o.w, 90) << obj;
+            EXPECT_LE(o.w, 140) << obj;
+            EXPECT_GE(o.h, 90) << obj;
+            EXPECT_LE(o.h, 140) << obj;
+            const std::string thumb = levelFile(level, "Thumb_" + std::to_string(n) + ".png");
+            const PixelSize t = sizeOf(thumb);
+            EXPECT_EQ(t.w, 170) << thumb;
+            EXPECT_EQ(t.h, 110) << thumb;
+        }
+    }
+}
+
+TEST(AssetPictures, HintMeterFramesShareOneSize) {
+    for (int step = 1; step <= 60; ++step) {
+        const std::string rel =
+            "Final_Images/Gameplay/ui/HintsBtn/HintsBtn_" + std::to_string(step) + ".png";
+        const PixelSize s = sizeOf(rel);
+        EXPECT_EQ(s.w, 160) << rel;
+        EXPECT_EQ(s.h, 160) << rel;
+    }
+}
+
+TEST(AssetPictures, StarOverlaysMatchTheLevelButtonsTheyCover) {
+    const PixelSize button = sizeOf("Final_Images/LevelScene/Level1Btn.png");
+    for (int level = 2; level <= 10; ++level) {
+        const PixelSize b =
+            sizeOf("Final_Images/LevelScene/Level" + std::to_string(level) + "Btn.png");
+        EXPECT_EQ(b.w, button.w) << level;
+        EXPECT_EQ(b.h, button.h) << level;
+    }
+    for (int stars = 0; stars <= 3; ++stars) {
+        const PixelSize s = sizeOf("Final_Images/LevelScene/" + std::to_string(stars) + "Star.png");
+        EXPECT_EQ(s.w, button.w) << stars;
+        EXPECT_EQ(s.h, button.h) << stars;
+    }
+}
+
+TEST(AssetPictures, DimmerScaledByTheScreenHeightCoversWideScreens) {
+    const Rgba dim = pixelsOf("Final_Images/Common/darkBG.png");
+    // Scaled uniformly by the visible height, it must cover a 1280 x 768 screen (and wider
+    // ones up to its own aspect).
+    EXPECT_GE(dim.width * 768, 1280);
+    EXPECT_GE(dim.height * 768, 768);
+    for (int x = 0; x < dim.width; ++x) {
+        for (int y = 0; y < dim.height; ++y) {
+            const uint8_t* p = dim.at(x, y);
+            EXPECT_EQ(p[0] + p[1] + p[2], 0) << "the dimmer is black";
+            EXPECT_GE(p[3], 150);
+            EXPECT_LE(p[3], 190);
+        }
+    }
+}
+
+// ---- places on screen ------------------------------------------------------------------------
+
+// A picture as a screen draws it: centred on a design point at a scale.
+struct Placed {
+    const char* path;
+    double x, y;
+    double scale;
+};
+
+struct Rect {
+    double x0, y0, x1, y1;
+    bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool contains(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+    bool contains(const Rect& o) const {
+        return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1;
+    }
+};
+
+Rect rectOf(const Placed& p) {
+    const PixelSize s = sizeOf(p.path);
+    const double hw = s.w * p.scale * 0.5, hh = s.h * p.scale * 0.5;
+    return {p.x - hw, p.y - hh, p.x + hw, p.y + hh};
+}
+
+const Rect kDesignFrame{0, 0, 1024, 768};
+
+struct Screen {
+    const char* name;
+    std::vector<Placed> pictures;  // must all lie on screen and not overlap one another
+};
+
+const Screen kScreens[] = {
+    {"MainMenu",
+     {{"Final_Images/Mainscreen/MainScreenTital.png", 305, 240, 1},
+      {"Final_Images/Mainscreen/playbtn.png", 755, 302, 1},
+      {"Final_Images/Mainscreen/morebtn.png", 755, 210, 1},
+      {"Final_Images/Mainscreen/SoundBtnOff.png", 60, 715, 1}}},
+    // The level strip at its left end: rows at 75 + 412.5 and 75 + 137.5, columns 400 apart.
+    {"LevelSelect",
+     {{"Final_Images/LevelScene/SelectlevelTitle.png", 512, 700, 1},
+      {"Final_Images/Common/BackBtn.png", 100, 700, 1},
+      {"Final_Images/LevelScene/Level1Btn.png", 200, 487.5, 1},
+      {"Final_Images/LevelScene/Level2Btn.png", 200, 212.5, 1},
+      {"Final_Images/LevelScene/Level3Btn.png", 600, 487.5, 1},
+      {"Final_Images/LevelScene/Level4Btn.png", 600, 212.5, 1}}},
+    {"MoreGames",
+     {{"Final_Images/MoreGames/MoreGamesTital.png", 512, 700, 1},
+      {"Final_Images/Common/BackBtn.png", 60, 700, 1},
+      // The second game, centred at 1655 / 2, runs off the right edge until dragged in.
+      {"Final_Images/AndroidGameAssets/And_GOMoreGames1.png", 1655.0 / 6, 384, 1}}},
+    // The bottom band of a level: pause, hint meter and the four tray slots at half size.
+    {"GameplayBand",
+     {{"Final_Images/Gameplay/ui/PauseBtn.png", 311, 40, 0.5},
+      {"Final_Images/Gameplay/ui/HintsBtn/HintsBtn_60.png", 967, 59, 0.5},
+      {"Final_Images/Gameplay/level_1/Level_1_Thumb_1.png", 453, 40, 0.5},
+      {"Final_Images/Gameplay/level_1/Level_1_Thumb_2.png", 562, 40, 0.5},
+      {"Final_Images/Gameplay/level_1/Level_1_Thumb_3.png", 668, 40, 0.5},
+      {"Final_Images/Gameplay/level_1/Level_1_Thumb_4.png", 778, 40, 0.5}}},
+    {"PauseOverlay",
+     {{"Final_Images/Popups/PausedTital.png", 512, 600, 1},
+      {"Final_Images/Popups/ResumeBtn.png", 256, 300, 1},
+      {"Final_Images/Popups/HomeBtn.png", 768, 300, 1}}},
+    {"LevelCompleteButtons",
+     {{"Final_Images/GameOverPopup/backGameBtn.png", 390, 258, 1},
+      {"Final_Images/GameOverPopup/NextLevelBtn.png", 641, 258, 1},
+      {"Final_Images/GameOverPopup/restartBtn.png", 510, 238, 1}}},
+};
+
+class ScreenLayout : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(ScreenLayout, PicturesLieOnScreenApart) {
+    const std::vector<Placed>& pics = GetParam().pictures;
+    std::vector<Rect> rects;
+    for (const Placed& p : pics) {
+        rects.push_back(rectOf(p));
+        EXPECT_TRUE(kDesignFrame.contains(rects.back())) << p.path << " leaves the screen";
+    }
+    for (size_t i = 0; i < rects.size(); ++i) {
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            EXPECT_FALSE(rects[i].overlaps(rects[j])) << pics[i].path << " and " << pics[j].path;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AssetPictures, ScreenLayout, ::testing::ValuesIn(kScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AssetPictures, LevelButtonsFitTheScrollView) {
+    // The view spans design y 75 to 625; a row at strip height 412.5 or 137.5.
+    const PixelSize b = sizeOf("Final_Images/LevelScene/Level1Btn.png");
+    EXPECT_LE(75 + 412.5 + b.h / 2.0, 625.0);
+    EXPECT_GE(75 + 137.5 - b.h / 2.0, 75.0);
+    EXPECT_LT(b.w, 400) << "columns are 400 apart";
+}
+
+TEST(AssetPictures, PromotedGamesFitTheirStrip) {
+    // Three pictures across a 1655 x 450 strip, centred at W/6 x (2i - 1).
+    for (int game = 1; game <= 3; ++game) {
+        const PixelSize s = sizeOf("Final_Images/AndroidGameAssets/And_GOMoreGames" +
+                                   std::to_string(game) + ".png");
+        EXPECT_LT(s.w, 1655 / 3) << game;
+        EXPECT_LE(s.h, 450) << game;
+    }
+}
+
+TEST(AssetPictures, LevelCompletePanelHoldsItsFiguresStarsAndButtons) {
+    const Rect panel = rectOf({"Final_Images/GameOverPopup/LevelCompleteBG.png", 512, 409, 1});
+    EXPECT_TRUE(kDesignFrame.contains(panel));
+    const std::vector<Placed> inside{{"Final_Images/GameOverPopup/GOStar1.png", 412, 475, 1},
+                                     {"Final_Images/GameOverPopup/GOStar2.png", 616, 477, 1},
+                                     {"Final_Images/GameOverPopup/GOStar3.png", 516, 506, 1},
+                                     {"Final_Images/GameOverPopup/backGameBtn.png", 390, 258, 1},
+                                     {"Final_Images/GameOverPopup/NextLevelBtn.png", 641, 258, 1},
+                                     {"Final_Images/GameOverPopup/restartBtn.png", 510, 238, 1}};
+    std::vector<Rect> buttons;
+    for (const Placed& p : inside) {
+        EXPECT_TRUE(panel.contains(rectOf(p))) << p.path;
+    }
+    for (size_t i = 3; i < inside.size(); ++i) {
+        buttons.push_back(rectOf(inside[i]));
+    }
+    // The black score and time figures are written at these points, clear of the buttons.
+    for (auto [x, y] : {std::pair{413.0, 355.0}, {642.0, 355.0}}) {
+        EXPECT_TRUE(panel.contains(x, y));
+        for (const Rect& b : buttons) {
+            EXPECT_FALSE(b.contains(x, y - 20)) << x;
+            EXPECT_FALSE(b.contains(x, y + 20)) << x;
+        }
+    }
+}
+
+// ---- what must be see-through, and what must differ -----------------------------------------
+
+bool golden(const uint8_t* p) {
+    return p[3] > 200 && p[0] > 200 && p[1] > 140 && p[2] < 110;
+}
+
+TEST(AssetPictures, StarOverlaysShowTheButtonAndFillStarsLeftToRight) {
+    for (int stars = 0; stars <= 3; ++stars) {
+        const Rgba img = pixelsOf("Final_Images/LevelScene/" + std::to_string(stars) + "Star.png");
+        ASSERT_GT(img.width, 0);
+        // Everything above the bottom edge is clear, so the button beneath shows through.
+        for (int y = 0; y < img.height * 55 / 100; ++y) {
+            for (int x = 0; x < img.width; ++x) {
+                ASSERT_EQ(img.at(x, y)[3], 0) << stars << "Star at " << x << "," << y;
+            }
+        }
+        // Gold in the first `stars` thirds of the bottom band, none in the others.
+        for (int third = 0; third < 3; ++third) {
+            size_t gold = 0;
+            for (int y = img.height * 55 / 100; y < img.height; ++y) {
+                for (int x = third * img.width / 3; x < (third + 1) * img.width / 3; ++x) {
+                    gold += golden(img.at(x, y));
+                }
+            }
+            if (third < stars) {
+                EXPECT_GT(gold, 100u) << stars << " stars, star " << third + 1 << " not filled";
+            } else {
+                EXPECT_EQ(gold, 0u) << stars << " stars, star " << third + 1 << " filled";
+            }
+        }
+    }
+}
+
+TEST(AssetPictures, ObjectsAreCutOutsWithSomethingInTheMiddle) {
+    for (int level = 1; level <= 10; ++level) {
+        for (int n = 1; n <= 10; ++n) {
+            const std::string rel = levelFile(level, "Btn_" + std::to_string(n) + ".png");
+            const Rgba img = pixelsOf(rel);
+            ASSERT_GT(img.width, 0) << rel;
+            for (auto [x, y] : {std::pair{0, 0},
+                                {img.width - 1, 0},
+                                {0, img.height - 1},
+                                {img.width - 1, img.height - 1}}) {
+                EXPECT_EQ(img.at(x, y)[3], 0) << rel << " corner " << x << "," << y;
+            }
+            size_t solid = 0;
+            for (size_t i = 3; i < img.px.size(); i += 4) {
+                solid += img.px[i] > 200;
+            }
+            EXPECT_GT(solid, img.px.size() / 4 / 6) << rel << " is nearly empty";
+        }
+    }
+}
+
+TEST(AssetPictures, EachLevelHidesTenDifferentObjects) {
+    for (int level = 1; level <= 10; ++level) {
+        std::map<std::vector<uint8_t>, int> seen;
+        for (int n = 1; n <= 10; ++n) {
+            const auto bytes =
+                readBytes(assetRoot() / levelFile(level, "Btn_" + std::to_string(n) + ".png"));
+            const auto [it, fresh] = seen.emplace(bytes, n);
+            EXPECT_TRUE(fresh) << "level " << level << ": objects " << it->second << " and " << n
+                               << " are the same picture";
+        }
+    }
+}
+
+// A coarse 8 x 6 thumbnail of a picture's colours, for telling scenes apart.
+std::array<double, 8 * 6 * 3> coarse(const Rgba& img) {
+    std::array<double, 8 * 6 * 3> out{};
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            const size_t cell = static_cast<size_t>((y * 6 / img.height) * 8 + x * 8 / img.width);
+            for (int c = 0; c < 3; ++c) {
+                out[cell * 3 + c] += img.at(x, y)[c];
+            }
+        }
+    }
+    const double perCell = static_cast<double>(img.width) * img.height / 48.0;
+    for (double& v : out) {
+        v /= perCell;
+    }
+    return out;
+}
+
+TEST(AssetPictures, TheTenScenesLookDifferent) {
+    std::vector<std::array<double, 144>> scenes;
+    for (int level = 1; level <= 10; ++level) {
+        scenes.push_back(coarse(pixelsOf(levelFile(level, "BG.png"))));
+    }
+    for (size_t a = 0; a < scenes.size(); ++a) {
+        for (size_t b = a + 1; b < scenes.size(); ++b) {
+            double diff = 0;
+            for (size_t i = 0; i < scenes[a].size(); ++i) {
+                diff += std::fabs(scenes[a][i] - scenes[b][i]);
+            }
+            EXPECT_GT(diff / scenes[a].size(), 12.0)
+                << "levels " << a + 1 << " and " << b + 1 << " look alike";
+        }
+    }
+}
+
+TEST(AssetPictures, HintMeterBrightensAsItFills) {
+    // Light inside the meter's well, sampled every ten steps, must grow from empty to full.
+    double last = -1;
+    for (int step : {1, 10, 20, 30, 40, 50, 59, 60}) {
+        const Rgba img =
+            pixelsOf("Final_Images/Gameplay/ui/HintsBtn/HintsBtn_" + std::to_string(step) + ".png");
+        ASSERT_EQ(img.width, 160);
+        double light = 0;
+        for (int y = 0; y < img.height; ++y) {
+            for (int x = 0; x < img.width; ++x) {
+                if (std::hypot(x - 80.0, y - 80.0) < 50.0) {
+                    const uint8_t* p = img.at(x, y);
+                    light += (p[0] + p[1] + p[2]) * (p[3] / 255.0);
+                }
+            }
+        }
+        EXPECT_GT(light, last) << "step " << step;
+        last = light;
+    }
+}
+
+TEST(AssetPictures, PairedPicturesDiffer) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"Final_Images/Mainscreen/SoundBtnOn.png", "Final_Images/Mainscreen/SoundBtnOff.png"},
+        {"Final_Images/Mainscreen/playbtn.png", "Final_Images/Mainscreen/morebtn.png"},
+        {"Final_Images/Popups/ResumeBtn.png", "Final_Images/Popups/HomeBtn.png"},
+        {"Final_Images/AndroidGameAssets/And_GOMoreGames1.png",
+         "Final_Images/AndroidGameAssets/And_GOMoreGames2.png"},
+        {"Final_Images/AndroidGameAssets/And_GOMoreGames2.png",
+         "Final_Images/AndroidGameAssets/And_GOMoreGames3.png"},
+        {"Final_Images/GameOverPopup/backGameBtn.png",
+         "Final_Images/GameOverPopup/NextLevelBtn.png"},
+        {"Final_Images/GameOverPopup/NextLevelBtn.png",
+         "Final_Images/GameOverPopup/restartBtn.png"},
+        {"Final_Images/Gameplay/ui/HintsBtn/HintsBtn_1.png",
+         "Final_Images/Gameplay/ui/HintsBtn/HintsBtn_60.png"},
+    };
+    for (const auto& [a, b] : pairs) {
+        EXPECT_NE(readBytes(assetRoot() / a), readBytes(assetRoot() / b)) << a << " and " << b;
+    }
+}
+
+}  // namespace
