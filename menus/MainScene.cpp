@@ -33,15 +33,8 @@ q2d::RefPtr<q2d::Scene> MainScene::createScene() {
     return scene;
 }
 
-MainScene::~MainScene() {
-    // The dispatcher drops listeners of a node that goes; this only covers a layer that is
-    // freed while the engine itself is being torn down.
-    if (keyListener && keyListener->isRegistered()) {
-        if (q2d::Director* d = q2d::Director::instanceIfAlive()) {
-            d->eventDispatcher().removeListener(keyListener.get());
-        }
-    }
-}
+// The engine drops the layer's listeners with the node itself.
+MainScene::~MainScene() = default;
 
 bool MainScene::init() {
     if (!Layer::init()) {

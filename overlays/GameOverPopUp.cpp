@@ -60,15 +60,8 @@ q2d::RefPtr<q2d::Scene> GameOverPopUp::createScene() {
     return scene;
 }
 
-GameOverPopUp::~GameOverPopUp() {
-    // The dispatcher drops listeners of a node that goes; this only covers a layer that is
-    // freed while the engine itself is being torn down.
-    if (keyListener && keyListener->isRegistered()) {
-        if (q2d::Director* d = q2d::Director::instanceIfAlive()) {
-            d->eventDispatcher().removeListener(keyListener.get());
-        }
-    }
-}
+// The engine drops the layer's listeners with the node itself.
+GameOverPopUp::~GameOverPopUp() = default;
 
 bool GameOverPopUp::init() {
     if (!Layer::init()) {

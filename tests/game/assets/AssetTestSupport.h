@@ -35,10 +35,10 @@ inline fs::path buildDir() {
     return assetRoot().parent_path();
 }
 inline fs::path gameExecutable() {
-    return buildDir() / "quillory";
+    return fs::path(QUILLORY_TEST_GAME);
 }
 inline fs::path generatorExecutable() {
-    return buildDir() / "assetgen";
+    return fs::path(QUILLORY_TEST_ASSETGEN);
 }
 
 inline std::vector<uint8_t> readBytes(const fs::path& p) {
