@@ -207,3 +207,36 @@ TEST_F(NodeTest, EachPictureIsDecodedOnceUntilPurged) {
 
 }  // namespace
 }  // namespace q2d
+
+namespace q2d {
+namespace {
+
+int g_liveRefusers = 0;
+
+struct Refuser : Layer {
+    Refuser() { ++g_liveRefusers; }
+    ~Refuser() override { --g_liveRefusers; }
+    bool refuse = true;
+    bool init() override { return Layer::init() && !refuse; }
+};
+
+TEST(CreateAndInitialise, AFailingInitYieldsNoObjectAndFreesIt) {
+    Harness h;
+    EXPECT_EQ(makeInitialised<Refuser>(), nullptr);
+    EXPECT_EQ(g_liveRefusers, 0);
+    {
+        // A node nobody keeps is released at once; one added to the graph lives with it.
+        RefPtr<Scene> scene = Scene::create();
+        Node* kept = nullptr;
+        {
+            RefPtr<Node> n = Node::create();
+            kept = n.get();
+            scene->addChild(n);
+        }
+        EXPECT_EQ(kept->referenceCount(), 1u);
+        EXPECT_EQ(kept->parent(), scene.get());
+    }
+}
+
+}  // namespace
+}  // namespace q2d

@@ -317,6 +317,22 @@ TEST_F(SettingsStoreTest, ReadOnlyFolderFailsTheFlushAndKeepsTheOldFile) {
     EXPECT_EQ(readText(file_), "quillory-settings 1\nk=1\nend 1\n");
 }
 
+TEST_F(SettingsStoreTest, BlockedTemporaryFileFailsTheFlushAndKeepsTheOldFile) {
+    // Holds for root too: a folder where the temporary file must go cannot be written over.
+    ASSERT_TRUE(store().open(file_.string()));
+    store().setInteger("k", 1);
+    ASSERT_TRUE(store().flush());
+    store().setInteger("k", 2);
+    const fs::path blocker = file_.string() + ".tmp";
+    fs::create_directories(blocker / "inside");
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(store().getInteger("k"), 2);
+    EXPECT_EQ(readText(file_), "quillory-settings 1\nk=1\nend 1\n");
+    fs::remove_all(blocker);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(readText(file_), "quillory-settings 1\nk=2\nend 1\n");
+}
+
 TEST_F(SettingsStoreTest, OverlongKeyIsRefused) {
     ASSERT_TRUE(store().open(file_.string()));
     const std::string longest(SettingsStore::kMaxKeyBytes, 'k');
