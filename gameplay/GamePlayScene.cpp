@@ -13,6 +13,7 @@
 #include "overlays/PausePopover.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
+#include "shell/SceneWithLayer.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -68,11 +69,7 @@ std::string joined(const std::string& prefix, const char* suffix) {
 // Scene and process state
 
 q2d::RefPtr<q2d::Scene> GamePlayScene::createScene() {
-    q2d::RefPtr<q2d::Scene> scene = q2d::Scene::create();
-    if (q2d::RefPtr<GamePlayScene> layer = q2d::makeInitialised<GamePlayScene>()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return sceneWithLayer<GamePlayScene>();
 }
 
 void GamePlayScene::resetProcessState() {

@@ -14,6 +14,7 @@
 #include "menus/MainScene.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
+#include "shell/SceneWithLayer.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -49,11 +50,7 @@ q2d::Vec2 levelButtonPosition(int level, q2d::Size strip) {
 }  // namespace
 
 q2d::RefPtr<q2d::Scene> LevelScene::createScene() {
-    q2d::RefPtr<q2d::Scene> scene = q2d::Scene::create();
-    if (q2d::RefPtr<LevelScene> layer = q2d::makeInitialised<LevelScene>()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return sceneWithLayer<LevelScene>();
 }
 
 bool LevelScene::init() {

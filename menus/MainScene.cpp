@@ -10,6 +10,7 @@
 #include "menus/MoreGamesScene.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
+#include "shell/SceneWithLayer.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -26,11 +27,7 @@ constexpr size_t kSoundOff = 1;
 }  // namespace
 
 q2d::RefPtr<q2d::Scene> MainScene::createScene() {
-    q2d::RefPtr<q2d::Scene> scene = q2d::Scene::create();
-    if (q2d::RefPtr<MainScene> layer = q2d::makeInitialised<MainScene>()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return sceneWithLayer<MainScene>();
 }
 
 // The engine drops the layer's listeners with the node itself.

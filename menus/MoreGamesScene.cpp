@@ -9,6 +9,7 @@
 #include "engine/ui/Menu.h"
 #include "menus/MainScene.h"
 #include "shell/DesignFrame.h"
+#include "shell/SceneWithLayer.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -29,11 +30,7 @@ const std::string kNoImage;
 }  // namespace
 
 q2d::RefPtr<q2d::Scene> MoreGamesScene::createScene() {
-    q2d::RefPtr<q2d::Scene> scene = q2d::Scene::create();
-    if (q2d::RefPtr<MoreGamesScene> layer = q2d::makeInitialised<MoreGamesScene>()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return sceneWithLayer<MoreGamesScene>();
 }
 
 bool MoreGamesScene::init() {

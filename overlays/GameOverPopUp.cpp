@@ -15,6 +15,7 @@
 #include "menus/MoreGamesScene.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
+#include "shell/SceneWithLayer.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -53,11 +54,7 @@ std::string clockText(int minutes, int seconds) {
 }  // namespace
 
 q2d::RefPtr<q2d::Scene> GameOverPopUp::createScene() {
-    q2d::RefPtr<q2d::Scene> scene = q2d::Scene::create();
-    if (q2d::RefPtr<GameOverPopUp> layer = q2d::makeInitialised<GameOverPopUp>()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return sceneWithLayer<GameOverPopUp>();
 }
 
 // The engine drops the layer's listeners with the node itself.

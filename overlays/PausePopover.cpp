@@ -7,6 +7,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "menus/MainScene.h"
 #include "shell/DesignFrame.h"
+#include "shell/SceneWithLayer.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -19,11 +20,7 @@ constexpr double kHomeFadeSeconds = 1.0;
 }  // namespace
 
 q2d::RefPtr<q2d::Scene> PausePopover::createScene() {
-    q2d::RefPtr<q2d::Scene> scene = q2d::Scene::create();
-    if (q2d::RefPtr<PausePopover> layer = q2d::makeInitialised<PausePopover>()) {
-        scene->addChild(layer);
-    }
-    return scene;
+    return sceneWithLayer<PausePopover>();
 }
 
 bool PausePopover::init() {
