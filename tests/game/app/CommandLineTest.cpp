@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+TEST(CommandLine, LevelListsAsWrittenByPeople) {
+    struct Case {
+        std::string text;
+        std::optional<std::vector<int>> levels;
+    };
+    const std::vector<Case> cases = {
+        {"3", std::vector<int>{3}},
+        {"1-10", std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"2,5", std::vector<int>{2, 5}},
+        {"1-3,7", std::vector<int>{1, 2, 3, 7}},
+        {"0", std::nullopt},
+        {"11", std::nullopt},
+        {"5-2", std::nullopt},
+        {"1-", std::nullopt},
+        {"", std::nullopt},
+        {"2,,3", std::nullopt},
+        {"x", std::nullopt},
+        {"3 ", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.text + "'");
+        EXPECT_EQ(parseLevelList(c.text), c.levels);
+    }
+}
+
+TEST(CommandLine, OptionsAndTheirMistakes) {
+    std::string error;
+    auto ok = parseCommandLine({"--headless", "--autoplay", "2,5", "--wrong-taps", "3", "--seed",
+                                "9", "--size", "1280x768", "--data-dir", "/tmp/q"},
+                               error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_TRUE(ok->headless);
+    EXPECT_EQ(ok->autoplayLevels, (std::vector<int>{2, 5}));
+    EXPECT_EQ(ok->wrongTaps, 3);
+    EXPECT_EQ(ok->seed, 9u);
+    EXPECT_EQ(ok->width, 1280);
+    EXPECT_EQ(ok->height, 768);
+    EXPECT_EQ(ok->dataDir, "/tmp/q");
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+        {{"--autoplay", "3"}, "--autoplay needs --headless"},
+        {{"--headless", "--screenshot-dir", "/tmp/s"}, "--screenshot-dir needs --autoplay"},
+        {{"--size", "big"}, "--size wants"},
+        {{"--size", "10x10"}, "--size wants"},
+        {{"--size"}, "--size needs a value"},
+        {{"--wrong-taps", "-1"}, "--wrong-taps wants"},
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+    };
+    for (const auto& [args, message] : bad) {
+        SCOPED_TRACE(message);
+        error.clear();
+        EXPECT_FALSE(parseCommandLine(args, error));
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+}
+
+}  // namespace
