@@ -47,6 +47,8 @@ class Director {
     // Number of scenes held on the stack (the running one included).
     size_t sceneStackSize() const { return stack_.size(); }
     bool isInTransition() const;
+    // A pushed scene waits for the next frame to start.
+    bool hasPendingScene() const { return static_cast<bool>(next_); }
 
     // --- the loop ----------------------------------------------------------------------------
     // One frame, called by the back end: enter a pushed scene, advance timers and actions by dt

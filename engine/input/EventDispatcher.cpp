@@ -83,7 +83,9 @@ std::vector<RefPtr<L>> EventDispatcher::liveListenersFrontToBack() {
     std::vector<RefPtr<L>> out;
     Director& d = Director::getInstance();
     Scene* scene = d.runningScene();
-    if (!scene || d.isInTransition())
+    // Nothing reaches the screens while they change: a second tap in the frame that asked
+    // for a change must not ask for another.
+    if (!scene || d.isInTransition() || d.hasPendingScene())
         return out;
     Ranks ranks;
     rank(scene, ranks);

@@ -1,6 +1,6 @@
 #pragma once
 // Routes touches and keys from the back end to the listeners of the running scene.
-// Input is ignored while a scene transition runs.
+// Input is ignored while a scene change is pending or a transition runs.
 
 #include <map>
 #include <vector>

@@ -134,6 +134,24 @@ TEST_F(SceneTest, InputIsIgnoredDuringAFade) {
     EXPECT_EQ(presses, 2);
 }
 
+TEST_F(SceneTest, ASecondTapInTheFrameThatAskedForAChangeIsIgnored) {
+    int presses = 0;
+    auto press = [&] {
+        ++presses;
+        Director::getInstance().pushScene(
+            TransitionFade::create(1.0, Screen::makeScene("second.png", nullptr)));
+    };
+    h->runScene(Screen::makeScene("first.png", press));
+    h->touchDown({512, 384});
+    h->touchUp({512, 384});
+    h->touchDown({512, 384});  // same frame: the change has not started yet
+    h->touchUp({512, 384});
+    h->releaseKey(KeyCode::Back);
+    EXPECT_EQ(presses, 1);
+    h->advance(1.0);
+    EXPECT_EQ(g_liveScreens, 1);
+}
+
 TEST_F(SceneTest, MemoryStaysFlatAcrossManySwitches) {
     std::function<void()> next;
     next = [&] {
