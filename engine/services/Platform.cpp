@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/backends/Backend.h"
 #include "engine/base/Log.h"
@@ -47,6 +48,12 @@ bool Platform::isAcceptableURL(std::string_view url, std::string* reason) {
             return refuse("space in link");
         if (c >= 0x80)
             return refuse("byte outside ASCII in link (percent-encode it)");
+        // Letters, digits and the punctuation a URL allows unescaped (RFC 3986), % for escapes.
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                             (c >= '0' && c <= '9') ||
+                             std::strchr("-._~:/?#[]@!$&'()*+,;=%", ch) != nullptr;
+        if (!allowed)
+            return refuse("character not allowed in a link (percent-encode it)");
     }
     size_t schemeLength = 0;
     if (startsWithNoCase(url, "https://")) {

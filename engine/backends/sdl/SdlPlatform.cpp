@@ -7,30 +7,11 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/services/Platform.h"
 
 namespace q2d {
 
 namespace {
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
-
-// Letters, digits and the punctuation RFC 3986 allows in a URL (with % for escapes).
-bool isUrlCharacter(char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-        return true;
-    return c != '\0' && std::strchr("-._~:/?#[]@!$&'()*+,;=%", c) != nullptr;
-}
 
 // The link as it may appear in a log line: short and printable.
 std::string printable(std::string_view url) {
@@ -47,26 +28,9 @@ std::string printable(std::string_view url) {
 }  // namespace
 
 bool SdlPlatform::isOpenableUrl(std::string_view url) {
-    if (url.empty() || url.size() > kMaxUrlLength)
-        return false;
-    size_t rest = 0;
-    if (startsWithNoCase(url, "https://")) {
-        rest = 8;
-    } else if (startsWithNoCase(url, "http://")) {
-        rest = 7;
-    } else {
-        return false;
-    }
-    // A host must follow the scheme.
-    if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#' ||
-        url[rest] == ':' || url[rest] == '@') {
-        return false;
-    }
-    for (char c : url) {
-        if (!isUrlCharacter(c))
-            return false;
-    }
-    return true;
+    // One rule for links in the whole engine; checked again here because this is the last
+    // step before the system's link opener.
+    return Platform::isAcceptableURL(url);
 }
 
 bool SdlPlatform::openURL(const std::string& url) {
