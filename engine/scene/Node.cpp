@@ -215,6 +215,7 @@ const Affine& Node::nodeToParentTransform() const {
         t = t * Affine::translation(-anchorPts.x, -anchorPts.y);
         local_ = t;
         transformDirty_ = false;
+        worldStale_ = true;
     }
     return local_;
 }
@@ -352,7 +353,13 @@ void Node::unscheduleAllCallbacks() {
 void Node::visit(Renderer& renderer, const Affine& parentWorld, uint8_t parentOpacity) {
     if (!visible_)
         return;
-    const Affine world = parentWorld * nodeToParentTransform();
+    const Affine& local = nodeToParentTransform();
+    if (worldStale_ || !(parentWorld == worldParent_)) {
+        world_ = parentWorld * local;
+        worldParent_ = parentWorld;
+        worldStale_ = false;
+    }
+    const Affine& world = world_;
     const uint8_t shown =
         static_cast<uint8_t>(static_cast<unsigned>(opacity_) * parentOpacity / 255u);
     const uint8_t toChildren = cascadeOpacity_ ? shown : 255;

@@ -196,6 +196,11 @@ class Node : public Ref {
     bool ignoreAnchor_ = false;
     mutable Affine local_;
     mutable bool transformDirty_ = true;
+    // World transform of the last frame drawn, reused while neither this node's own transform
+    // nor its parent's world transform has changed.
+    Affine world_;
+    Affine worldParent_;
+    mutable bool worldStale_ = true;
 
     bool visible_ = true;
     uint8_t opacity_ = 255;
