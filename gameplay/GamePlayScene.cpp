@@ -1,6 +1,8 @@
 #include "gameplay/GamePlayScene.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "audio/ZTAudioManager.h"
 #include "engine/actions/Action.h"
