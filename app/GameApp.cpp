@@ -39,7 +39,10 @@ void GameApp::applicationWillEnterForeground() {
 }
 
 // The native start-up entry point: one debug line, then the one application object, which
-// registers itself with the engine and lives until the process ends.
+// registers itself with the engine and lives until the process ends. It is held here rather
+// than leaked so that the game owns nothing through a bare pointer; it goes with the other
+// static objects at exit. The engine calls this once per process; tests that start many
+// "processes" in one get a new application each time, replacing the last.
 extern "C" void q2dNativeStartup(void* /*nativeEnvironment*/) {
     q2d::Platform::debugLog("main", "q2dNativeStartup");
     static std::unique_ptr<GameApp> app;
