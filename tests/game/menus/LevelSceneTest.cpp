@@ -274,19 +274,7 @@ TEST(LevelSelect, BackButtonAndBackKeyReturnToANewMainMenu) {
         SCOPED_TRACE(c.name);
         GameHarness game;
         ASSERT_NE(openFromTheMainMenu(game), nullptr);
-        const size_t mark = game.audioCalls().size();
-        if (c.useKey) {
-            game.key(q2d::KeyCode::Back);
-            game.step();
-        } else {
-            game.tap(designPoint(100, 700));
-        }
-        EXPECT_EQ(timesPlayed(game, mark, q2d::AudioCall::PlayEffect, kTapSound), 1);
-        auto* fade = dynamic_cast<q2d::TransitionFade*>(game.runningScene());
-        ASSERT_NE(fade, nullptr);
-        EXPECT_DOUBLE_EQ(fade->duration(), 1.0);
-        game.advance(1.1);
-        EXPECT_NE(game.runningLayer<MainScene>(), nullptr);
+        const size_t mark = leaveByBackToANewMainMenu(game, c.useKey, designPoint(100, 700));
         // The new menu asks for its track again.
         EXPECT_EQ(timesPlayed(game, mark, q2d::AudioCall::PlayMusic, kMenuMusic), 1);
     }

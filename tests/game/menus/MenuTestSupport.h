@@ -14,6 +14,9 @@
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/backends/headless/HeadlessRenderer.h"
 #include "engine/base/Types.h"
+#include "engine/director/TransitionScene.h"
+#include "engine/input/KeyCode.h"
+#include "menus/MainScene.h"
 #include "tests/game/support/GameHarness.h"
 
 namespace menus_test {
@@ -105,5 +108,28 @@ inline int drawnOpacity(const game_test::GameHarness& game, const std::string& t
         EXPECT_NEAR(a_.x, e_.x, (tolerance)) << "x";   \
         EXPECT_NEAR(a_.y, e_.y, (tolerance)) << "y";   \
     } while (0)
+
+// Leaves the screen on show by its back button at `backButton`, or by the back key, and checks
+// the way out: one tap sound, a 1-second fade, a new main menu. Returns the audio mark taken
+// just before leaving, for the caller's own checks.
+inline size_t leaveByBackToANewMainMenu(game_test::GameHarness& game, bool useKey,
+                                        q2d::Vec2 backButton) {
+    const size_t mark = game.audioCalls().size();
+    if (useKey) {
+        game.key(q2d::KeyCode::Back);
+        game.step();
+    } else {
+        game.tap(backButton);
+    }
+    EXPECT_EQ(timesPlayed(game, mark, q2d::AudioCall::PlayEffect, kTapSound), 1);
+    auto* fade = dynamic_cast<q2d::TransitionFade*>(game.runningScene());
+    EXPECT_NE(fade, nullptr);
+    if (fade) {
+        EXPECT_DOUBLE_EQ(fade->duration(), 1.0);
+    }
+    game.advance(1.1);
+    EXPECT_NE(game.runningLayer<MainScene>(), nullptr);
+    return mark;
+}
 
 }  // namespace menus_test

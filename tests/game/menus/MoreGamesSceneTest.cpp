@@ -182,19 +182,7 @@ TEST(MoreGames, BackButtonAndBackKeyReturnToANewMainMenu) {
         SCOPED_TRACE(c.name);
         GameHarness game;
         ASSERT_NE(openFromTheMainMenu(game), nullptr);
-        const size_t mark = game.audioCalls().size();
-        if (c.useKey) {
-            game.key(q2d::KeyCode::Back);
-            game.step();
-        } else {
-            game.tap(designPoint(60, 700));
-        }
-        EXPECT_EQ(timesPlayed(game, mark, q2d::AudioCall::PlayEffect, kTapSound), 1);
-        auto* fade = dynamic_cast<q2d::TransitionFade*>(game.runningScene());
-        ASSERT_NE(fade, nullptr);
-        EXPECT_DOUBLE_EQ(fade->duration(), 1.0);
-        game.advance(1.1);
-        EXPECT_NE(game.runningLayer<MainScene>(), nullptr);
+        leaveByBackToANewMainMenu(game, c.useKey, designPoint(60, 700));
         EXPECT_TRUE(platformCalls(game, q2d::PlatformCall::OpenURL).empty());
     }
 }
