@@ -11,6 +11,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Menu.h"
+#include "gameplay/LevelPositions.h"
 #include "overlays/GameOverPopUp.h"
 #include "overlays/PausePopover.h"
 #include "shell/DesignFrame.h"
@@ -34,23 +35,6 @@ constexpr const char* kSuffixes[10] = {"1.png", "2.png", "3.png", "4.png", "5.pn
 
 // Tray slots in design units.
 constexpr q2d::Vec2 kSlotDesign[4] = {{453, 40}, {562, 40}, {668, 40}, {778, 40}};
-
-// Where the ten objects of each level stand, in design units (the centre of each picture).
-// clang-format off
-constexpr q2d::Vec2 kLevelPositions[10][10] = {
-    // objects 1 to 10, left to right
-    {{815, 193}, {697, 160}, {463, 138}, {673, 356}, {345, 212}, {300, 150}, {589, 194}, {484, 194}, {484, 320}, {539, 267}},  // level 1
-    {{741, 211}, {975, 166}, {491, 208}, {916, 278}, {815, 324}, {109, 211}, {650, 335}, {442, 135}, {442, 187}, {49, 389}},  // level 2
-    {{890, 309}, {856, 228}, {279, 330}, {571, 286}, {961, 179}, {535, 245}, {217, 290}, {980, 279}, {980, 288}, {105, 377}},  // level 3
-    {{652, 160}, {984, 207}, {969, 149}, {463, 167}, {275, 168}, {450, 600}, {121, 429}, {617, 299}, {617, 159}, {154, 223}},  // level 4
-    {{493, 147}, {552, 205}, {942, 169}, {736, 352}, {827, 191}, {626, 369}, {893, 248}, {276, 332}, {276, 209}, {64, 392}},  // level 5
-    {{979, 290}, {264, 339}, {632, 140}, {568, 192}, {383, 250}, {849, 232}, {507, 278}, {261, 424}, {261, 379}, {777, 331}},  // level 6
-    {{985, 294}, {518, 145}, {693, 172}, {693, 121}, {146, 468}, {643, 296}, {66, 248}, {693, 245}, {693, 137}, {920, 358}},  // level 7
-    {{934, 222}, {400, 181}, {270, 189}, {832, 212}, {460, 327}, {760, 556}, {672, 268}, {592, 462}, {592, 126}, {20, 451}},  // level 8
-    {{240, 189}, {814, 133}, {295, 293}, {512, 167}, {745, 149}, {854, 198}, {73, 386}, {401, 550}, {401, 130}, {987, 260}},  // level 9
-    {{643, 163}, {326, 138}, {66, 302}, {819, 232}, {290, 248}, {194, 252}, {459, 241}, {300, 150}, {300, 522}, {480, 275}},  // level 10
-};
-// clang-format on
 
 // "%i" templates with the level number in both places.
 std::string levelPath(const char* format, int level) {

@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libmp3lame-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2 fonts-noto-color-emoji
 )
 
 missing=()

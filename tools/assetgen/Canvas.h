@@ -435,6 +435,13 @@ class Canvas {
     void draw(const Canvas& src, float x, float y, float scale, float opacity = 1.0f);
     // Premultiplied pixel, for sampling.
     const float* pixel(int x, int y) const { return &px_[(static_cast<size_t>(y) * w_ + x) * 4]; }
+    // Replaces a pixel with premultiplied values (resampling, cropping).
+    void setPixel(int x, int y, const float* premultiplied) {
+        float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+        for (int ch = 0; ch < 4; ++ch) {
+            p[ch] = premultiplied[ch];
+        }
+    }
 
     // The coverage of everything drawn so far, as a mask (silhouette shadows).
     Mask alphaMask(float margin) const;

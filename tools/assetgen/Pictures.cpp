@@ -24,32 +24,6 @@ struct CanvasPaint {
     }
 };
 
-// The box around everything visible on a canvas.
-Box inkBounds(const Canvas& c) {
-    Box b{1e9f, 1e9f, -1e9f, -1e9f};
-    for (int y = 0; y < c.height(); ++y) {
-        for (int x = 0; x < c.width(); ++x) {
-            if (c.pixel(x, y)[3] > 0.02f) {
-                b = unite(b, Box{float(x), float(y), float(x + 1), float(y + 1)});
-            }
-        }
-    }
-    if (b.x1 < b.x0) {
-        return {0, 0, float(c.width()), float(c.height())};
-    }
-    return b;
-}
-
-// Draws `src` so that its ink fits `target`, centred.
-void drawFitted(Canvas& dst, const Canvas& src, Box target) {
-    const Box ink = inkBounds(src);
-    const float s = std::min((target.x1 - target.x0) / (ink.x1 - ink.x0),
-                             (target.y1 - target.y0) / (ink.y1 - ink.y0));
-    const float cx = (target.x0 + target.x1) * 0.5f, cy = (target.y0 + target.y1) * 0.5f;
-    const float ix = (ink.x0 + ink.x1) * 0.5f, iy = (ink.y0 + ink.y1) * 0.5f;
-    dst.draw(src, cx - ix * s, cy - iy * s, s);
-}
-
 TextStyle labelStyle(int size, Col outline, int outlineWidth) {
     TextStyle st;
     st.size = size;
@@ -417,33 +391,6 @@ Canvas sparkParticle() {
                                        {1, hex(0xffffff, 0.0f)}}});
     c.fill(grown(starShape(32, 32, 30, 3, 4), 0.5f), hex(0xffffff, 0.85f));
     return c;
-}
-
-ObjectPictures objectPictures(Obj kind, Col colour, int longSide) {
-    Canvas art(kObjectSpace, kObjectSpace);
-    paintObject(art, kind, colour);
-    const Box ink = inkBounds(art);
-    const float pad = 6.0f;
-    const float inkW = ink.x1 - ink.x0, inkH = ink.y1 - ink.y0;
-    const float s = (static_cast<float>(longSide) - 2 * pad) / std::max(inkW, inkH);
-    const int w = std::clamp(static_cast<int>(std::ceil(inkW * s + 2 * pad)), 90, 140);
-    const int h = std::clamp(static_cast<int>(std::ceil(inkH * s + 2 * pad)), 90, 140);
-    ObjectPictures out;
-    out.picture = Canvas(w, h);
-    drawFitted(out.picture, art, Box{pad, pad, w - pad, h - pad});
-    cutOut(out.picture, 2.0f, 1.5f, 2.5f, 0.45f, 1.2f, hex(0x2b1d3a, 0.8f));
-
-    out.thumb = Canvas(170, 110);
-    Canvas& t = out.thumb;
-    t.shadow(RRect{5, 4, 165, 104, 16}, 0, 2, 2, hex(0x000000, 0.4f));
-    t.fill(RRect{5, 4, 165, 104, 16}, hex(0x6a4a2a));
-    t.fill(RRect{7, 6, 163, 102, 14}, vgrad(6, hex(0xfffaf0), 102, hex(0xf0dcb8)));
-    t.fill(RRect{12, 10, 158, 40, 10}, vgrad(10, hex(0xffffff, 0.6f), 40, hex(0xffffff, 0.0f)));
-    Canvas small(170, 110);
-    drawFitted(small, art, Box{35, 14, 135, 96});
-    cutOut(small, 1.5f, 1.0f, 2.0f, 0.35f, 1.0f, hex(0x2b1d3a, 0.7f));
-    t.draw(small, 0, 0, 1.0f);
-    return out;
 }
 
 }  // namespace assetgen

@@ -26,12 +26,4 @@ Canvas levelCompletePanel(Fonts& fonts);                           // 560 x 460
 Canvas flyingStar(int which);                                      // 110 x 110
 Canvas sparkParticle();                                            // 64 x 64
 
-// A hidden object as the level shows it (longest side `longSide`, both sides 90..140) and
-// its tray thumbnail (170 x 110).
-struct ObjectPictures {
-    Canvas picture{1, 1};
-    Canvas thumb{1, 1};
-};
-ObjectPictures objectPictures(Obj kind, Col colour, int longSide);
-
 }  // namespace assetgen

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tools/assetgen/Art.h"
+#include "tools/assetgen/Levels.h"
 
 namespace assetgen {
 
@@ -695,117 +696,8 @@ void vignette(Canvas& c, float strength) {
 
 }  // namespace
 
-const std::array<LevelObject, 10>& levelObjects(int level) {
-    using O = Obj;
-    static const std::array<std::array<LevelObject, 10>, 10> table{{
-        {{{O::Apple, hex(0xd8282e)},
-          {O::Flower, hex(0xff7aa8)},
-          {O::Butterfly, hex(0x4aa8ff)},
-          {O::Mushroom, hex(0xd83a2a)},
-          {O::Kite, hex(0xe84a8a)},
-          {O::Hat, hex(0x3a3a58)},
-          {O::Bell, hex(0xf2c230)},
-          {O::Leaf, hex(0x6ab83a)},
-          {O::Star, hex(0xffc928)},
-          {O::Heart, hex(0xe8325a)}}},
-        {{{O::Key, hex(0xf0c040)},
-          {O::Cup, hex(0x3a7ad8)},
-          {O::Clock, hex(0xd84a3a)},
-          {O::Book, hex(0x2f6aa8)},
-          {O::Candle, hex(0xf4e4c8)},
-          {O::Glasses, hex(0x7a4a2a)},
-          {O::Teapot, hex(0x4ab0a0)},
-          {O::Bulb, hex(0xffe070)},
-          {O::Sock, hex(0xd84a6a)},
-          {O::Ball, hex(0xe83a3a)}}},
-        {{{O::Shell, hex(0xf8a890)},
-          {O::Starfish, hex(0xff8a3a)},
-          {O::Ball, hex(0xe83a3a)},
-          {O::Fish, hex(0xff8a2a)},
-          {O::Umbrella, hex(0x2fa8e0)},
-          {O::Bottle, hex(0x3aa860)},
-          {O::Hat, hex(0xe8c070)},
-          {O::Anchor, hex(0x5a6a8a)},
-          {O::Lemon, hex(0xffd83a)},
-          {O::IceCream, hex(0xff9ac0)}}},
-        {{{O::Leaf, hex(0xe0882a)},
-          {O::Acorn, hex(0xb87a3a)},
-          {O::Mushroom, hex(0xc0602a)},
-          {O::Feather, hex(0x6a8ad8)},
-          {O::Boot, hex(0x7a4a2a)},
-          {O::Butterfly, hex(0xffb02a)},
-          {O::Key, hex(0xc0c4d0)},
-          {O::Flower, hex(0xb07aff)},
-          {O::Cherries, hex(0xc8102a)},
-          {O::Bell, hex(0xe8b040)}}},
-        {{{O::Moon, hex(0xffe9a0)},
-          {O::Star, hex(0xfff080)},
-          {O::Candle, hex(0xc8b0ff)},
-          {O::Bulb, hex(0xffd860)},
-          {O::Crown, hex(0xe8283a)},
-          {O::Gem, hex(0x3ad0ff)},
-          {O::Key, hex(0xf0c040)},
-          {O::Bell, hex(0xd0d4e0)},
-          {O::Flower, hex(0xffffff)},
-          {O::Heart, hex(0xff5aa0)}}},
-        {{{O::Cup, hex(0xe85a3a)},
-          {O::Teapot, hex(0xf0c040)},
-          {O::Carrot, hex(0xff8a1a)},
-          {O::Lemon, hex(0xffe040)},
-          {O::Pear, hex(0xb8d040)},
-          {O::Cherries, hex(0xd8102a)},
-          {O::Bottle, hex(0x8a3ad0)},
-          {O::Clock, hex(0x3ab0a0)},
-          {O::IceCream, hex(0xa8e0ff)},
-          {O::Apple, hex(0x8ad03a)}}},
-        {{{O::Snowflake, hex(0x7ac8ff)},
-          {O::Boot, hex(0x2a4a8a)},
-          {O::Hat, hex(0xc8283a)},
-          {O::Sock, hex(0x3a9a5a)},
-          {O::Gift, hex(0xd8283a)},
-          {O::Bell, hex(0xf2c230)},
-          {O::Star, hex(0xffd23f)},
-          {O::Candle, hex(0xd84040)},
-          {O::Key, hex(0xc0c4d0)},
-          {O::Cup, hex(0x8a4ad8)}}},
-        {{{O::Fish, hex(0xffd02a)},
-          {O::Shell, hex(0xffc0d0)},
-          {O::Starfish, hex(0xff5a5a)},
-          {O::Anchor, hex(0x8a4a3a)},
-          {O::Gem, hex(0x3aff9a)},
-          {O::Crown, hex(0x3a8aff)},
-          {O::Bottle, hex(0x40c0a0)},
-          {O::Key, hex(0xf0c040)},
-          {O::Ring, hex(0xff3a6a)},
-          {O::Duck, hex(0xffd83a)}}},
-        {{{O::Balloon, hex(0xe83a5a)},
-          {O::Gift, hex(0x3a8ad8)},
-          {O::Umbrella, hex(0x8a3ad0)},
-          {O::Kite, hex(0x2ab0a0)},
-          {O::Book, hex(0xc84a2a)},
-          {O::Pencil, hex(0xffc828)},
-          {O::Glasses, hex(0x2a2a3a)},
-          {O::IceCream, hex(0xffb0d0)},
-          {O::Clock, hex(0xf0a030)},
-          {O::Crown, hex(0x3ac060)}}},
-        {{{O::Leaf, hex(0xd8482a)},
-          {O::Acorn, hex(0xa8683a)},
-          {O::Crown, hex(0xd8283a)},
-          {O::Key, hex(0xf0c040)},
-          {O::Bell, hex(0xc8a050)},
-          {O::Feather, hex(0xe8603a)},
-          {O::Boot, hex(0x5a3a22)},
-          {O::Apple, hex(0xe8b030)},
-          {O::Umbrella, hex(0xe85a2a)},
-          {O::Balloon, hex(0x3a8aff)}}},
-    }};
-    return table[static_cast<size_t>(std::clamp(level, 1, 10) - 1)];
-}
-
 const char* levelSceneName(int level) {
-    static const char* names[10] = {"Meadow",  "Cosy Room",   "Beach", "Forest", "Night Garden",
-                                    "Kitchen", "Snowy Peaks", "Reef",  "Canyon", "Autumn Park"};
-    return names[std::clamp(level, 1, 10) - 1];
+    return levelTheme(level).name;
 }
 
 void paintLevelScene(Canvas& c, int level) {

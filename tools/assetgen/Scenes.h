@@ -5,20 +5,12 @@
 #include <array>
 
 #include "tools/assetgen/Canvas.h"
-#include "tools/assetgen/Objects.h"
 
 namespace assetgen {
 
 inline constexpr int kSceneWidth = 1024;
 inline constexpr int kSceneHeight = 768;
 
-struct LevelObject {
-    Obj kind;
-    Col colour;
-};
-
-// The ten objects hidden in a level (1..10), in object order.
-const std::array<LevelObject, 10>& levelObjects(int level);
 // A short name of the level's scene ("Meadow", "Beach", ...).
 const char* levelSceneName(int level);
 

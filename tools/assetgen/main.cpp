@@ -1,10 +1,12 @@
 // assetgen: writes every picture, sound and particle definition the game reads, and copies the
 // font, into a resource root. Run by the build:
 //
-//   assetgen --out <build>/assets --font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+//   assetgen --out <build>/assets --font .../LiberationSans-Regular.ttf
+//            --emoji .../NotoColorEmoji.ttf [--notice /usr/share/doc/<package>/copyright ...]
 //
-// Everything is painted or synthesised from code, deterministically; nothing is downloaded
-// and nothing is cached outside the output folder.
+// Everything is painted or synthesised from code and the two fonts, deterministically; nothing
+// is downloaded and nothing is cached outside the output folder. The licence notices of the
+// fonts are copied beside the assets, into licenses/<package>.txt.
 
 #include <SDL_ttf.h>
 
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -24,6 +27,8 @@
 #include "app/AssetList.h"
 #include "engine/render/PngEncoder.h"
 #include "tools/assetgen/Art.h"
+#include "tools/assetgen/Items.h"
+#include "tools/assetgen/Levels.h"
 #include "tools/assetgen/Particles.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/Scenes.h"
@@ -37,13 +42,16 @@ namespace {
 struct Options {
     std::string out;
     std::string font;
+    std::string emoji;
+    std::vector<std::string> notices;
     int jobs = 0;
 };
 
 const char* kUsage =
-    "usage: assetgen --out DIR --font FILE.ttf [--jobs N]\n"
-    "  Writes the game's pictures, sounds and particle definitions into DIR and copies the\n"
-    "  font to DIR/fonts/arial.ttf.\n";
+    "usage: assetgen --out DIR --font FILE.ttf --emoji FILE.ttf [--notice FILE]... [--jobs N]\n"
+    "  Writes the game's pictures, sounds and particle definitions into DIR, copies the\n"
+    "  font to DIR/fonts/arial.ttf and each notice to DIR/licenses/<its folder's name>.txt.\n"
+    "  The hidden objects and the clutter around them come from the colour emoji font.\n";
 
 std::optional<Options> parseArgs(int argc, char** argv, std::string& error) {
     Options o;
@@ -65,6 +73,16 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string& error) {
             if (!value(o.font)) {
                 return std::nullopt;
             }
+        } else if (a == "--emoji") {
+            if (!value(o.emoji)) {
+                return std::nullopt;
+            }
+        } else if (a == "--notice") {
+            std::string n;
+            if (!value(n)) {
+                return std::nullopt;
+            }
+            o.notices.push_back(n);
         } else if (a == "--jobs") {
             std::string n;
             if (!value(n)) {
@@ -90,6 +108,10 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string& error) {
     }
     if (o.font.empty()) {
         error = "--font is required";
+        return std::nullopt;
+    }
+    if (o.emoji.empty()) {
+        error = "--emoji is required";
         return std::nullopt;
     }
     return o;
@@ -209,13 +231,25 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The hidden objects come from the colour font; without it there is no level to play.
+    auto emojiFont = std::make_unique<EmojiFont>(opt->emoji);
+    if (!emojiFont->ok() || !emojiFont->has(0x1F34E)) {
+        std::fprintf(stderr, "assetgen: '%s' is not a usable colour emoji font\n",
+                     opt->emoji.c_str());
+        emojiFont.reset();
+        TTF_Quit();
+        return 1;
+    }
+
     // Every folder up front, so that workers never race to create one.
     std::error_code ec;
+    fs::create_directories(fs::path(opt->out) / "licenses", ec);
     for (const AssetFile& a : gameAssetFiles()) {
         fs::create_directories(fs::path(opt->out) / fs::path(a.path).parent_path(), ec);
         if (ec) {
             std::fprintf(stderr, "assetgen: cannot create folders under '%s': %s\n",
                          opt->out.c_str(), ec.message().c_str());
+            emojiFont.reset();
             TTF_Quit();
             return 1;
         }
@@ -226,11 +260,25 @@ int main(int argc, char** argv) {
     if (ec) {
         std::fprintf(stderr, "assetgen: cannot copy the font to '%s/%s': %s\n", opt->out.c_str(),
                      kGameFont, ec.message().c_str());
+        emojiFont.reset();
         TTF_Quit();
         return 1;
     }
     std::vector<std::string> errors;
+    for (const std::string& notice : opt->notices) {
+        // /usr/share/doc/<package>/copyright becomes licenses/<package>.txt.
+        const std::string package = fs::path(notice).parent_path().filename().string();
+        const fs::path to = fs::path(opt->out) / "licenses" / (package + ".txt");
+        if (package.empty() || !fs::is_regular_file(notice, ec) ||
+            !fs::copy_file(notice, to, fs::copy_options::overwrite_existing, ec)) {
+            std::fprintf(stderr, "assetgen: cannot copy the licence notice '%s'\n", notice.c_str());
+            emojiFont.reset();
+            TTF_Quit();
+            return 1;
+        }
+    }
     {
+        EmojiFont& emoji = *emojiFont;
         Fonts fonts(opt->font);
         const int threads =
             opt->jobs > 0
@@ -262,28 +310,35 @@ int main(int argc, char** argv) {
             });
         }
         for (int level = 1; level <= 10; ++level) {
-            first.push_back([&out, &sceneCards, level]() -> std::optional<std::string> {
+            first.push_back([&out, &sceneCards, &emoji, level]() -> std::optional<std::string> {
+                LevelContent content;
+                std::string err;
+                if (!buildLevelContent(level, emoji, content, err)) {
+                    return err;
+                }
                 Canvas scene(kSceneWidth, kSceneHeight);
                 paintLevelArt(scene, level);
+                paintClutter(scene, content);
                 Canvas card(240, 180);
                 card.draw(scene, 0, 0, 180.0f / kSceneHeight);
                 sceneCards[static_cast<size_t>(level - 1)] = card;
                 paintTray(scene);
-                return out.picture(levelFolder(level) + "_BG.png", scene);
-            });
-            for (int n = 1; n <= 10; ++n) {
-                first.push_back([&out, level, n]() -> std::optional<std::string> {
-                    const LevelObject& o = levelObjects(level)[static_cast<size_t>(n - 1)];
-                    Rng rng(static_cast<uint32_t>(level * 37 + n));
-                    const int longSide = 100 + static_cast<int>(rng.next() % 37);  // 100..136
-                    const ObjectPictures p = objectPictures(o.kind, o.colour, longSide);
+                if (auto e = out.picture(levelFolder(level) + "_BG.png", scene)) {
+                    return e;
+                }
+                for (int n = 1; n <= 10; ++n) {
+                    const PlacedObject& o = content.objects[static_cast<size_t>(n - 1)];
                     const std::string suffix = std::to_string(n) + ".png";
-                    if (auto e = out.picture(levelFolder(level) + "_Btn_" + suffix, p.picture)) {
+                    if (auto e = out.picture(levelFolder(level) + "_Btn_" + suffix, o.picture)) {
                         return e;
                     }
-                    return out.picture(levelFolder(level) + "_Thumb_" + suffix, p.thumb);
-                });
-            }
+                    if (auto e =
+                            out.picture(levelFolder(level) + "_Thumb_" + suffix, o.thumbnail)) {
+                        return e;
+                    }
+                }
+                return std::nullopt;
+            });
         }
         for (int step = 1; step <= 60; ++step) {
             first.push_back([&out, &fonts, step] {
@@ -381,10 +436,11 @@ int main(int argc, char** argv) {
         const std::vector<std::string> more = runJobs(second, threads);
         errors.insert(errors.end(), more.begin(), more.end());
     }
+    emojiFont.reset();
     TTF_Quit();
 
-    // Everything the game reads must now be there.
-    for (const AssetFile& a : gameAssetFiles()) {
+    // Everything the game reads must now be there (what failed has said so already).
+    for (const AssetFile& a : errors.empty() ? gameAssetFiles() : std::vector<AssetFile>{}) {
         if (a.kind == AssetKind::Font) {
             continue;
         }

@@ -9,6 +9,7 @@
 
 #include "app/AssetList.h"
 #include "engine/backends/headless/PngInfo.h"
+#include "gameplay/LevelPositions.h"
 #include "tests/game/assets/AssetTestSupport.h"
 
 namespace {
@@ -59,17 +60,61 @@ TEST(AssetPictures, FullScreenBackdropsAreDesignSizedAndOpaque) {
     }
 }
 
-TEST(AssetPictures, HiddenObjectsAndThumbnailsHaveTheirSizes) {
+// Where the level build puts each object, with the size it is drawn at on a 1024 x 768 screen
+// (half its pixel size), in design units with y up.
+struct ObjectBox {
+    float x0, y0, x1, y1;
+    float w() const { return x1 - x0; }
+    float h() const { return y1 - y0; }
+    float area() const { return w() * h(); }
+};
+ObjectBox objectBox(int level, int n) {
+    const PixelSize p = sizeOf(levelFile(level, "Btn_" + std::to_string(n) + ".png"));
+    const q2d::Vec2 c = kLevelPositions[level - 1][n - 1];
+    return {c.x - p.w * 0.25f, c.y - p.h * 0.25f, c.x + p.w * 0.25f, c.y + p.h * 0.25f};
+}
+float overlapArea(const ObjectBox& a, const ObjectBox& b) {
+    const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+    const float h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+    return w > 0 && h > 0 ? w * h : 0.0f;
+}
+
+// Every object lies whole on the screen above the tray's shelf, big enough to make out and
+// small enough to hide, and takes its own taps: the one pair the table stands nine units
+// apart (level 3, objects 8 and 9) is the only overlap, and the upper, narrower object
+// leaves most of the lower one uncovered.
+TEST(AssetPictures, ObjectsStandApartWholeOnTheScreen) {
     for (int level = 1; level <= 10; ++level) {
         for (int n = 1; n <= 10; ++n) {
-            const std::string obj = levelFile(level, "Btn_" + std::to_string(n) + ".png");
-            const PixelSize o = sizeOf(obj);
-            EXPECT_GE(o.w, 90) << obj;
-            EXPECT_LE(o.w, 140) << obj;
-            EXPECT_GE(o.h, 90) << obj;
-            EXPECT_LE(o.h, 140) << obj;
+            const ObjectBox b = objectBox(level, n);
+            const std::string what =
+                "level " + std::to_string(level) + " object " + std::to_string(n);
+            EXPECT_GE(b.x0, 0) << what;
+            EXPECT_LE(b.x1, 1024) << what;
+            EXPECT_GE(b.y0, 104) << what << " dips behind the tray";
+            EXPECT_LE(b.y1, 768) << what;
+            EXPECT_GE(std::max(b.w(), b.h()), 30) << what << " is too small to make out";
+            EXPECT_LE(std::max(b.w(), b.h()), 80) << what << " is too big to hide";
+            for (int m = n + 1; m <= 10; ++m) {
+                const ObjectBox o = objectBox(level, m);
+                const float shared = overlapArea(b, o);
+                if (level == 3 && n == 8 && m == 9) {
+                    EXPECT_LT(o.w(), b.w() * 0.5f);
+                    EXPECT_LT(shared, b.area() * 0.4f);
+                } else {
+                    EXPECT_EQ(shared, 0.0f) << what << " and object " << m << " overlap";
+                }
+            }
+        }
+    }
+}
+
+TEST(AssetPictures, ThumbnailsAreTrayCards) {
+    for (int level = 1; level <= 10; ++level) {
+        for (int n = 1; n <= 10; ++n) {
             const std::string thumb = levelFile(level, "Thumb_" + std::to_string(n) + ".png");
             const PixelSize t = sizeOf(thumb);
+            // 85 x 55 units on screen: one card to a slot, the slots 108 units apart.
             EXPECT_EQ(t.w, 170) << thumb;
             EXPECT_EQ(t.h, 110) << thumb;
         }

@@ -40,6 +40,16 @@ inline fs::path gameExecutable() {
 inline fs::path generatorExecutable() {
     return fs::path(QUILLORY_TEST_ASSETGEN);
 }
+inline fs::path reviewSheetExecutable() {
+    return fs::path(QUILLORY_TEST_REVIEW_SHEET);
+}
+// The generator's two font inputs, as the build gives them.
+inline fs::path generatorFont() {
+    return fs::path(QUILLORY_TEST_FONT);
+}
+inline fs::path generatorEmoji() {
+    return fs::path(QUILLORY_TEST_EMOJI);
+}
 
 inline std::vector<uint8_t> readBytes(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);

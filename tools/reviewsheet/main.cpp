@@ -1,0 +1,219 @@
+// review_sheet: one picture per level for judging its art at a glance, made from the files the
+// game reads. On the left the level as a 1024 x 768 screen shows it (the background with the
+// ten objects at their places, at half their pixel size); on the right a small key with every
+// object's box and number, and the ten tray thumbnails in order.
+//
+//   review_sheet --assets <build>/assets --out DIR [--level N]...
+//
+// Writes DIR/level_N.png for the levels asked for (all ten when none is named).
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/PngEncoder.h"
+#include "gameplay/LevelPositions.h"
+#include "tools/assetgen/Art.h"
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Levels.h"
+#include "tools/assetgen/Text.h"
+
+namespace fs = std::filesystem;
+using namespace assetgen;
+
+namespace {
+
+const char* kUsage =
+    "usage: review_sheet --assets DIR --out DIR [--level N]...\n"
+    "  Writes DIR/level_N.png: level N's scene with its objects in place, a key of their\n"
+    "  boxes and numbers, and its ten thumbnails. All ten levels when no --level is given.\n";
+
+std::optional<Canvas> loadPicture(const std::string& path, std::string& error) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        error = "cannot read the picture '" + path + "': " + IMG_GetError();
+        return std::nullopt;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!argb) {
+        error = "cannot convert the picture '" + path + "'";
+        return std::nullopt;
+    }
+    Canvas c(argb->w, argb->h);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            const uint32_t v = row[x];
+            const float a = static_cast<float>((v >> 24) & 0xff) / 255.0f;
+            const float p[4] = {static_cast<float>((v >> 16) & 0xff) / 255.0f * a,
+                                static_cast<float>((v >> 8) & 0xff) / 255.0f * a,
+                                static_cast<float>(v & 0xff) / 255.0f * a, a};
+            c.setPixel(x, y, p);
+        }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return c;
+}
+
+void frame(Canvas& c, float x0, float y0, float x1, float y1, Col col) {
+    c.fill(outline(RRect{x0, y0, x1, y1, 0}, 0.75f), col);
+}
+
+std::optional<std::string> writeSheet(int level, const std::string& assets, const std::string& out,
+                                      Fonts& fonts) {
+    const std::string l = std::to_string(level);
+    const std::string folder = assets + "/Final_Images/Gameplay/level_" + l + "/Level_" + l;
+    std::string error;
+    const std::optional<Canvas> bg = loadPicture(folder + "_BG.png", error);
+    if (!bg) {
+        return error;
+    }
+    std::vector<Canvas> objects, thumbs;
+    for (int n = 1; n <= 10; ++n) {
+        const std::string suffix = std::to_string(n) + ".png";
+        std::optional<Canvas> o = loadPicture(folder + "_Btn_" + suffix, error);
+        std::optional<Canvas> t = loadPicture(folder + "_Thumb_" + suffix, error);
+        if (!o || !t) {
+            return error;
+        }
+        objects.push_back(std::move(*o));
+        thumbs.push_back(std::move(*t));
+    }
+
+    constexpr float kTitle = 48, kSide = 540, kW = 1024, kH = 768;
+    Canvas sheet(static_cast<int>(kW + kSide), static_cast<int>(kTitle + kH));
+    sheet.fill(RRect{0, 0, kW + kSide, kTitle + kH, 0}, hex(0x2a2630));
+    TextStyle title;
+    title.size = 30;
+    drawText(sheet, fonts, "Level " + l + ": " + levelTheme(level).name, (kW + kSide) * 0.5f,
+             kTitle * 0.5f, title);
+
+    // The screen as a 1024 x 768 display shows it: the backdrop fills it, objects at half size.
+    const float sx = kW / static_cast<float>(bg->width()),
+                sy = kH / static_cast<float>(bg->height());
+    Canvas screen(static_cast<int>(kW), static_cast<int>(kH));
+    screen.draw(*bg, 0, 0, std::min(sx, sy));
+    const auto& positions = kLevelPositions[level - 1];
+    for (size_t i = 0; i < 10; ++i) {
+        const Canvas& o = objects[i];
+        screen.draw(o, positions[i].x - o.width() * 0.25f, kH - positions[i].y - o.height() * 0.25f,
+                    0.5f);
+    }
+    sheet.draw(screen, 0, kTitle, 1.0f);
+
+    // The key: the same screen at half size, every object's box and number on it.
+    const float kx = kW + 14, ky = kTitle + 10, ks = 0.5f;
+    sheet.draw(screen, kx, ky, ks);
+    sheet.fill(RRect{kx, ky, kx + kW * ks, ky + kH * ks, 0}, hex(0x000000, 0.35f));
+    TextStyle number;
+    number.size = 15;
+    number.shadowBlur = 1;
+    number.shadowDy = 1;
+    for (size_t i = 0; i < 10; ++i) {
+        const Canvas& o = objects[i];
+        const float cx = kx + positions[i].x * ks, cy = ky + (kH - positions[i].y) * ks;
+        const float hw = o.width() * 0.25f * ks, hh = o.height() * 0.25f * ks;
+        frame(sheet, cx - hw, cy - hh, cx + hw, cy + hh, hex(0xffe040));
+        drawText(sheet, fonts, std::to_string(i + 1), cx, cy, number);
+    }
+
+    // The thumbnails in object order, at the size the tray shows them on a 1024 x 768 screen.
+    const float tx = kW + 20, ty = ky + kH * ks + 24;
+    for (size_t i = 0; i < 10; ++i) {
+        const float cx = tx + 50 + static_cast<float>(i % 5) * 100;
+        const float cy = ty + 36 + static_cast<float>(i / 5) * 92;
+        const Canvas& t = thumbs[i];
+        sheet.draw(t, cx - t.width() * 0.25f, cy - t.height() * 0.25f, 0.5f);
+        drawText(sheet, fonts, std::to_string(i + 1), cx, cy + t.height() * 0.25f + 13, number);
+    }
+
+    const std::string path = out + "/level_" + l + ".png";
+    if (!q2d::writePng(path, sheet.toImage())) {
+        return "cannot write '" + path + "'";
+    }
+    std::printf("review_sheet: %s\n", path.c_str());
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string assets, out;
+    std::vector<int> levels;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (i + 1 >= argc || (a != "--assets" && a != "--out" && a != "--level")) {
+            std::fprintf(stderr, "review_sheet: unknown or incomplete argument '%s'\n%s", a.c_str(),
+                         kUsage);
+            return 2;
+        }
+        const std::string v = argv[++i];
+        if (a == "--assets") {
+            assets = v;
+        } else if (a == "--out") {
+            out = v;
+        } else {
+            int n = 0;
+            try {
+                size_t used = 0;
+                n = std::stoi(v, &used);
+                if (used != v.size()) {
+                    n = 0;
+                }
+            } catch (...) {
+                n = 0;
+            }
+            if (n < 1 || n > 10) {
+                std::fprintf(stderr, "review_sheet: --level takes a level from 1 to 10\n");
+                return 2;
+            }
+            levels.push_back(n);
+        }
+    }
+    if (assets.empty() || out.empty()) {
+        std::fprintf(stderr, "review_sheet: --assets and --out are required\n%s", kUsage);
+        return 2;
+    }
+    if (levels.empty()) {
+        for (int n = 1; n <= 10; ++n) {
+            levels.push_back(n);
+        }
+    }
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    if (ec) {
+        std::fprintf(stderr, "review_sheet: cannot create '%s': %s\n", out.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "review_sheet: cannot start the font renderer: %s\n", TTF_GetError());
+        return 1;
+    }
+    int status = 0;
+    {
+        Fonts fonts(assets + "/fonts/arial.ttf");
+        for (int level : levels) {
+            if (auto e = writeSheet(level, assets, out, fonts)) {
+                std::fprintf(stderr, "review_sheet: %s\n", e->c_str());
+                status = 1;
+            }
+        }
+    }
+    TTF_Quit();
+    return status;
+}
