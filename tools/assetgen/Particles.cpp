@@ -148,8 +148,10 @@ std::string particleDefinition(const std::string& path, const std::vector<uint8_
                          {"textureImageData", base64(gzipBytes(sparkPng))}});
     }
     if (path == "Particles/Hint_ZT.plist") {
-        // Sparkles circling in to the object.
-        auto e = common(90, 2.5, 1, 1.2, 0.3, 28, 8, 8);
+        // Sparkles circling in to the object for six seconds: long enough to lead the eye
+        // there, short enough not to mark the spot once the object is found (the game never
+        // removes an effect, so an endless one would).
+        auto e = common(90, 6.0, 1, 1.2, 0.3, 28, 8, 8);
         add(e, {{"angle", 0},
                 {"angleVariance", 360},
                 {"maxRadius", 64},
@@ -173,19 +175,19 @@ std::string particleDefinition(const std::string& path, const std::vector<uint8_
         return plist(e, {{"textureFileName", "spark.png"}});
     }
     if (path == "Particles/Hint_ZT_.plist") {
-        // A glittering fountain rising over it.
-        auto e = common(60, 2.5, 0, 0.9, 0.3, 20, 6, 4);
+        // Beneath the circling sparkles, a glow over the object that twinkles as its large,
+        // soft sparks come and go, drifting slowly upwards; as long as the circling.
+        auto e = common(50, 6.0, 0, 0.9, 0.4, 44, 16, 12);
         add(e, {{"angle", 90},
-                {"angleVariance", 30},
-                {"speed", 90},
-                {"speedVariance", 30},
+                {"angleVariance", 40},
+                {"speed", 14},
+                {"speedVariance", 8},
                 {"gravityx", 0},
-                {"gravityy", 40},
+                {"gravityy", 10},
                 {"radialAcceleration", 0},
-                {"tangentialAcceleration", 20},
-                {"tangentialAccelVariance", 10},
-                {"sourcePositionVariancex", 30},
-                {"sourcePositionVariancey", 24},
+                {"tangentialAcceleration", 0},
+                {"sourcePositionVariancex", 26},
+                {"sourcePositionVariancey", 22},
                 {"startColorRed", 0.72},
                 {"startColorGreen", 0.92},
                 {"startColorBlue", 1.0},

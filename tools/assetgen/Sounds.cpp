@@ -270,15 +270,20 @@ std::vector<std::vector<Note>> composeMelody(const Song& song) {
 }
 
 std::vector<float> menuMusic() {
-    // C major at 88 beats a minute: C Am F G | C Em F G | Am F G C, then a held C.
+    // C major at 88 beats a minute: C Am F G | C Em F G | Am F G C | C Am F G, then a held C;
+    // the tune's first phrase comes back over the last four bars. About 47 s.
     const Chord C{36, {60, 64, 67, 72}}, Am{45, {57, 60, 64, 69}}, F{41, {57, 60, 65, 69}},
         G{43, {59, 62, 67, 71}}, Em{40, {59, 64, 67, 71}};
-    Song song{88, {C, Am, F, G, C, Em, F, G, Am, F, G, C}, {67, 69, 72, 74, 76, 79, 81, 84}, 5};
+    Song song{88,
+              {C, Am, F, G, C, Em, F, G, Am, F, G, C, C, Am, F, G, C},
+              {67, 69, 72, 74, 76, 79, 81, 84},
+              5};
     const double beat = 60.0 / song.bpm, bar = beat * 4;
-    const double length = bar * 11 + 0.5;  // the last chord rings into the fade
+    const size_t bars = song.bars.size();
+    const double length = bar * static_cast<double>(bars - 1) + 3.0;  // the last chord rings out
     Track t(length);
     const auto melody = composeMelody(song);
-    for (size_t b = 0; b < 11; ++b) {
+    for (size_t b = 0; b < bars; ++b) {
         const Chord& ch = song.bars[b];
         const double t0 = b * bar;
         bass(t, t0, ch.root, 0.32, 1.0);

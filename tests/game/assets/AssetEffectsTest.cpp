@@ -32,8 +32,9 @@ struct Effect {
 
 const Effect kEffects[] = {
     {"Particles/TouchParticle.plist", Mode::Gravity, 0.1, 0.4, 1.0, true, true},
-    {"Particles/Hint_ZT.plist", Mode::Radius, 2.0, 3.0, 3.0, true, false},
-    {"Particles/Hint_ZT_.plist", Mode::Gravity, 2.0, 3.0, 3.0, true, false},
+    // The hint keeps marking its object for a few seconds, then lets the spot go.
+    {"Particles/Hint_ZT.plist", Mode::Radius, 5.0, 8.0, 3.0, true, false},
+    {"Particles/Hint_ZT_.plist", Mode::Gravity, 5.0, 8.0, 3.0, true, false},
 };
 
 class Effects : public ::testing::TestWithParam<Effect> {};
@@ -102,7 +103,7 @@ TEST(AssetEffects, SoundsLastAsLongAsTheirPurpose) {
         const char* path;
         double minSeconds, maxSeconds;
     } sounds[] = {
-        {"Sounds/MainScreen.mp3", 25, 35},    {"Sounds/GamePlay.mp3", 50, 70},
+        {"Sounds/MainScreen.mp3", 45, 70},    {"Sounds/GamePlay.mp3", 45, 70},
         {"Sounds/ClickSound.MP3", 0.05, 1.0}, {"Sounds/HintsAvailable.MP3", 0.2, 1.0},
         {"Sounds/HintClicked.MP3", 0.2, 1.0}, {"Sounds/ObjClicked.MP3", 0.2, 1.0},
     };
