@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -46,17 +47,26 @@ std::optional<std::vector<int>> parseLevelList(const std::string& text) {
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
     CommandLine cl;
+    bool wrongTapsGiven = false;
+    bool seedGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        std::string v;
+        // The next argument as the option's value; an empty one, or another option in its
+        // place (a value forgotten), is a mistake.
         auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
                 error = a + " needs a value";
                 return false;
             }
             out = args[++i];
             return true;
         };
-        std::string v;
+        // The option, what it wants, and (the start of) what it was given.
+        auto malformed = [&](const char* wants) {
+            const std::string shown = v.size() > 40 ? v.substr(0, 40) + "..." : v;
+            error = a + " wants " + wants + ", not '" + shown + "'";
+        };
         if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--version") {
@@ -74,7 +84,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             int w = 0, h = 0;
             if (x == std::string::npos || !parseInt(v.substr(0, x), w) ||
                 !parseInt(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
-                error = "--size wants WIDTHxHEIGHT, for example 1280x768";
+                malformed("WIDTHxHEIGHT with each side from 64 to 16384 (such as 1280x768)");
                 return std::nullopt;
             }
             cl.width = w;
@@ -93,24 +103,30 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             auto levels = parseLevelList(v);
             if (!levels) {
-                error = "--autoplay wants levels from 1 to 10, such as 3, 1-10 or 2,5";
+                malformed("levels from 1 to 10, such as 3, 1-10 or 2,5");
                 return std::nullopt;
             }
             cl.autoplayLevels = *levels;
         } else if (a == "--wrong-taps") {
             int n = 0;
-            if (!value(v) || !parseInt(v, n) || n < 0 || n > 1000) {
-                error = "--wrong-taps wants a count from 0 to 1000";
+            if (!value(v))
+                return std::nullopt;
+            if (!parseInt(v, n) || n < 0 || n > 1000) {
+                malformed("a count from 0 to 1000");
                 return std::nullopt;
             }
             cl.wrongTaps = n;
+            wrongTapsGiven = true;
         } else if (a == "--seed") {
             int n = 0;
-            if (!value(v) || !parseInt(v, n) || n < 0) {
-                error = "--seed wants a whole number";
+            if (!value(v))
+                return std::nullopt;
+            if (!parseInt(v, n) || n < 0) {
+                malformed("a whole number from 0 to 2147483647");
                 return std::nullopt;
             }
             cl.seed = static_cast<unsigned>(n);
+            seedGiven = true;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
@@ -120,9 +136,17 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         error = "--autoplay needs --headless";
         return std::nullopt;
     }
-    if (!cl.screenshotDir.empty() && cl.autoplayLevels.empty()) {
-        error = "--screenshot-dir needs --autoplay";
-        return std::nullopt;
+    // Options that only shape an autoplay are refused without one rather than ignored.
+    const std::pair<bool, const char*> autoplayOnly[] = {
+        {!cl.screenshotDir.empty(), "--screenshot-dir"},
+        {wrongTapsGiven, "--wrong-taps"},
+        {seedGiven, "--seed"},
+    };
+    for (const auto& [given, option] : autoplayOnly) {
+        if (given && cl.autoplayLevels.empty()) {
+            error = std::string(option) + " needs --autoplay";
+            return std::nullopt;
+        }
     }
     return cl;
 }

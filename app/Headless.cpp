@@ -9,10 +9,32 @@
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "menus/MainScene.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
+
+// Without --autoplay: launch, run one second of virtual time, and say whether the game came up
+// as it should, on the main menu with the menu track playing.
+int launchOnly(q2d::Director& director, const q2d::HeadlessAudioDevice& audio) {
+    for (int i = 0; i < 60; ++i)
+        director.mainLoop(kFrame);
+    q2d::Scene* scene = director.runningScene();
+    const bool onMainMenu = scene && !director.isInTransition() && !scene->children().empty() &&
+                            dynamic_cast<MainScene*>(scene->children().front().get());
+    const std::string& track = audio.musicPath();
+    const bool menuTrack = audio.isMusicPlaying() && track.ends_with("/Sounds/MainScreen.mp3");
+    if (!onMainMenu || !menuTrack) {
+        std::fprintf(stderr, "headless: after 1 s of virtual time %s\n",
+                     onMainMenu ? "the main menu shows but its music is not playing"
+                                : "the main menu is not showing");
+        return 1;
+    }
+    std::printf("headless: the main menu is up with its music after 1 s of virtual time\n");
+    return 0;
 }
+}  // namespace
 
 int runHeadless(const CommandLine& cl) {
     // Screenshots need real pixels: SDL's software renderer into a memory surface. Otherwise
@@ -26,27 +48,32 @@ int runHeadless(const CommandLine& cl) {
         o.offscreen = true;
         o.audio = false;
         sdl = std::make_unique<q2d::SdlBackend>(o);
-        if (!sdl->start()) return 1;
+        if (!sdl->start())
+            return 1;
         std::error_code ec;
         std::filesystem::create_directories(cl.screenshotDir, ec);
     } else {
         recorder = std::make_unique<q2d::HeadlessBackend>();
         recorder->install();
-        recorder->windows().setViewSize({static_cast<float>(cl.width), static_cast<float>(cl.height)});
+        // Problems the engine logs (a missing picture, a failed save) are shown as they come.
+        recorder->platform().setEchoLogs(true);
+        recorder->windows().setViewSize(
+            {static_cast<float>(cl.width), static_cast<float>(cl.height)});
     }
 
     q2dNativeStartup(nullptr);
     q2d::Application* app = q2d::Application::instance();
-    if (!app) return 1;
+    if (!app)
+        return 1;
     app->initContextAttributes();
-    if (!app->applicationDidFinishLaunching()) return 1;
+    if (!app->applicationDidFinishLaunching())
+        return 1;
     q2d::Director& director = q2d::Director::getInstance();
     auto frame = [&director] { director.mainLoop(kFrame); };
 
     int status = 0;
-    if (cl.autoplayLevels.empty()) {
-        for (int i = 0; i < 60; ++i) frame();
-        std::printf("headless: the game launched and ran 1 s of virtual time\n");
+    if (cl.autoplayLevels.empty() && recorder) {
+        status = launchOnly(director, recorder->audio());
     } else {
         int shot = 0;
         Autoplayer::ScreenFn screen;
@@ -75,6 +102,7 @@ int runHeadless(const CommandLine& cl) {
         }
     }
     director.reset();
-    if (sdl) sdl->shutdown();
+    if (sdl)
+        sdl->shutdown();
     return status;
 }

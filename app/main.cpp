@@ -1,7 +1,5 @@
 // The desktop executable: the game in a window, or headless for tools and CI.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
+#include "app/DeferredExit.h"
 #include "app/Headless.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/base/FileSystem.h"
@@ -67,13 +66,26 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::error_code assetsError;
+    if (!cl.assetsDir.empty() && !std::filesystem::is_directory(cl.assetsDir, assetsError)) {
+        std::fprintf(stderr, "quillory: --assets wants a folder, not '%s'\n%s",
+                     cl.assetsDir.c_str(), usageText().c_str());
+        return 2;
+    }
     q2d::FileSystem::setResourceRoot(cl.assetsDir.empty() ? defaultAssets() : cl.assetsDir);
     if (cl.checkAssets)
         return checkAssets();
 
     const std::string dataDir = cl.dataDir.empty() ? defaultDataDir() : cl.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
+    std::error_code dataError;
+    std::filesystem::create_directories(dataDir, dataError);
+    if (dataError) {
+        // Play goes on; the store says so again when a flush fails.
+        std::fprintf(
+            stderr,
+            "quillory: cannot create the data folder '%s' (%s): progress will not be saved\n",
+            dataDir.c_str(), dataError.message().c_str());
+    }
     q2d::SettingsStore::getInstance().open(dataDir + "/settings.txt");
 
     if (cl.headless)
@@ -86,9 +98,14 @@ int main(int argc, char** argv) {
     q2d::SdlBackend backend(options);
     if (!backend.start())
         return 1;
+    // The back key ends the process: here that means the loop ends, run() closes the window,
+    // the sound and SDL, and main() returns the status.
+    DeferredExit deferredExit;
+    // This is the library-load hook of the desktop: the entry point, then the engine.
     q2dNativeStartup(nullptr);
     q2d::Application* app = q2d::Application::instance();
     if (!app)
         return 1;
-    return backend.run(*app);
+    const int loopStatus = backend.run(*app);
+    return deferredExit.status().value_or(loopStatus);
 }

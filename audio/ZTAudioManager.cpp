@@ -12,9 +12,9 @@ void effect(const char* file) {
 
 ZTAudioManager* ZTAudioManager::getSharedInstance() {
     if (!g_sharedAudio) {
-        g_sharedAudio = new ZTAudioManager();
-        g_sharedAudio->retain();
-        g_sharedAudio->init();
+        // Made by the engine's create-and-initialise convention; the pointer keeps the one
+        // reference for the rest of the process.
+        g_sharedAudio = q2d::makeInitialised<ZTAudioManager>().detach();
     }
     return g_sharedAudio;
 }

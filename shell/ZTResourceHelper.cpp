@@ -18,9 +18,9 @@ q2d::RefPtr<q2d::Sprite> tinted(const char* image) {
 
 ZTResourceHelper* ZTResourceHelper::getSharedInstance() {
     if (!g_sharedHelper) {
-        g_sharedHelper = new ZTResourceHelper();
-        g_sharedHelper->retain();
-        g_sharedHelper->init();
+        // Made by the engine's create-and-initialise convention; the pointer keeps the one
+        // reference for the rest of the process.
+        g_sharedHelper = q2d::makeInitialised<ZTResourceHelper>().detach();
     }
     return g_sharedHelper;
 }

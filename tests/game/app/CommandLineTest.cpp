@@ -48,8 +48,16 @@ TEST(CommandLine, OptionsAndTheirMistakes) {
         {{"--headless", "--screenshot-dir", "/tmp/s"}, "--screenshot-dir needs --autoplay"},
         {{"--size", "big"}, "--size wants"},
         {{"--size", "10x10"}, "--size wants"},
+        {{"--size", "12x"}, "not '12x'"},
         {{"--size"}, "--size needs a value"},
+        {{"--data-dir", ""}, "--data-dir needs a value"},
+        {{"--data-dir", "--headless"}, "--data-dir needs a value"},
+        {{"--headless", "--autoplay", "1-11"}, "not '1-11'"},
         {{"--wrong-taps", "-1"}, "--wrong-taps wants"},
+        {{"--headless", "--autoplay", "3", "--seed", "x"}, "--seed wants"},
+        {{"--headless", "--wrong-taps", "2"}, "--wrong-taps needs --autoplay"},
+        {{"--headless", "--seed", "2"}, "--seed needs --autoplay"},
+        {{"--size", std::string(500, '9')}, "..."},
         {{"--frobnicate"}, "unknown option --frobnicate"},
     };
     for (const auto& [args, message] : bad) {
@@ -57,6 +65,7 @@ TEST(CommandLine, OptionsAndTheirMistakes) {
         error.clear();
         EXPECT_FALSE(parseCommandLine(args, error));
         EXPECT_NE(error.find(message), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u) << "a message is one readable line";
     }
 }
 

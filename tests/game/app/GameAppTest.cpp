@@ -1,6 +1,13 @@
 // Start-up and the application's lifecycle.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/director/View.h"
@@ -62,6 +69,7 @@ TEST(GameApp, TheBackgroundStandsALevelStillAndTouchesNoSound) {
     game.advance(2.0 + 3.0);
     ASSERT_EQ(currentSec, 3);
     const size_t soundsBefore = game.audioCalls().size();
+    const q2d::Scene* level = game.runningScene();
     auto* app = q2d::Application::instance();
     // The engine calls the handlers through the application base, as a back end does.
     app->applicationDidEnterBackground();
@@ -72,6 +80,41 @@ TEST(GameApp, TheBackgroundStandsALevelStillAndTouchesNoSound) {
     game.advance(2.0);
     EXPECT_EQ(currentSec, 5);
     EXPECT_EQ(game.audioCalls().size(), soundsBefore);
+    EXPECT_EQ(game.runningScene(), level);
+}
+
+// Whatever the run before did, a launch asks for the review prompt with false. Here each run
+// finishes level 1, whose level-complete overlay asks with true, and the runs share their data
+// folder, so nothing remembered in memory or on disk may change the next launch.
+TEST(GameApp, EveryLaunchAsksForTheReviewPromptWithFalse) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quillory-launches-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() { std::filesystem::remove_all(dir); }
+    } cleanup{pattern};
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        GameHarness game({1024, 768}, pattern);
+        const auto& calls = game.platformCalls();
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[0].kind, PlatformCall::ReviewPromptInit);
+        EXPECT_EQ(calls[0].configuration, nullptr);
+        EXPECT_EQ(calls[1].kind, PlatformCall::ReviewPromptShow);
+        EXPECT_FALSE(calls[1].flag);
+
+        Autoplayer player({{1}, 0, 1}, [&game] { game.step(); });
+        std::vector<LevelResult> results;
+        std::string error;
+        ASSERT_TRUE(player.run(results, error)) << error;
+        const bool askedWithTrue =
+            std::any_of(calls.begin() + 2, calls.end(), [](const PlatformCall& c) {
+                return c.kind == PlatformCall::ReviewPromptShow && c.flag;
+            });
+        EXPECT_TRUE(askedWithTrue) << "the overlay after level 1 asks with true";
+    }
 }
 
 }  // namespace

@@ -75,30 +75,25 @@ TEST(MainMenu, LaysItselfOutInTheDesignFrame) {
     struct Case {
         const char* picture;
         q2d::Vec2 centre;
+        q2d::Vec2 scale;  // horizontal, vertical
     };
+    // The background is stretched to cover the screen; the rest keeps its proportions.
+    const q2d::Vec2 uniform{designScale(), designScale()};
     const Case cases[] = {
-        {"Final_Images/Mainscreen/MainScreenBG.png", {640, 400}},
-        {"Final_Images/Mainscreen/MainScreenTital.png", designPoint(305, 240)},
-        {"Final_Images/Mainscreen/playbtn.png", designPoint(755, 302)},
-        {"Final_Images/Mainscreen/morebtn.png", designPoint(755, 210)},
-        {kSoundOnPicture, designPoint(60, 715)},
+        {"Final_Images/Mainscreen/MainScreenBG.png", {640, 400}, {1280.0f / 1024, 800.0f / 768}},
+        {"Final_Images/Mainscreen/MainScreenTital.png", designPoint(305, 240), uniform},
+        {"Final_Images/Mainscreen/playbtn.png", designPoint(755, 302), uniform},
+        {"Final_Images/Mainscreen/morebtn.png", designPoint(755, 210), uniform},
+        {kSoundOnPicture, designPoint(60, 715), uniform},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         std::optional<q2d::DrawRecord> d = game.draw(c.picture);
         ASSERT_TRUE(d);
         EXPECT_NEAR_POINT(centreOf(d->worldRect), c.centre, 0.01f);
+        EXPECT_NEAR(d->worldRect.size.width, d->textureSize.width * c.scale.x, 0.01f);
+        EXPECT_NEAR(d->worldRect.size.height, d->textureSize.height * c.scale.y, 0.01f);
     }
-
-    // The background is stretched to cover the screen; the buttons keep their proportions.
-    std::optional<q2d::DrawRecord> bg = game.draw("Final_Images/Mainscreen/MainScreenBG.png");
-    ASSERT_TRUE(bg);
-    EXPECT_NEAR(bg->worldRect.size.width, bg->textureSize.width * 1280.0f / 1024, 0.01f);
-    EXPECT_NEAR(bg->worldRect.size.height, bg->textureSize.height * 800.0f / 768, 0.01f);
-    std::optional<q2d::DrawRecord> play = game.draw("Final_Images/Mainscreen/playbtn.png");
-    ASSERT_TRUE(play);
-    EXPECT_NEAR(play->worldRect.size.width, play->textureSize.width * designScale(), 0.01f);
-    EXPECT_NEAR(play->worldRect.size.height, play->textureSize.height * designScale(), 0.01f);
 
     // Back to front: background, title, then the menu's play, more and sound switch.
     const char* order[] = {"Final_Images/Mainscreen/MainScreenBG.png",
@@ -156,10 +151,16 @@ TEST(MainMenu, TheSwitchStateOutlivesAVisitToTheLevelSelect) {
     game.tap(playButton());
     game.advance(1.1);
     ASSERT_NE(game.runningLayer<LevelScene>(), nullptr);
+    const size_t beforeBack = game.audioCalls().size();
     game.tap(designPoint(100, 700));  // back
     game.advance(1.1);
     MainScene* second = game.runningLayer<MainScene>();
     ASSERT_NE(second, nullptr);
+    // Restoring the switch does not call its handler: the back button's tap sound is the only
+    // one, and no volume is set again.
+    EXPECT_EQ(timesPlayed(game, beforeBack, q2d::AudioCall::PlayEffect, kTapSound), 1);
+    EXPECT_EQ(timesPlayed(game, beforeBack, q2d::AudioCall::SetMusicVolume, ""), 0);
+    EXPECT_EQ(timesPlayed(game, beforeBack, q2d::AudioCall::SetEffectsVolume, ""), 0);
 
     // The new menu shows "sound off" without having switched anything itself.
     EXPECT_EQ(second->soundToggle()->selectedIndex(), 1u);

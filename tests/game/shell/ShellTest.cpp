@@ -78,6 +78,14 @@ TEST_F(WidgetFactory, ButtonDarkensWhilePressedAndCallsOnceWithItself) {
     EXPECT_EQ(game.draw(kPicture)->tint, q2d::Color3B(255, 255, 255));
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(pressedWith, raw);
+
+    // A finger that slides off before it lifts presses nothing.
+    hold({300, 300});
+    game.touchMove({600, 600});
+    game.touchUp({600, 600});
+    game.step();
+    EXPECT_EQ(game.draw(kPicture)->tint, q2d::Color3B(255, 255, 255));
+    EXPECT_EQ(presses, 1);
 }
 
 TEST_F(WidgetFactory, DistinctPressedPictureShowsUntinted) {
