@@ -197,37 +197,39 @@ Canvas hintMeter(Fonts& fonts, int step) {
 }
 
 Canvas levelButton(Fonts& fonts, int level, const Canvas& scene) {
-    Canvas c(210, 210);
-    const Box frame{8, 6, 202, 200};
+    // 300 x 220: the columns of the level strip are 400 units apart, its rows 275.
+    Canvas c(300, 220);
+    const Box frame{8, 6, 292, 212};
     c.shadow(RRect{frame.x0, frame.y0, frame.x1, frame.y1, 30}, 0, 5, 5, hex(0x000000, 0.45f));
     c.fill(RRect{frame.x0, frame.y0, frame.x1, frame.y1, 30}, hex(0x4a2a14));
     c.fill(RRect{frame.x0 + 2, frame.y0 + 2, frame.x1 - 2, frame.y1 - 2, 28},
            metal(frame, hex(0xf2c230)));
-    // The level's own scene, cropped into the card.
-    const Box inner{18, 16, 192, 190};
-    Canvas art(210, 210);
-    const float s = (inner.y1 - inner.y0) / static_cast<float>(scene.height());
-    const float w = scene.width() * s;
-    art.draw(scene, (210 - w) * 0.5f, inner.y0, s);
+    // The level's own scene, filling the card's window across and cropped top and bottom.
+    const Box inner{18, 16, 282, 202};
+    Canvas art(300, 220);
+    const float s = (inner.x1 - inner.x0) / static_cast<float>(scene.width());
+    const float h = scene.height() * s;
+    art.draw(scene, inner.x0, (inner.y0 + inner.y1 - h) * 0.5f, s);
     c.fill(RRect{inner.x0 - 2, inner.y0 - 2, inner.x1 + 2, inner.y1 + 2, 23}, hex(0x4a2a14));
     c.fill(RRect{inner.x0, inner.y0, inner.x1, inner.y1, 21}, CanvasPaint{art});
     c.fill(RRect{inner.x0, inner.y0, inner.x1, inner.y1, 21},
-           Linear{{0, 110}, {0, 190}, {{0, hex(0x000000, 0.0f)}, {1, hex(0x000000, 0.55f)}}});
+           Linear{{0, 110}, {0, 202}, {{0, hex(0x000000, 0.0f)}, {1, hex(0x000000, 0.55f)}}});
     c.fill(RRect{inner.x0 + 6, inner.y0 + 4, inner.x1 - 6, inner.y0 + 34, 16},
            vgrad(inner.y0 + 4, hex(0xffffff, 0.35f), inner.y0 + 34, hex(0xffffff, 0.0f)));
-    glossyCircle(c, 105, 82, 40, hsv(18.0f + level * 34.0f, 0.7f, 0.95f));
-    TextStyle st = labelStyle(50, hex(0x2b1d3a), 4);
-    drawText(c, fonts, std::to_string(level), 105, 80, st, 70);
-    TextStyle name = labelStyle(17, hex(0x2b1d3a), 2);
+    glossyCircle(c, 150, 80, 46, hsv(18.0f + level * 34.0f, 0.7f, 0.95f));
+    TextStyle st = labelStyle(60, hex(0x2b1d3a), 4);
+    drawText(c, fonts, std::to_string(level), 150, 78, st, 80);
+    TextStyle name = labelStyle(20, hex(0x2b1d3a), 2);
     name.shadowDy = 1;
-    drawText(c, fonts, levelSceneName(level), 105, 140, name, 160);
+    drawText(c, fonts, levelSceneName(level), 150, 146, name, 240);
     return c;
 }
 
 Canvas starsOverlay(int stars) {
-    Canvas c(210, 210);
-    const V2 places[3] = {{46, 178}, {105, 172}, {164, 178}};
-    const float radii[3] = {20, 24, 20};
+    // Centred on a level button, the stars sit on its lower edge below the number and name.
+    Canvas c(300, 220);
+    const V2 places[3] = {{60, 196}, {150, 190}, {240, 196}};
+    const float radii[3] = {22, 26, 22};
     for (int i = 0; i < 3; ++i) {
         if (i < stars) {
             goldStar(c, places[i].x, places[i].y, radii[i]);

@@ -19,8 +19,8 @@ Canvas backButton(Fonts& fonts);                                   // 96 x 72
 Canvas roundButton(Icon icon, Col base);                           // 100 x 100
 Canvas pauseButton();                                              // 120 x 120
 Canvas hintMeter(Fonts& fonts, int step);                          // 160 x 160, step 1..60
-Canvas levelButton(Fonts& fonts, int level, const Canvas& scene);  // 210 x 210
-Canvas starsOverlay(int stars);                                    // 210 x 210
+Canvas levelButton(Fonts& fonts, int level, const Canvas& scene);  // 300 x 220
+Canvas starsOverlay(int stars);                                    // 300 x 220
 Canvas promoCard(Fonts& fonts, int game);                          // 500 x 400, game 1..3
 Canvas levelCompletePanel(Fonts& fonts);                           // 560 x 460
 Canvas flyingStar(int which);                                      // 110 x 110

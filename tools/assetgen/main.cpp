@@ -319,8 +319,8 @@ int main(int argc, char** argv) {
                 Canvas scene(kSceneWidth, kSceneHeight);
                 paintLevelArt(scene, level);
                 paintClutter(scene, content);
-                Canvas card(240, 180);
-                card.draw(scene, 0, 0, 180.0f / kSceneHeight);
+                Canvas card(300, 225);
+                card.draw(scene, 0, 0, 225.0f / kSceneHeight);
                 sceneCards[static_cast<size_t>(level - 1)] = card;
                 paintTray(scene);
                 if (auto e = out.picture(levelFolder(level) + "_BG.png", scene)) {
@@ -404,10 +404,11 @@ int main(int argc, char** argv) {
             picture("Final_Images/GameOverPopup/GOStar" + std::to_string(star) + ".png",
                     [star] { return flyingStar(star); });
         }
-        // Scaled by the screen height to dim everything beneath an overlay.
+        // Scaled by the screen height to dim everything beneath an overlay: four times as wide
+        // as high covers every screen up to 4:1.
         first.push_back([&out] {
             return out.image("Final_Images/Common/darkBG.png",
-                             q2d::solidImage(3, 1, {0, 0, 0, 170}));
+                             q2d::solidImage(4, 1, {0, 0, 0, 170}));
         });
         first.push_back([&out, &spark] { return out.image(kSparkPicture, spark); });
         for (const AssetFile& a : gameAssetFiles()) {

@@ -148,10 +148,9 @@ TEST(AssetPictures, StarOverlaysMatchTheLevelButtonsTheyCover) {
 
 TEST(AssetPictures, DimmerScaledByTheScreenHeightCoversWideScreens) {
     const Rgba dim = pixelsOf("Final_Images/Common/darkBG.png");
-    // Scaled uniformly by the visible height, it must cover a 1280 x 768 screen (and wider
-    // ones up to its own aspect).
-    EXPECT_GE(dim.width * 768, 1280);
-    EXPECT_GE(dim.height * 768, 768);
+    // Scaled uniformly by the visible height, it must cover every screen up to 4:1.
+    EXPECT_GE(dim.width, 4 * dim.height);
+    EXPECT_GE(dim.height, 1);
     for (int x = 0; x < dim.width; ++x) {
         for (int y = 0; y < dim.height; ++y) {
             const uint8_t* p = dim.at(x, y);
