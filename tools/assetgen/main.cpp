@@ -288,6 +288,7 @@ int main(int argc, char** argv) {
         const q2d::Image spark = sparkParticle().toImage();
         const std::vector<uint8_t> sparkPng = q2d::encodePng(spark);
         std::vector<Canvas> sceneCards(10, Canvas(1, 1));
+        std::vector<size_t> clutterCounts(10, 0);
 
         std::vector<Job> first;
         // Sounds take longest: start them first.
@@ -310,12 +311,14 @@ int main(int argc, char** argv) {
             });
         }
         for (int level = 1; level <= 10; ++level) {
-            first.push_back([&out, &sceneCards, &emoji, level]() -> std::optional<std::string> {
+            first.push_back([&out, &sceneCards, &clutterCounts, &emoji,
+                             level]() -> std::optional<std::string> {
                 LevelContent content;
                 std::string err;
                 if (!buildLevelContent(level, emoji, content, err)) {
                     return err;
                 }
+                clutterCounts[static_cast<size_t>(level - 1)] = content.clutter.size();
                 Canvas scene(kSceneWidth, kSceneHeight);
                 paintLevelArt(scene, level);
                 paintClutter(scene, content);
@@ -436,6 +439,15 @@ int main(int argc, char** argv) {
         }
         const std::vector<std::string> more = runJobs(second, threads);
         errors.insert(errors.end(), more.begin(), more.end());
+        if (errors.empty()) {
+            std::string counts;
+            for (int level = 1; level <= 10; ++level) {
+                counts += (level > 1 ? ", " : "") + std::to_string(level) + " " +
+                          levelSceneName(level) + " " +
+                          std::to_string(clutterCounts[static_cast<size_t>(level - 1)]);
+            }
+            std::printf("assetgen: pieces of clutter per level: %s\n", counts.c_str());
+        }
     }
     emojiFont.reset();
     TTF_Quit();
