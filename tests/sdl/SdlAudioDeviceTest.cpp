@@ -187,6 +187,35 @@ TEST_F(SdlAudioDeviceTest, Mp3DecodesAsEffectAndPlaysAsMusic) {
     EXPECT_TRUE(audio->isMusicPlaying());
 }
 
+#ifdef QUILLORY_TEST_ASSETS
+// The generated game sounds are real MP3 that this mixer decodes, as long as their purpose.
+TEST_F(SdlAudioDeviceTest, GameSoundsDecodeAtTheirLengths) {
+    if (!audio->canDecodeMp3())
+        GTEST_SKIP() << "this SDL_mixer was built without an MP3 decoder";
+    const struct {
+        const char* file;
+        double minSeconds, maxSeconds;
+    } sounds[] = {
+        {"Sounds/MainScreen.mp3", 45, 90},    {"Sounds/GamePlay.mp3", 45, 90},
+        {"Sounds/ClickSound.MP3", 0.05, 1.0}, {"Sounds/HintsAvailable.MP3", 0.1, 1.0},
+        {"Sounds/HintClicked.MP3", 0.1, 1.0}, {"Sounds/ObjClicked.MP3", 0.1, 1.0},
+    };
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    for (const auto& s : sounds) {
+        const std::string path = std::string(QUILLORY_TEST_ASSETS) + "/" + s.file;
+        Mix_Chunk* decoded = Mix_LoadWAV(path.c_str());
+        ASSERT_NE(decoded, nullptr) << s.file << ": " << Mix_GetError();
+        const double seconds =
+            double(decoded->alen) / (rate * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+        EXPECT_GE(seconds, s.minSeconds) << s.file;
+        EXPECT_LE(seconds, s.maxSeconds) << s.file;
+        Mix_FreeChunk(decoded);
+    }
+}
+#endif
+
 TEST(SdlAudioSilentTest, WithoutADeviceEveryCallIsANoOpAfterOneLine) {
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
     sdltest::TempFolder dir;
