@@ -69,6 +69,30 @@ std::array<float, 4> sample(const Canvas& src, float sx, float sy) {
 
 }  // namespace
 
+std::optional<Canvas> canvasFromSurface(SDL_Surface* surface) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) {
+        return std::nullopt;
+    }
+    Canvas c(argb->w, argb->h);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            const uint32_t v = row[x];
+            const float a = static_cast<float>((v >> 24) & 0xff) / 255.0f;
+            const float p[4] = {static_cast<float>((v >> 16) & 0xff) / 255.0f * a,
+                                static_cast<float>((v >> 8) & 0xff) / 255.0f * a,
+                                static_cast<float>(v & 0xff) / 255.0f * a, a};
+            c.setPixel(x, y, p);
+        }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return c;
+}
+
 EmojiFont::EmojiFont(const std::string& path) {
     font_ = TTF_OpenFont(path.c_str(), kEmojiStrike);
 }
@@ -96,32 +120,16 @@ std::optional<Canvas> EmojiFont::glyph(uint32_t codepoint) {
     if (!s) {
         return std::nullopt;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    std::optional<Canvas> full = canvasFromSurface(s);
     SDL_FreeSurface(s);
-    if (!argb) {
+    if (!full) {
         return std::nullopt;
     }
-    Canvas full(argb->w, argb->h);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            const uint32_t v = row[x];
-            const float a = static_cast<float>((v >> 24) & 0xff) / 255.0f;
-            const float p[4] = {static_cast<float>((v >> 16) & 0xff) / 255.0f * a,
-                                static_cast<float>((v >> 8) & 0xff) / 255.0f * a,
-                                static_cast<float>(v & 0xff) / 255.0f * a, a};
-            full.setPixel(x, y, p);
-        }
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    const Box ink = inkBox(full);
+    const Box ink = inkBox(*full);
     if (ink.x1 <= ink.x0) {
         return std::nullopt;  // a blank glyph is as good as a missing one
     }
-    Canvas trimmed = cropped(full, ink);
+    Canvas trimmed = cropped(*full, ink);
     cache_.emplace(codepoint, trimmed);
     return trimmed;
 }

@@ -12,6 +12,7 @@
 #include "tools/assetgen/Canvas.h"
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
 
 namespace assetgen {
 
@@ -34,6 +35,10 @@ class EmojiFont {
     TTF_Font* font_ = nullptr;
     std::map<uint32_t, Canvas> cache_;
 };
+
+// The pixels of an SDL surface of any format as a premultiplied canvas; nothing when the
+// surface cannot be converted. The surface is left as it is.
+std::optional<Canvas> canvasFromSurface(SDL_Surface* surface);
 
 // How a thing lies in the scene.
 struct Pose {

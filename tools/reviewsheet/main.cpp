@@ -21,6 +21,7 @@
 #include "gameplay/LevelPositions.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Items.h"
 #include "tools/assetgen/Levels.h"
 #include "tools/assetgen/Text.h"
 
@@ -40,28 +41,11 @@ std::optional<Canvas> loadPicture(const std::string& path, std::string& error) {
         error = "cannot read the picture '" + path + "': " + IMG_GetError();
         return std::nullopt;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    std::optional<Canvas> c = canvasFromSurface(s);
     SDL_FreeSurface(s);
-    if (!argb) {
+    if (!c) {
         error = "cannot convert the picture '" + path + "'";
-        return std::nullopt;
     }
-    Canvas c(argb->w, argb->h);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            const uint32_t v = row[x];
-            const float a = static_cast<float>((v >> 24) & 0xff) / 255.0f;
-            const float p[4] = {static_cast<float>((v >> 16) & 0xff) / 255.0f * a,
-                                static_cast<float>((v >> 8) & 0xff) / 255.0f * a,
-                                static_cast<float>(v & 0xff) / 255.0f * a, a};
-            c.setPixel(x, y, p);
-        }
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
     return c;
 }
 

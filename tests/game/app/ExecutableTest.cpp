@@ -11,6 +11,7 @@
 
 #include "engine/services/SettingsStore.h"
 #include "tests/game/assets/AssetTestSupport.h"
+#include "tests/game/support/GameHarness.h"
 
 namespace {
 
@@ -28,16 +29,7 @@ class Executable : public ::testing::Test {
     }
     // The values in a data folder's settings file; empty when there is none.
     static std::map<std::string, int> saved(const fs::path& dataDir) {
-        std::map<std::string, int> values;
-        std::ifstream in(dataDir / "settings.txt");
-        if (!in) {
-            return values;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        EXPECT_TRUE(q2d::SettingsStore::parse(text.str(), values, error)) << error;
-        return values;
+        return game_test::settingsOnDisk((dataDir / "settings.txt").string());
     }
     static std::string firstLine(const std::string& text) {
         return text.substr(0, text.find('\n'));

@@ -22,6 +22,15 @@ namespace {
 using game_test::GameHarness;
 using q2d::PlatformCall;
 
+// A launch first initialises the review prompt with no configuration, then shows it with false.
+void expectLaunchAsksForThePrompt(const std::vector<PlatformCall>& calls) {
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0].kind, PlatformCall::ReviewPromptInit);
+    EXPECT_EQ(calls[0].configuration, nullptr);
+    EXPECT_EQ(calls[1].kind, PlatformCall::ReviewPromptShow);
+    EXPECT_FALSE(calls[1].flag);
+}
+
 TEST(GameApp, LaunchAsksForTheReviewPromptOpensItsViewAndShowsTheMainMenuAtOnce) {
     GameHarness game;
     ASSERT_TRUE(game.launched);
@@ -30,12 +39,7 @@ TEST(GameApp, LaunchAsksForTheReviewPromptOpensItsViewAndShowsTheMainMenuAtOnce)
     EXPECT_EQ(lines[0].tag, "main");
     EXPECT_EQ(lines[0].line, "q2dNativeStartup");
 
-    const auto& calls = game.platformCalls();
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[0].kind, PlatformCall::ReviewPromptInit);
-    EXPECT_EQ(calls[0].configuration, nullptr);
-    EXPECT_EQ(calls[1].kind, PlatformCall::ReviewPromptShow);
-    EXPECT_FALSE(calls[1].flag);
+    expectLaunchAsksForThePrompt(game.platformCalls());
 
     EXPECT_EQ(game.backend().windows().openedViews(), std::vector<std::string>{"Quillory"});
     EXPECT_EQ(game.backend().windows().lastAttributes(),
@@ -98,17 +102,13 @@ TEST(GameApp, EveryLaunchAsksForTheReviewPromptWithFalse) {
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         GameHarness game({1024, 768}, pattern);
-        const auto& calls = game.platformCalls();
-        ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(calls[0].kind, PlatformCall::ReviewPromptInit);
-        EXPECT_EQ(calls[0].configuration, nullptr);
-        EXPECT_EQ(calls[1].kind, PlatformCall::ReviewPromptShow);
-        EXPECT_FALSE(calls[1].flag);
+        expectLaunchAsksForThePrompt(game.platformCalls());
 
         Autoplayer player({{1}, 0, 1}, [&game] { game.step(); });
         std::vector<LevelResult> results;
         std::string error;
         ASSERT_TRUE(player.run(results, error)) << error;
+        const auto& calls = game.platformCalls();
         const bool askedWithTrue =
             std::any_of(calls.begin() + 2, calls.end(), [](const PlatformCall& c) {
                 return c.kind == PlatformCall::ReviewPromptShow && c.flag;

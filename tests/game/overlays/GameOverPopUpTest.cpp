@@ -29,16 +29,7 @@ class LevelComplete : public ::testing::Test {
 
     // What is in the settings file on disk right now (empty when there is no file).
     std::map<std::string, int> onDisk() const {
-        std::map<std::string, int> values;
-        std::ifstream in(game.settingsPath());
-        if (!in) {
-            return values;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        EXPECT_TRUE(q2d::SettingsStore::parse(text.str(), values, error)) << error;
-        return values;
+        return game_test::settingsOnDisk(game.settingsPath());
     }
 
     GameHarness game{q2d::Size{1280, 800}};

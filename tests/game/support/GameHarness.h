@@ -7,14 +7,37 @@
 //   game.advance(1.0);
 //   EXPECT_TRUE(game.runningLayer<LevelScene>());
 
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/testing/Harness.h"
 #include "gameplay/GamePlayScene.h"
 #include "shell/GameState.h"
 
 namespace game_test {
+
+// The values in a settings file on disk right now; empty when there is no file. A file that
+// does not parse fails the calling test.
+inline std::map<std::string, int> settingsOnDisk(const std::string& path) {
+    std::map<std::string, int> values;
+    std::ifstream in(path);
+    if (!in) {
+        return values;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    EXPECT_TRUE(q2d::SettingsStore::parse(text.str(), values, error)) << error;
+    return values;
+}
 
 inline q2d::Harness::Options gameOptions(q2d::Size visible, const std::string& dataDir) {
     q2d::Harness::Options o;
