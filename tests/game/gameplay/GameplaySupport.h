@@ -23,7 +23,8 @@ namespace gameplay_test {
 
 using game_test::GameHarness;
 
-// Where the level art puts the ten objects of each level, in design units.
+// Where the ten objects of each level stand, in design units: written out again here rather
+// than taken from the game, so that a change to the game's own table is caught.
 struct DesignXY {
     float x, y;
 };
