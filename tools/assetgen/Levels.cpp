@@ -275,24 +275,25 @@ bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::stri
     };
     std::array<Obj, 10> objs;
     for (size_t i = 0; i < 10; ++i) {
-        const ThingSpec& spec = theme.objects[i];
+        const ThingSpec& thing = theme.objects[i];
         for (uint32_t c : theme.clutter) {
-            if (c == spec.codepoint || std::find(theme.highClutter.begin(), theme.highClutter.end(),
-                                                 spec.codepoint) != theme.highClutter.end()) {
-                error = where + ": the " + spec.name + " is both an object and clutter";
+            if (c == thing.codepoint ||
+                std::find(theme.highClutter.begin(), theme.highClutter.end(), thing.codepoint) !=
+                    theme.highClutter.end()) {
+                error = where + ": the " + thing.name + " is both an object and clutter";
                 return false;
             }
         }
-        std::optional<Canvas> g = emoji.glyph(spec.codepoint);
+        std::optional<Canvas> g = emoji.glyph(thing.codepoint);
         if (!g) {
-            error = where + ": the emoji font has no picture for the " + spec.name;
+            error = where + ": the emoji font has no picture for the " + thing.name;
             return false;
         }
         objs[i].glyph = *g;
-        objs[i].angle = poseAngle(*g, spec.pose);
+        objs[i].angle = poseAngle(*g, thing.pose);
         objs[i].ref = posedInk(*g, objs[i].angle);
         const q2d::Vec2 p = positions[i];
-        objs[i].longSide = fitScene(p.x, p.y, objs[i].ref, spec.size * perspective(p.y));
+        objs[i].longSide = fitScene(p.x, p.y, objs[i].ref, thing.size * perspective(p.y));
     }
     auto box = [&](size_t i) {
         const q2d::Vec2 p = positions[i];
@@ -325,16 +326,16 @@ bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::stri
         }
     }
     for (size_t i = 0; i < 10; ++i) {
-        const ThingSpec& spec = theme.objects[i];
+        const ThingSpec& thing = theme.objects[i];
         const PictureSize ps =
             pictureSize(objs[i].ref, objs[i].longSide, kObjectPixelsPerUnit, kObjectPad);
         PlacedObject& o = out.objects[i];
         o.x = positions[i].x;
         o.y = positions[i].y;
         o.longSide = objs[i].longSide;
-        o.picture = itemPicture(objs[i].glyph, objs[i].angle, spec.pose.mirror, ps.inkW, ps.inkH,
+        o.picture = itemPicture(objs[i].glyph, objs[i].angle, thing.pose.mirror, ps.inkW, ps.inkH,
                                 kObjectPad, kObjectPixelsPerUnit);
-        o.thumbnail = trayCard(objs[i].glyph, objs[i].angle, spec.pose.mirror);
+        o.thumbnail = trayCard(objs[i].glyph, objs[i].angle, thing.pose.mirror);
         objs[i].box = box(i);
     }
 
