@@ -17,6 +17,7 @@
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/SceneWithLayer.h"
+#include "shell/ScreenParts.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -212,11 +213,7 @@ void GamePlayScene::buildLevel(const q2d::Vec2 (&positions)[10]) {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
 
     // The background fills the visible area, behind everything else.
-    auto bg = q2d::Sprite::create(bgImage);
-    bg->setPosition(vs.width * 0.5f, vs.height * 0.5f);
-    bg->setScale(vs.width * 0.0009765625f, vs.height / 768.0f);
-    bgSprite = bg.get();
-    addChild(bg, -1);
+    bgSprite = addFullScreenPicture(*this, bgImage, -1);
 
     // The same picture pressed, released or disabled: an object never gives itself away.
     std::vector<q2d::RefPtr<q2d::MenuItem>> items;
@@ -272,9 +269,7 @@ void GamePlayScene::startEventListner() {
     touch->onTouchEnded = [this](q2d::Touch* t, q2d::Event* e) { onTouchEnded(t, e); };
     dispatcher.addListenerWithSceneGraphPriority(touch, this);
 
-    auto keys = q2d::KeyboardListener::create();
-    keys->onKeyReleased = [this](q2d::KeyCode k, q2d::Event* e) { onKeyReleased(k, e); };
-    dispatcher.addListenerWithSceneGraphPriority(keys, this);
+    listenForKeyReleases(*this, [this](q2d::KeyCode k, q2d::Event* e) { onKeyReleased(k, e); });
 }
 
 void GamePlayScene::onEnterTransitionDidFinish() {

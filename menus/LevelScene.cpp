@@ -6,7 +6,6 @@
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
@@ -15,6 +14,7 @@
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/SceneWithLayer.h"
+#include "shell/ScreenParts.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -63,22 +63,15 @@ bool LevelScene::init() {
     makeScrollView();
     showInstruction();
 
-    q2d::RefPtr<q2d::KeyboardListener> keys = q2d::KeyboardListener::create();
-    keys->onKeyReleased = [this](q2d::KeyCode key, q2d::Event* event) {
-        onKeyReleased(key, event);
-    };
-    q2d::Director::getInstance().eventDispatcher().addListenerWithSceneGraphPriority(keys, this);
+    listenForKeyReleases(
+        *this, [this](q2d::KeyCode key, q2d::Event* event) { onKeyReleased(key, event); });
     return true;
 }
 
 void LevelScene::makeUI() {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
-    const q2d::Size vs = visibleSize();
 
-    q2d::RefPtr<q2d::Sprite> bg = q2d::Sprite::create(kBackground);
-    bg->setPosition(vs.width * 0.5f, vs.height * 0.5f);
-    bg->setScale(backgroundScaleX(), backgroundScaleY());
-    addChild(bg);
+    addFullScreenPicture(*this, kBackground);
 
     q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(kTitle);
     title->setPosition(designPoint(512, 700));

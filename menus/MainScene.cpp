@@ -2,7 +2,6 @@
 
 #include "audio/ZTAudioManager.h"
 #include "engine/director/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Menu.h"
@@ -11,6 +10,7 @@
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/SceneWithLayer.h"
+#include "shell/ScreenParts.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -41,23 +41,15 @@ bool MainScene::init() {
     makeUI();
     ZTAudioManager::getSharedInstance()->playBG();
 
-    keyListener = q2d::KeyboardListener::create();
-    keyListener->onKeyReleased = [this](q2d::KeyCode key, q2d::Event* event) {
-        onKeyReleased(key, event);
-    };
-    q2d::Director::getInstance().eventDispatcher().addListenerWithSceneGraphPriority(keyListener,
-                                                                                     this);
+    keyListener = listenForKeyReleases(
+        *this, [this](q2d::KeyCode key, q2d::Event* event) { onKeyReleased(key, event); });
     return true;
 }
 
 void MainScene::makeUI() {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
-    const q2d::Size vs = visibleSize();
 
-    q2d::RefPtr<q2d::Sprite> bg = q2d::Sprite::create(kBackground);
-    bg->setPosition(vs.width * 0.5f, vs.height * 0.5f);
-    bg->setScale(backgroundScaleX(), backgroundScaleY());
-    addChild(bg);
+    addFullScreenPicture(*this, kBackground);
 
     q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(kTitle);
     const q2d::Vec2 titlePos = designPoint(305, 240);

@@ -3,13 +3,12 @@
 #include <cstdio>
 
 #include "audio/ZTAudioManager.h"
-#include "engine/director/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "menus/MainScene.h"
 #include "shell/DesignFrame.h"
 #include "shell/SceneWithLayer.h"
+#include "shell/ScreenParts.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -39,11 +38,8 @@ bool MoreGamesScene::init() {
     }
     makeUI();
 
-    q2d::RefPtr<q2d::KeyboardListener> keys = q2d::KeyboardListener::create();
-    keys->onKeyReleased = [this](q2d::KeyCode key, q2d::Event* event) {
-        onKeyReleased(key, event);
-    };
-    q2d::Director::getInstance().eventDispatcher().addListenerWithSceneGraphPriority(keys, this);
+    listenForKeyReleases(
+        *this, [this](q2d::KeyCode key, q2d::Event* event) { onKeyReleased(key, event); });
     return true;
 }
 
@@ -51,10 +47,7 @@ void MoreGamesScene::makeUI() {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
     const q2d::Size vs = visibleSize();
 
-    q2d::RefPtr<q2d::Sprite> bg = q2d::Sprite::create(kBackground);
-    bg->setPosition(vs.width * 0.5f, vs.height * 0.5f);
-    bg->setScale(backgroundScaleX(), backgroundScaleY());
-    addChild(bg);
+    addFullScreenPicture(*this, kBackground);
 
     q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(kTitle);
     title->setPosition(designPoint(512, 700));

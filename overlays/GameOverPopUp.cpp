@@ -5,8 +5,6 @@
 
 #include "audio/ZTAudioManager.h"
 #include "engine/actions/Action.h"
-#include "engine/director/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/services/Platform.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Menu.h"
@@ -16,6 +14,7 @@
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/SceneWithLayer.h"
+#include "shell/ScreenParts.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -68,12 +67,8 @@ bool GameOverPopUp::init() {
     if (currentLevel == 1) {
         q2d::Platform::reviewPromptShow(true);
     }
-    keyListener = q2d::KeyboardListener::create();
-    keyListener->onKeyReleased = [this](q2d::KeyCode key, q2d::Event* event) {
-        onKeyReleased(key, event);
-    };
-    q2d::Director::getInstance().eventDispatcher().addListenerWithSceneGraphPriority(keyListener,
-                                                                                     this);
+    keyListener = listenForKeyReleases(
+        *this, [this](q2d::KeyCode key, q2d::Event* event) { onKeyReleased(key, event); });
     return true;
 }
 
