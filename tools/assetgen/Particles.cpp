@@ -151,12 +151,13 @@ std::string particleDefinition(const std::string& path, const std::vector<uint8_
         // Sparkles circling in to the object for six seconds: long enough to lead the eye
         // there, short enough not to mark the spot once the object is found (the game never
         // removes an effect, so an endless one would).
-        auto e = common(90, 6.0, 1, 1.2, 0.3, 28, 8, 8);
+        // They close in to a ring just around it, so the object itself stays in view.
+        auto e = common(60, 6.0, 1, 1.2, 0.3, 22, 6, 8);
         add(e, {{"angle", 0},
                 {"angleVariance", 360},
-                {"maxRadius", 64},
+                {"maxRadius", 70},
                 {"maxRadiusVariance", 10},
-                {"minRadius", 6},
+                {"minRadius", 30},
                 {"minRadiusVariance", 0},
                 {"rotatePerSecond", 180},
                 {"rotatePerSecondVariance", 40},
@@ -175,9 +176,10 @@ std::string particleDefinition(const std::string& path, const std::vector<uint8_
         return plist(e, {{"textureFileName", "spark.png"}});
     }
     if (path == "Particles/Hint_ZT_.plist") {
-        // Beneath the circling sparkles, a glow over the object that twinkles as its large,
-        // soft sparks come and go, drifting slowly upwards; as long as the circling.
-        auto e = common(50, 6.0, 0, 0.9, 0.4, 44, 16, 12);
+        // With the circling sparkles, a faint glow about the object that twinkles as its soft
+        // sparks come and go, drifting slowly upwards; few and half transparent, so the object
+        // shows through. As long as the circling.
+        auto e = common(22, 6.0, 0, 0.9, 0.4, 30, 10, 10);
         add(e, {{"angle", 90},
                 {"angleVariance", 40},
                 {"speed", 14},
@@ -186,12 +188,12 @@ std::string particleDefinition(const std::string& path, const std::vector<uint8_
                 {"gravityy", 10},
                 {"radialAcceleration", 0},
                 {"tangentialAcceleration", 0},
-                {"sourcePositionVariancex", 26},
-                {"sourcePositionVariancey", 22},
+                {"sourcePositionVariancex", 34},
+                {"sourcePositionVariancey", 28},
                 {"startColorRed", 0.72},
                 {"startColorGreen", 0.92},
                 {"startColorBlue", 1.0},
-                {"startColorAlpha", 1.0},
+                {"startColorAlpha", 0.6},
                 {"startColorVarianceRed", 0.1},
                 {"startColorVarianceGreen", 0.05},
                 {"startColorVarianceBlue", 0.0},
