@@ -332,7 +332,6 @@ bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::stri
         PlacedObject& o = out.objects[i];
         o.x = positions[i].x;
         o.y = positions[i].y;
-        o.longSide = objs[i].longSide;
         o.picture = itemPicture(objs[i].glyph, objs[i].angle, thing.pose.mirror, ps.inkW, ps.inkH,
                                 kObjectPad, kObjectPixelsPerUnit);
         o.thumbnail = trayCard(objs[i].glyph, objs[i].angle, thing.pose.mirror);

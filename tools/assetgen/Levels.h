@@ -41,7 +41,6 @@ inline constexpr float kSmallestObject = 30.0f;  // longer side, design units
 
 struct PlacedObject {
     float x = 0, y = 0;      // design units, centre, origin lower left
-    float longSide = 0;      // design units
     Canvas picture{1, 1};    // at kObjectPixelsPerUnit
     Canvas thumbnail{1, 1};  // the tray card
 };
