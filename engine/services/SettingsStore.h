@@ -19,6 +19,7 @@
 // Main thread only.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -49,8 +50,15 @@ class SettingsStore {
     // when the store has no file or the write failed; the values in memory are kept either way.
     bool flush();
 
-    // Forgets the values and the file without writing anything, as a restarted process would
-    // see it before open(). For tests.
+    // Called on the main thread once after every flush attempt has completed; `written` is true
+    // when the file on disk now holds the new content. A back end whose storage needs a step of
+    // its own after a write (a browser's persistent store) hangs it here. One hook at a time;
+    // an empty one removes it.
+    using FlushHook = std::function<void(bool written)>;
+    void setFlushHook(FlushHook hook);
+
+    // Forgets the values, the file and the flush hook without writing anything, as a restarted
+    // process would see it before open(). For tests.
     void resetForTests();
 
     bool isOpen() const { return !filePath_.empty(); }
@@ -66,10 +74,12 @@ class SettingsStore {
     SettingsStore() = default;
 
     void moveAside(const std::string& problem);
+    bool writeFile();
 
     std::map<std::string, int> values_;
     std::string filePath_;
     bool warnedNoFile_ = false;
+    FlushHook flushHook_;
 };
 
 }  // namespace q2d

@@ -362,6 +362,24 @@ TEST_F(SettingsStoreTest, StoreTooLargeForItsFileIsNotWritten) {
     EXPECT_EQ(store().getInteger("k"), 1) << "the last good file is kept";
 }
 
+// The hook hears every flush, with whether the file now holds what was flushed.
+TEST_F(SettingsStoreTest, FlushHookHearsEveryFlushAndItsOutcome) {
+    std::vector<bool> heard;
+    store().setFlushHook([&heard](bool written) { heard.push_back(written); });
+    store().setInteger("k", 1);
+    EXPECT_FALSE(store().flush());  // no file yet
+    ASSERT_TRUE(store().open(file_.string()));
+    EXPECT_TRUE(store().flush());
+    fs::remove_all(dir_);
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(heard, (std::vector<bool>{false, true, false}));
+
+    store().setFlushHook(nullptr);
+    fs::create_directories(dir_);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(heard.size(), 3u);
+}
+
 TEST_F(SettingsStoreTest, EmptyPathKeepsTheStoreInMemory) {
     EXPECT_FALSE(store().open(""));
     EXPECT_FALSE(store().isOpen());
