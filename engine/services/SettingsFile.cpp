@@ -253,7 +253,6 @@ struct RawRead {
     enum Kind { Absent, Text, TooLarge, Unreadable } kind = Absent;
     std::string text;
     std::string error;
-    mode_t mode = 0;
 };
 
 RawRead readTarget(const std::string& target) {
@@ -278,7 +277,6 @@ RawRead readTarget(const std::string& target) {
         r.error = "it is " + describeType(st.st_mode);
         return r;
     }
-    r.mode = st.st_mode & 07777;
     if (static_cast<unsigned long long>(st.st_size) > SettingsFile::kMaxFileBytes) {
         r.kind = RawRead::TooLarge;
         return r;
@@ -338,6 +336,28 @@ bool moveAside(const std::string& target, const std::string& problem, std::strin
     return false;
 }
 
+// What follows "<file>.tmp" in the name of a save's temporary file: "-<pid>-<n>", or nothing
+// (the one fixed name earlier versions used).
+bool isTemporaryName(std::string_view rest) {
+    if (rest.empty())
+        return true;
+    int dashes = 0;
+    bool digit = false;
+    for (char c : rest) {
+        if (c == '-') {
+            if (dashes > 0 && !digit)
+                return false;
+            ++dashes;
+            digit = false;
+        } else if (c >= '0' && c <= '9') {
+            digit = true;
+        } else {
+            return false;
+        }
+    }
+    return rest.front() == '-' && dashes == 2 && digit;
+}
+
 // Removes the temporary files of saves that died before their rename. Only called with the
 // lock held: a live writer's temporary file exists only while that writer holds the lock.
 void removeLeftovers(const std::string& target, std::vector<std::string>& notes) {
@@ -350,8 +370,7 @@ void removeLeftovers(const std::string& target, std::vector<std::string>& notes)
         const std::string_view name = entry->d_name;
         if (!name.starts_with(prefix))
             continue;
-        const std::string_view rest = name.substr(prefix.size());
-        if (!rest.empty() && rest.front() != '-')
+        if (!isTemporaryName(name.substr(prefix.size())))
             continue;
         const std::string path = folder + "/" + std::string(name);
         struct stat st {};

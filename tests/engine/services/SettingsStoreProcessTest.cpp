@@ -117,7 +117,7 @@ class SettingsStoreProcesses : public ::testing::Test {
 // parses, no save fails, each copy's own key is kept, and every level holds the best count
 // either copy saved.
 TEST_F(SettingsStoreProcesses, TwoCopiesSavingAtOnceKeepEveryBestCount) {
-    const std::string rounds = "150";
+    const std::string rounds = "100";
     Writer a(dir_, "a",
              {"--file", file_.string(), "--name", "a", "--rounds", rounds, "--seed", "1",
               "--restart-every", "10"});

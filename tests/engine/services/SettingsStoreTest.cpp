@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdlib>
@@ -530,13 +531,17 @@ TEST_F(SettingsStoreTest, TemporaryFilesOfInterruptedSavesAreClearedByTheNextSav
     writeText(file_, "quillory-settings 1\nk=1\nend 1\n");
     writeText(file_.string() + ".tmp", "quillory-settings 1\nk=99\n");
     writeText(file_.string() + ".tmp-4242-0", "quillory-settings 1\nk=98\nend 1\n");
-    fs::create_directories(file_.string() + ".tmp-folder");  // not ours to remove
+    fs::create_directories(file_.string() + ".tmp-1-2-folder");  // not ours to remove
+    writeText(file_.string() + ".tmp-notes", "a file of the player's");
 
     ASSERT_TRUE(restart());
     EXPECT_EQ(store().getInteger("k"), 1);
     store().setInteger("j", 5);
     ASSERT_TRUE(save());
-    EXPECT_EQ(temporaryFiles(), (std::vector<std::string>{"settings.txt.tmp-folder"}));
+    std::vector<std::string> kept = temporaryFiles();
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept,
+              (std::vector<std::string>{"settings.txt.tmp-1-2-folder", "settings.txt.tmp-notes"}));
     EXPECT_EQ(cleanValues(file_), (Values{{"j", 5}, {"k", 1}}));
 }
 

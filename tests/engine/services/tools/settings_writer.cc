@@ -4,11 +4,12 @@
 //   settings_writer --file PATH [--name NAME] [--rounds N | --seconds S] [--seed N]
 //                   [--keys N] [--restart-every N] [--as-nobody]
 //
-// Each round raises one of the keys "level1Star".."level<keys>Star" to a random value (kept
-// only if higher, as a best count is) and sets "<name>-round" to the round number, then
-// flushes and waits for the save. Every --restart-every rounds it opens the file again, as a new
-// process would. --as-nobody drops root's privileges first (user and group 65534).
-// At the end it prints, on stdout:
+// Each round raises one of the keys "level1Star".."level<keys>Star" (picked at random) to a
+// value that grows with the round, plus some noise, so that two copies running side by side
+// keep overtaking each other; it is kept only if higher, as a best count is. It also sets
+// "<name>-round" to the round number, then flushes and waits for the save. Every --restart-every
+// rounds it opens the file again, as a new process would. --as-nobody drops root's privileges first
+// (user and group 65534). At the end it prints, on stdout:
 //   best <key> <highest value it asked to save>     one line per key it raised
 //   round <name> <last round>
 //   saves <flushes> written <written> failed <failed>
@@ -18,6 +19,7 @@
 #include <grp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
 
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> pickKey(1, keys);
-    std::uniform_int_distribution<int> pickValue(1, 1000000);
+    std::uniform_int_distribution<int> noise(0, 999);
     std::map<std::string, int> best;
     const auto start = std::chrono::steady_clock::now();
     long round = 0;
@@ -95,7 +97,7 @@ int main(int argc, char** argv) {
         }
         ++round;
         const std::string key = "level" + std::to_string(pickKey(random)) + "Star";
-        const int value = pickValue(random);
+        const int value = static_cast<int>(std::min(round, 2000000L)) * 1000 + noise(random);
         // The game's rule: a count lower than the one held is not saved.
         if (store.getInteger(key) <= value) {
             store.setInteger(key, value, q2d::SettingsStore::Merge::KeepHighest);
