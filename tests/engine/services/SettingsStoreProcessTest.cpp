@@ -9,15 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/services/SettingsStore.h"
+#include "tests/engine/services/SettingsTestSupport.h"
 
 extern char** environ;
 
@@ -25,21 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Values = std::map<std::string, int>;
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using settings_test::linesOf;
+using settings_test::readText;
 
 // One run of the helper as a process of its own, its output kept in files beside it.
 class Writer {
@@ -94,21 +80,14 @@ class Writer {
     bool started_ = false;
 };
 
-class SettingsStoreProcesses : public ::testing::Test {
+class SettingsStoreProcesses : public settings_test::FolderTest {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quillory-processes-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        FolderTest::SetUp();
         data_ = dir_ / "data";
         fs::create_directories(data_);
         file_ = data_ / "settings.txt";
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
     fs::path data_;
     fs::path file_;
 };
@@ -157,7 +136,7 @@ TEST_F(SettingsStoreProcesses, TwoCopiesSavingAtOnceKeepEveryBestCount) {
 // the copy gives up root's rights first; otherwise the file's mode keeps its owner out too.
 TEST_F(SettingsStoreProcesses, AFileThatCannotBeReadIsNeverReplaced) {
     const std::string content = "quillory-settings 1\nlevel1Star=3\nend 1\n";
-    std::ofstream(file_, std::ios::binary) << content;
+    settings_test::writeText(file_, content);
     std::vector<std::string> args = {"--file", file_.string(), "--rounds", "3"};
     if (::geteuid() == 0) {
         // The other user may go through and even write in the folder, but not read the file.

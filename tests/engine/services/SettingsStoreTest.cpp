@@ -9,36 +9,24 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/engine/services/SettingsTestSupport.h"
 
 namespace fs = std::filesystem;
 using q2d::SettingsStore;
 using Values = std::map<std::string, int>;
 using Merge = SettingsStore::Merge;
+using settings_test::readText;
+using settings_test::writeText;
 
 namespace {
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 // What another copy of the game would leave: a whole new file, put in place at once.
 void replaceFile(const fs::path& path, const Values& values) {
@@ -67,20 +55,16 @@ std::vector<std::string> filesStartingWith(const fs::path& folder, const std::st
 }
 
 // A fresh folder per test and a fresh, closed store; log lines are captured.
-class SettingsStoreTest : public ::testing::Test {
+class SettingsStoreTest : public settings_test::FolderTest {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quillory-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        FolderTest::SetUp();
         file_ = dir_ / "settings.txt";
         store().resetForTests();
     }
     void TearDown() override {
         store().resetForTests();
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
+        FolderTest::TearDown();
     }
     static SettingsStore& store() { return SettingsStore::getInstance(); }
     // A new process: nothing in memory, then the same file opened again.
@@ -98,7 +82,6 @@ class SettingsStoreTest : public ::testing::Test {
         return filesStartingWith(dir_, "settings.txt.tmp");
     }
 
-    fs::path dir_;
     fs::path file_;
     q2d::LogCapture log_;
 };
