@@ -10,6 +10,7 @@
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/SettingsStore.h"
 #include "menus/MainScene.h"
 
 namespace {
@@ -101,6 +102,9 @@ int runHeadless(const CommandLine& cl) {
             status = 1;
         }
     }
+    // The last save runs on the store's writer thread: it lands (and a failure is logged)
+    // before the process ends.
+    q2d::SettingsStore::getInstance().waitForSaves();
     director.reset();
     if (sdl)
         sdl->shutdown();

@@ -107,5 +107,7 @@ int main(int argc, char** argv) {
     if (!app)
         return 1;
     const int loopStatus = backend.run(*app);
+    // The last save runs on the store's writer thread: it lands before the process ends.
+    q2d::SettingsStore::getInstance().waitForSaves();
     return deferredExit.status().value_or(loopStatus);
 }

@@ -172,7 +172,8 @@ std::string LevelScene::StarImageforStar(int stars) {
 int LevelScene::starForLevel(int level) {
     char key[32];
     std::snprintf(key, sizeof key, "level%iStar", level);
-    return q2d::SettingsStore::getInstance().getInteger(key, 0);
+    // A count outside 0..3 from a damaged file reads as the nearest valid one.
+    return q2d::SettingsStore::getInstance().getIntegerInRange(key, 0, 3);
 }
 
 void LevelScene::loadLevel() {

@@ -210,11 +210,13 @@ void GameOverPopUp::showStar3() {
 void GameOverPopUp::saveStarofCurrentLevel(int stars) {
     q2d::SettingsStore& store = q2d::SettingsStore::getInstance();
     const std::string key = starKey(currentLevel);
-    // The best count of a level never goes down; an equal one is written (and flushed) again.
-    if (store.getInteger(key, 0) > stars) {
+    // The best count of a level never goes down, not even against another copy of the game
+    // saving meanwhile; an equal one is written (and flushed) again. A count outside 0..3 from
+    // a damaged file reads as the nearest valid one.
+    if (store.getIntegerInRange(key, 0, 3) > stars) {
         return;
     }
-    store.setInteger(key, stars);
+    store.setInteger(key, stars, q2d::SettingsStore::Merge::KeepHighest);
     store.flush();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/text/Label.h"
 
 namespace q2d {
@@ -149,6 +150,8 @@ void Director::releaseScenesBelowRunning() {
 }
 
 void Director::mainLoop(double dt) {
+    // Saves finished on the writer thread report here, on the main thread.
+    SettingsStore::getInstance().poll();
     if (!animating_ || ending_)
         return;
     if (next_)

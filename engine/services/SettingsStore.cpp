@@ -1,289 +1,172 @@
 #include "engine/services/SettingsStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <charconv>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
+
+// A browser build without threads (or any build asked to do without) saves in the foreground.
+#if defined(QUILLORY_NO_THREADS) || (defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+#define Q2D_SETTINGS_THREADS 0
+#else
+#define Q2D_SETTINGS_THREADS 1
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#endif
 
 namespace q2d {
 
 namespace {
 
 constexpr const char* kTag = "settings";
-constexpr std::string_view kHeader = "quillory-settings 1";
-constexpr std::string_view kEndPrefix = "end ";
-constexpr int kMaxCorruptCopies = 1000;
-
-bool isPlainKeyByte(unsigned char c) {
-    return c >= '!' && c <= '~' && c != '%' && c != '=';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-void appendEscapedKey(std::string& out, const std::string& key) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (char ch : key) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (isPlainKeyByte(c)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-}
-
-bool unescapeKey(std::string_view text, std::string& key) {
-    key.clear();
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '%') {
-            if (i + 2 >= text.size())
-                return false;
-            const int hi = hexValue(text[i + 1]);
-            const int lo = hexValue(text[i + 2]);
-            if (hi < 0 || lo < 0)
-                return false;
-            key += static_cast<char>((hi << 4) | lo);
-            i += 2;
-        } else if (isPlainKeyByte(c)) {
-            key += static_cast<char>(c);
-        } else {
-            return false;
-        }
-        if (key.size() > SettingsStore::kMaxKeyBytes)
-            return false;
-    }
-    return true;
-}
-
-// Strict decimal: optional '-', digits only, the whole text, within int range.
-bool parseInt(std::string_view text, int& value) {
-    if (text.empty() || text.front() == '+')
-        return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
-
-std::string errnoText(int err) {
-    return std::strerror(err);
-}
-
-std::string folderOf(const std::string& path) {
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
-}
-
-// Writes all of `data` to `fd`; false with errno set on failure.
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
+// Lines about one file's damage that open() logs before it sums up the rest.
+constexpr size_t kMaxLoggedProblems = 10;
 
 }  // namespace
+
+#if Q2D_SETTINGS_THREADS
+
+// One thread that performs saves one after another. A save asked for while another waits is
+// merged into the waiting one: the newer values are a superset of the older ones' changes,
+// since changes are forgotten only once a save has written them.
+class SettingsStore::Writer {
+  public:
+    Writer() : thread_([this] { run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();  // after the waiting save, if any
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void submit(Job job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (waiting_)
+                job.requests += waiting_->requests;
+            waiting_ = std::move(job);
+        }
+        wake_.notify_all();
+    }
+
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return !waiting_ && !busy_; });
+    }
+
+    std::vector<Result> takeResults() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<Result> out;
+        out.swap(done_);
+        return out;
+    }
+
+  private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return waiting_ || stop_; });
+            if (!waiting_)
+                return;
+            Job job = std::move(*waiting_);
+            waiting_.reset();
+            busy_ = true;
+            lock.unlock();
+            Result result = perform(job);
+            lock.lock();
+            done_.push_back(std::move(result));
+            busy_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<Job> waiting_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::vector<Result> done_;
+    std::thread thread_;  // last: starts once everything above exists
+};
+
+#else
+
+class SettingsStore::Writer {};
+
+#endif
 
 SettingsStore& SettingsStore::getInstance() {
     static SettingsStore store;
     return store;
 }
 
-std::string SettingsStore::serialize(const std::map<std::string, int>& values) {
-    std::string out;
-    out.reserve(32 + values.size() * 24);
-    out += kHeader;
-    out += '\n';
-    for (const auto& [key, value] : values) {
-        appendEscapedKey(out, key);
-        out += '=';
-        out += std::to_string(value);
-        out += '\n';
+SettingsStore::SettingsStore() : background_(Q2D_SETTINGS_THREADS != 0) {}
+
+SettingsStore::~SettingsStore() {
+#if Q2D_SETTINGS_THREADS
+    // The process ends: the last save still lands. Nothing can be told to the main thread now,
+    // so what went wrong goes straight to stderr.
+    if (writer_) {
+        writer_->wait();
+        for (const Result& r : writer_->takeResults()) {
+            for (const std::string& note : r.saved.notes)
+                std::fprintf(stderr, "%s: %s\n", kTag, note.c_str());
+        }
+        writer_.reset();
     }
-    out += kEndPrefix;
-    out += std::to_string(values.size());
-    out += '\n';
-    return out;
+#endif
+}
+
+std::string SettingsStore::serialize(const std::map<std::string, int>& values) {
+    return SettingsFile::serialize(values);
 }
 
 bool SettingsStore::parse(const std::string& text, std::map<std::string, int>& out,
                           std::string& error) {
-    out.clear();
-    if (text.empty()) {
-        error = "empty file";
-        return false;
-    }
-    if (text.size() > kMaxFileBytes) {
-        error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        return false;
-    }
-    if (text.find('\0') != std::string::npos) {
-        error = "contains a NUL byte";
-        return false;
-    }
-    if (text.compare(0, kHeader.size(), kHeader) != 0 || text.size() == kHeader.size() ||
-        text[kHeader.size()] != '\n') {
-        error = "bad header line";
-        return false;
-    }
-    if (text.back() != '\n') {
-        error = "cut off (no line end at the end)";
-        return false;
-    }
-    size_t pos = kHeader.size() + 1;
-    size_t lineNumber = 1;
-    bool sawEnd = false;
-    std::string key;
-    while (pos < text.size()) {
-        const size_t eol = text.find('\n', pos);
-        const std::string_view line(text.data() + pos, eol - pos);
-        pos = eol + 1;
-        ++lineNumber;
-        const std::string where = "line " + std::to_string(lineNumber) + ": ";
-        if (sawEnd) {
-            error = where + "text after the end line";
-            return false;
-        }
-        if (line.starts_with(kEndPrefix)) {
-            int count = -1;
-            if (!parseInt(line.substr(kEndPrefix.size()), count) || count < 0 ||
-                static_cast<size_t>(count) != out.size()) {
-                error = where + "end line does not match the " + std::to_string(out.size()) +
-                        " entries read";
-                return false;
-            }
-            sawEnd = true;
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (eq == std::string_view::npos) {
-            error = where + "no '=' in entry";
-            return false;
-        }
-        if (!unescapeKey(line.substr(0, eq), key)) {
-            error = where + "badly escaped or overlong key";
-            return false;
-        }
-        int value = 0;
-        if (!parseInt(line.substr(eq + 1), value)) {
-            error = where + "value is not an integer";
-            return false;
-        }
-        if (!out.emplace(key, value).second) {
-            error = where + "key appears twice";
-            return false;
-        }
-    }
-    if (!sawEnd) {
-        error = "cut off (no end line)";
-        return false;
-    }
-    return true;
+    SettingsFile::Parsed parsed = SettingsFile::parse(text);
+    out = std::move(parsed.values);
+    if (parsed.problems.empty())
+        return true;
+    error = parsed.problems.front();
+    return false;
 }
 
 bool SettingsStore::open(const std::string& filePath) {
+    waitForSaves();
     values_.clear();
+    changes_.clear();
     warnedNoFile_ = false;
     filePath_ = filePath;
     if (filePath.empty()) {
         logLine(kTag, "no settings file given; keeping settings in memory only");
         return false;
     }
-
-    std::error_code ec;
-    const std::string temp = filePath_ + ".tmp";
-    if (std::filesystem::exists(std::filesystem::symlink_status(temp, ec))) {
-        // Left by a save that was interrupted before its rename: the real file is the truth.
-        if (std::filesystem::remove(temp, ec)) {
-            logLine(kTag, "removed '" + temp + "' left by an interrupted save");
-        }
-    }
-
-    const auto status = std::filesystem::status(filePath_, ec);
-    if (!std::filesystem::exists(status))
-        return true;  // first run: nothing saved yet
-    if (!std::filesystem::is_regular_file(status)) {
-        logLine(kTag, "settings file '" + filePath_ + "' is not a regular file; starting empty");
+    SettingsFile::Loaded loaded = SettingsFile::load(filePath_);
+    if (loaded.state == SettingsFile::State::Unreadable) {
+        std::string line;
+        for (const std::string& note : loaded.notes)
+            line += (line.empty() ? "" : "; ") + note;
+        logLine(kTag, line + "; playing on without it, and nothing is saved over it");
         return false;
     }
-    const auto size = std::filesystem::file_size(filePath_, ec);
-    if (ec) {
-        logLine(kTag, "cannot read settings file '" + filePath_ + "': " + ec.message() +
-                          "; starting empty");
-        return false;
+    for (size_t i = 0; i < loaded.notes.size() && i < kMaxLoggedProblems; ++i)
+        logLine(kTag, loaded.notes[i]);
+    if (loaded.notes.size() > kMaxLoggedProblems) {
+        logLine(kTag, "settings file '" + filePath_ +
+                          "': " + std::to_string(loaded.notes.size() - kMaxLoggedProblems) +
+                          " more problems like these");
     }
-    if (size > kMaxFileBytes) {
-        moveAside("larger than " + std::to_string(kMaxFileBytes) + " bytes");
-        return false;
-    }
-    std::ifstream in(filePath_, std::ios::binary);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in || (size > 0 && !in.read(text.data(), static_cast<std::streamsize>(size)))) {
-        logLine(kTag, "cannot read settings file '" + filePath_ + "'; starting empty");
-        return false;
-    }
-    std::map<std::string, int> loaded;
-    std::string problem;
-    if (!parse(text, loaded, problem)) {
-        moveAside(problem);
-        return false;
-    }
-    values_ = std::move(loaded);
-    return true;
-}
-
-void SettingsStore::moveAside(const std::string& problem) {
-    const std::string head = "settings file '" + filePath_ + "' is corrupt (" + problem + "); ";
-    for (int n = 1; n <= kMaxCorruptCopies; ++n) {
-        const std::string target = filePath_ + ".corrupt-" + std::to_string(n);
-        // link() never replaces an existing file, so an earlier copy is never lost.
-        if (::link(filePath_.c_str(), target.c_str()) == 0) {
-            ::unlink(filePath_.c_str());
-            logLine(kTag, head + "moved it to '" + target + "'; starting empty");
-            return;
-        }
-        if (errno == EEXIST)
-            continue;
-        // Some file systems have no hard links: fall back to a checked rename.
-        std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(target, ec)) &&
-            ::rename(filePath_.c_str(), target.c_str()) == 0) {
-            logLine(kTag, head + "moved it to '" + target + "'; starting empty");
-            return;
-        }
-        if (errno == EEXIST)
-            continue;
-        logLine(kTag, head + "cannot move it to '" + target + "' (" + errnoText(errno) +
-                          "); starting empty, the next save replaces it");
-        return;
-    }
-    logLine(kTag, head +
-                      "too many earlier copies beside it; starting empty, the next save "
-                      "replaces it");
+    values_ = std::move(loaded.values);
+    return loaded.notes.empty();
 }
 
 int SettingsStore::getInteger(const std::string& key, int defaultValue) const {
@@ -291,13 +174,33 @@ int SettingsStore::getInteger(const std::string& key, int defaultValue) const {
     return it == values_.end() ? defaultValue : it->second;
 }
 
-void SettingsStore::setInteger(const std::string& key, int value) {
+int SettingsStore::getIntegerInRange(const std::string& key, int low, int high,
+                                     int defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end())
+        return defaultValue;
+    return std::min(std::max(it->second, low), high);
+}
+
+void SettingsStore::setInteger(const std::string& key, int value, Merge merge) {
     if (key.size() > kMaxKeyBytes) {
         logLine(kTag, "refused a settings key of " + std::to_string(key.size()) +
                           " bytes (at most " + std::to_string(kMaxKeyBytes) + ")");
         return;
     }
-    values_[key] = value;
+    auto [it, inserted] = values_.try_emplace(key, value);
+    if (!inserted)
+        it->second = merge == Merge::KeepHighest ? std::max(it->second, value) : value;
+    changes_[key] = Change{merge, nextSerial_++};
+}
+
+void SettingsStore::setFlushHook(FlushHook hook) {
+    flushHook_ = std::move(hook);
+}
+
+void SettingsStore::setBackgroundSaves(bool on) {
+    waitForSaves();  // a foreground save must not overtake one still on the writer
+    background_ = on && Q2D_SETTINGS_THREADS != 0;
 }
 
 bool SettingsStore::flush() {
@@ -306,66 +209,110 @@ bool SettingsStore::flush() {
             logLine(kTag, "no settings file is open; settings are kept in memory only");
             warnedNoFile_ = true;
         }
+        Result none;
+        none.saved.written = false;
+        apply(std::move(none));
         return false;
     }
-    const std::string text = serialize(values_);
-    const std::string fail = "cannot save settings to '" + filePath_ + "': ";
-    if (text.size() > kMaxFileBytes) {
-        logLine(kTag, fail + "they would take more than " + std::to_string(kMaxFileBytes) +
-                          " bytes; kept in memory");
-        return false;
+    Job job{filePath_, values_, changes_, 1};
+#if Q2D_SETTINGS_THREADS
+    if (background_) {
+        if (!writer_)
+            writer_ = std::make_unique<Writer>();
+        writer_->submit(std::move(job));
+        return true;
     }
+#endif
+    Result result = perform(job);
+    const bool written = result.saved.written;
+    apply(std::move(result));
+    return written;
+}
 
-    const std::string temp = filePath_ + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        logLine(kTag, fail + "cannot create '" + temp + "': " + errnoText(errno));
-        return false;
+SettingsStore::Result SettingsStore::perform(const Job& job) {
+    Result result;
+    result.changes = job.changes;
+    result.requests = job.requests;
+    result.saved = SettingsFile::save(job.path, [&job](const SettingsFile::Values& disk) {
+        SettingsFile::Values out = disk;
+        for (const auto& [key, value] : job.values) {
+            const auto change = job.changes.find(key);
+            if (change == job.changes.end()) {
+                out.emplace(key, value);  // the file's value stands; kept when it has none
+                continue;
+            }
+            auto [it, inserted] = out.try_emplace(key, value);
+            if (!inserted) {
+                it->second = change->second.merge == Merge::KeepHighest
+                                 ? std::max(it->second, value)
+                                 : value;
+            }
+        }
+        return out;
+    });
+    return result;
+}
+
+void SettingsStore::apply(Result result) {
+    for (const std::string& note : result.saved.notes)
+        logLine(kTag, note);
+    const bool written = result.saved.written;
+    if (written) {
+        for (const auto& [key, value] : result.saved.merged) {
+            const auto now = changes_.find(key);
+            if (now == changes_.end()) {
+                values_[key] = value;  // what this copy or another saved
+                continue;
+            }
+            const auto carried = result.changes.find(key);
+            if (carried != result.changes.end() && carried->second.serial == now->second.serial) {
+                values_[key] = value;
+                changes_.erase(now);
+            } else if (now->second.merge == Merge::KeepHighest) {
+                // Set again since this save began: the newer value waits for the next save,
+                // but a value that never falls takes the saved one if that is higher.
+                values_[key] = std::max(values_[key], value);
+            }
+        }
     }
-    const char* step = nullptr;
-    if (!writeAll(fd, text)) {
-        step = "write";
-    } else if (::fsync(fd) != 0) {
-        step = "sync";
+    lastWritten_ = written;
+    if (flushHook_) {
+        const FlushHook hook = flushHook_;  // the hook may replace itself
+        for (int i = 0; i < result.requests; ++i)
+            hook(written);
     }
-    int err = errno;
-    if (::close(fd) != 0 && step == nullptr) {
-        step = "close";
-        err = errno;
+}
+
+void SettingsStore::poll() {
+#if Q2D_SETTINGS_THREADS
+    if (!writer_ || polling_)
+        return;
+    polling_ = true;
+    for (Result& r : writer_->takeResults())
+        apply(std::move(r));
+    polling_ = false;
+#endif
+}
+
+bool SettingsStore::waitForSaves() {
+#if Q2D_SETTINGS_THREADS
+    if (writer_) {
+        writer_->wait();
+        poll();
     }
-    if (step != nullptr) {
-        ::unlink(temp.c_str());
-        logLine(kTag, fail + step + " of '" + temp + "' failed: " + errnoText(err));
-        return false;
-    }
-    if (::rename(temp.c_str(), filePath_.c_str()) != 0) {
-        err = errno;
-        ::unlink(temp.c_str());
-        logLine(kTag, fail + "rename of '" + temp + "' failed: " + errnoText(err));
-        return false;
-    }
-    // Make the rename itself durable.
-    const std::string folder = folderOf(filePath_);
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) {
-        logLine(kTag, fail + "cannot open folder '" + folder + "' to sync it: " + errnoText(errno));
-        return false;
-    }
-    // Some file systems cannot sync a folder (EINVAL); the rename is then as durable as it gets.
-    const bool synced = ::fsync(dirFd) == 0 || errno == EINVAL;
-    err = errno;
-    ::close(dirFd);
-    if (!synced) {
-        logLine(kTag, fail + "sync of folder '" + folder + "' failed: " + errnoText(err));
-        return false;
-    }
-    return true;
+#endif
+    return lastWritten_;
 }
 
 void SettingsStore::resetForTests() {
+    waitForSaves();
     values_.clear();
+    changes_.clear();
     filePath_.clear();
     warnedNoFile_ = false;
+    lastWritten_ = true;
+    background_ = Q2D_SETTINGS_THREADS != 0;
+    flushHook_ = nullptr;
 }
 
 }  // namespace q2d

@@ -1,33 +1,47 @@
 #pragma once
-// The key-value settings store: integers under text keys, kept in one small text file.
+// The key-value settings store: integers under text keys, kept in one small text file (its
+// format and the way a save reaches the disk are SettingsFile's).
 //
-// Until open() names a file the store lives in memory only. flush() always writes the whole
-// store (even when nothing changed) and does so durably: a temporary file beside the real one
-// is written and synced, renamed over the real one, and the folder is synced, so a crash at any
-// moment leaves either the old or the new file, never a mix. A file that cannot be parsed is
-// renamed aside to "<name>.corrupt-<n>" (never over an earlier one), one log line names both
-// paths, and the store starts empty.
+// Until open() names a file the store lives in memory only. A flush saves every value, durably:
+// a crash at any moment leaves the old file or the new one. Copies of the game sharing one data
+// folder do not lose each other's values: a save reads the file under a lock and merges into
+// it. Keys this process set since its last save go in by the rule they were set with (see
+// Merge); every other key keeps what is on disk, so values saved by another copy are kept (and
+// read back here once the save is done). A file that exists but cannot be read is never written
+// over; each save then fails with a log line.
 //
-// File format (UTF-8 text, '\n' line ends):
-//   quillory-settings 1
-//   <key>=<value>          one line per entry, keys sorted; the key is escaped, see below
-//   end <number of entries>
-// Keys: every byte outside '!'..'~' and the bytes '%' and '=' are written as %XX (two upper
-// case hex digits), so any key text round-trips. Values: decimal int, optional leading '-'.
-// The "end" line makes a cut-off file detectable. Files larger than kMaxFileBytes are refused.
+// Saves run off the frame on a writer thread of their own, in the order they were asked for
+// (flushes asked for while one is being written are written together, once). The hook and the
+// log lines of a finished save come on the main thread, from poll(), which the director calls
+// every frame, or from waitForSaves(), which a process calls before it ends. Where there are no
+// threads (a browser build without them) or setBackgroundSaves(false) is in force, a flush
+// writes at once.
 //
-// Main thread only.
+// Main thread only, the writer thread aside.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+
+#include "engine/services/SettingsFile.h"
 
 namespace q2d {
 
 class SettingsStore {
   public:
-    static constexpr size_t kMaxFileBytes = 1u << 20;
-    static constexpr size_t kMaxKeyBytes = 1024;
+    static constexpr size_t kMaxFileBytes = SettingsFile::kMaxFileBytes;
+    static constexpr size_t kMaxKeyBytes = SettingsFile::kMaxKeyBytes;
+
+    // How a key set here meets the file's value for it when saved.
+    enum class Merge {
+        Replace,      // this process's value replaces the file's
+        KeepHighest,  // the higher of the two is kept, here and in the file: for a best score
+                      // or a count that never falls, when another copy of the game may have
+                      // saved a higher one meanwhile
+    };
 
     static SettingsStore& getInstance();
 
@@ -35,41 +49,97 @@ class SettingsStore {
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     // Binds the store to `filePath` and replaces the values in memory with the file's (none
-    // when the file does not exist yet). A temporary file left by an interrupted flush is
-    // removed. Returns false when the path is empty, or when an existing file could not be read
-    // or was corrupt (it is moved aside and the store starts empty, still bound to the path).
+    // when the file does not exist yet). Waits for the saves still under way first. Returns
+    // false, with log lines saying why, when the path is empty or the file could not be read
+    // as a whole: damaged lines are skipped (the rest is kept); a file with nothing readable
+    // is moved aside and the store starts empty; a file that cannot be read at all is left as
+    // it is and the store starts empty, still bound to the path.
     bool open(const std::string& filePath);
 
     // The value under `key`, or `defaultValue` when there is none.
     int getInteger(const std::string& key, int defaultValue = 0) const;
-    // Keys longer than kMaxKeyBytes are refused with a log line.
-    void setInteger(const std::string& key, int value);
+    // The same, brought to the nearest of low..high when it lies outside: a value from a file
+    // the game did not write itself always reads as one the game can use.
+    int getIntegerInRange(const std::string& key, int low, int high, int defaultValue = 0) const;
+    // Keys longer than kMaxKeyBytes are refused with a log line. With Merge::KeepHighest a value
+    // lower than the one held leaves it as it is.
+    void setInteger(const std::string& key, int value, Merge merge = Merge::Replace);
 
-    // Writes every value to the file, durably (see above). Returns false, with one log line,
-    // when the store has no file or the write failed; the values in memory are kept either way.
+    // Saves every value to the file (see above). Returns false, with one log line, when the
+    // save is known to have failed: at once when the store has no file, or when saving in the
+    // foreground; a background save returns true and reports its outcome later (a log line on
+    // failure, the hook, waitForSaves()). The values in memory are kept either way.
     bool flush();
 
-    // Forgets the values and the file without writing anything, as a restarted process would
-    // see it before open(). For tests.
+    // Called on the main thread once for every flush(), after the save that carried it has
+    // completed; `written` is true when the file on disk now holds the new content. A back end
+    // whose storage needs a step of its own after a write (a browser's persistent store) hangs
+    // it here. One hook at a time; an empty one removes it.
+    using FlushHook = std::function<void(bool written)>;
+    void setFlushHook(FlushHook hook);
+
+    // Hands the outcome of finished background saves to the main thread: their log lines, the
+    // values other copies of the game saved, the hook. Cheap when there is nothing to hand.
+    void poll();
+    // Blocks until every save asked for so far is on disk or has failed, then polls. Returns
+    // whether the last save was written (true when there was none).
+    bool waitForSaves();
+
+    // Saves on the writer thread (the default where threads exist) or at once, in flush().
+    void setBackgroundSaves(bool on);
+    bool backgroundSaves() const { return background_; }
+
+    // Waits for the saves under way, then forgets the values, the file and the flush hook, as a
+    // restarted process would see it before open(). For tests.
     void resetForTests();
 
     bool isOpen() const { return !filePath_.empty(); }
     // The bound file, empty before open().
     const std::string& filePath() const { return filePath_; }
 
-    // The file text for a set of values, and its reverse (for the store's own use and tests).
-    // parse() returns false and names the problem in `error`.
+    // The file text for a set of values, and its reverse. parse() returns true only when the
+    // whole text reads without a problem; otherwise `error` names the first one and `out`
+    // holds the entries that could be read.
     static std::string serialize(const std::map<std::string, int>& values);
     static bool parse(const std::string& text, std::map<std::string, int>& out, std::string& error);
 
   private:
-    SettingsStore() = default;
+    // A key set here and not yet saved: how it merges, and when it was set (a later set
+    // outdates a save that carried an earlier one).
+    struct Change {
+        Merge merge = Merge::Replace;
+        uint64_t serial = 0;
+    };
+    using Changes = std::map<std::string, Change>;
+    struct Job {
+        std::string path;
+        SettingsFile::Values values;
+        Changes changes;
+        int requests = 1;  // the flush() calls this save answers
+    };
+    struct Result {
+        Changes changes;
+        int requests = 1;
+        SettingsFile::Saved saved;
+    };
+    class Writer;
 
-    void moveAside(const std::string& problem);
+    SettingsStore();
+    ~SettingsStore();
 
-    std::map<std::string, int> values_;
+    static Result perform(const Job& job);
+    void apply(Result result);
+
+    SettingsFile::Values values_;
+    Changes changes_;
+    uint64_t nextSerial_ = 1;
     std::string filePath_;
     bool warnedNoFile_ = false;
+    bool lastWritten_ = true;
+    bool background_;
+    bool polling_ = false;
+    FlushHook flushHook_;
+    std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace q2d

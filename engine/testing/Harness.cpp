@@ -74,8 +74,12 @@ bool Harness::boot(Application& app) {
 }
 
 void Harness::step(int frames) {
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
         Director::getInstance().mainLoop(kFrame);
+        // As if every disk were quick: a save asked for in a frame has landed, and reported,
+        // by the end of that frame, so what a test reads back never depends on timing.
+        SettingsStore::getInstance().waitForSaves();
+    }
 }
 
 void Harness::advance(double seconds) {
@@ -84,6 +88,7 @@ void Harness::advance(double seconds) {
 
 void Harness::stepBy(double seconds) {
     Director::getInstance().mainLoop(seconds);
+    SettingsStore::getInstance().waitForSaves();
 }
 
 double Harness::time() const {

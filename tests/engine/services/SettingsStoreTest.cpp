@@ -1,51 +1,70 @@
 #include "engine/services/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/engine/services/SettingsTestSupport.h"
 
 namespace fs = std::filesystem;
 using q2d::SettingsStore;
+using Values = std::map<std::string, int>;
+using Merge = SettingsStore::Merge;
+using settings_test::readText;
+using settings_test::writeText;
 
 namespace {
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// What another copy of the game would leave: a whole new file, put in place at once.
+void replaceFile(const fs::path& path, const Values& values) {
+    const fs::path temp = path.string() + ".other";
+    writeText(temp, SettingsStore::serialize(values));
+    fs::rename(temp, path);
 }
 
-void writeText(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
+// The values of a file that must read without a single problem.
+Values cleanValues(const fs::path& path) {
+    Values values;
+    std::string error;
+    EXPECT_TRUE(SettingsStore::parse(readText(path), values, error)) << error;
+    return values;
+}
+
+// Files in `folder` whose names start with `prefix`.
+std::vector<std::string> filesStartingWith(const fs::path& folder, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0)
+            out.push_back(name);
+    }
+    return out;
 }
 
 // A fresh folder per test and a fresh, closed store; log lines are captured.
-class SettingsStoreTest : public ::testing::Test {
+class SettingsStoreTest : public settings_test::FolderTest {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quillory-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        FolderTest::SetUp();
         file_ = dir_ / "settings.txt";
         store().resetForTests();
     }
     void TearDown() override {
         store().resetForTests();
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
+        FolderTest::TearDown();
     }
     static SettingsStore& store() { return SettingsStore::getInstance(); }
     // A new process: nothing in memory, then the same file opened again.
@@ -53,8 +72,16 @@ class SettingsStoreTest : public ::testing::Test {
         store().resetForTests();
         return store().open(file_.string());
     }
+    // A flush that has landed (or failed) by the time it returns.
+    static bool save() {
+        store().flush();
+        return store().waitForSaves();
+    }
+    // Temporary files of saves beside the settings file.
+    std::vector<std::string> temporaryFiles() const {
+        return filesStartingWith(dir_, "settings.txt.tmp");
+    }
 
-    fs::path dir_;
     fs::path file_;
     q2d::LogCapture log_;
 };
@@ -77,11 +104,12 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
         {"", 9},
         {"end 3", 10},
         {"%41", 11},
+        {" quillory-settings 1", 12},
     };
     ASSERT_TRUE(store().open(file_.string()));
     for (const Entry& e : entries)
         store().setInteger(e.key, e.value);
-    ASSERT_TRUE(store().flush());
+    ASSERT_TRUE(save());
 
     ASSERT_TRUE(restart());
     for (const Entry& e : entries) {
@@ -100,12 +128,34 @@ TEST_F(SettingsStoreTest, AbsentKeyReadsAsDefault) {
     EXPECT_EQ(store().getInteger("level1star"), 0) << "keys are case-sensitive";
 }
 
+TEST_F(SettingsStoreTest, ReadingInARangeGivesTheNearestValidValue) {
+    const std::vector<std::pair<int, int>> storedAndRead = {
+        {INT_MIN, 0}, {-1, 0}, {0, 0}, {1, 1}, {3, 3}, {4, 3}, {7, 3}, {INT_MAX, 3}};
+    for (const auto& [stored, read] : storedAndRead) {
+        store().setInteger("k", stored);
+        EXPECT_EQ(store().getIntegerInRange("k", 0, 3), read) << stored;
+        EXPECT_EQ(store().getInteger("k"), stored) << "the value itself is kept";
+    }
+    EXPECT_EQ(store().getIntegerInRange("absent", 0, 3), 0);
+    EXPECT_EQ(store().getIntegerInRange("absent", 0, 3, -1), -1);
+}
+
+TEST_F(SettingsStoreTest, KeepHighestNeverLowersTheValueHeld) {
+    store().setInteger("best", 5, Merge::KeepHighest);
+    store().setInteger("best", 2, Merge::KeepHighest);
+    EXPECT_EQ(store().getInteger("best"), 5);
+    store().setInteger("best", 8, Merge::KeepHighest);
+    EXPECT_EQ(store().getInteger("best"), 8);
+    store().setInteger("best", 1);
+    EXPECT_EQ(store().getInteger("best"), 1) << "a plain set replaces";
+}
+
 TEST_F(SettingsStoreTest, LaterWritesReplaceEarlierOnes) {
     ASSERT_TRUE(store().open(file_.string()));
     store().setInteger("k", 1);
-    ASSERT_TRUE(store().flush());
+    ASSERT_TRUE(save());
     store().setInteger("k", 3);
-    ASSERT_TRUE(store().flush());
+    ASSERT_TRUE(save());
     ASSERT_TRUE(restart());
     EXPECT_EQ(store().getInteger("k"), 3);
 }
@@ -131,91 +181,161 @@ TEST_F(SettingsStoreTest, OpenWithoutAFileStartsEmptyAndFlushCreatesIt) {
     ASSERT_TRUE(store().open(file_.string()));
     EXPECT_FALSE(fs::exists(file_));
     store().setInteger("k", 1);
-    ASSERT_TRUE(store().flush());
-    EXPECT_TRUE(fs::exists(file_));
-    EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(cleanValues(file_), (Values{{"k", 1}}));
+    EXPECT_TRUE(temporaryFiles().empty());
+    EXPECT_TRUE(log_.lines().empty());
 }
 
 TEST_F(SettingsStoreTest, EveryFlushWritesEvenWithoutAChange) {
     ASSERT_TRUE(store().open(file_.string()));
     store().setInteger("level2Star", 2);
-    ASSERT_TRUE(store().flush());
+    ASSERT_TRUE(save());
     fs::remove(file_);
     store().setInteger("level2Star", 2);  // same value again
-    ASSERT_TRUE(store().flush());
+    ASSERT_TRUE(save());
     ASSERT_TRUE(restart());
     EXPECT_EQ(store().getInteger("level2Star"), 2);
 }
 
-TEST_F(SettingsStoreTest, ReadsAHandWrittenFile) {
-    writeText(file_, "quillory-settings 1\na%3Db=-3\nlevel1Star=3\nend 2\n");
-    ASSERT_TRUE(store().open(file_.string()));
-    EXPECT_EQ(store().getInteger("level1Star"), 3);
-    EXPECT_EQ(store().getInteger("a=b"), -3);
-}
-
-// A crash during a flush leaves the old file and a temporary one beside it; the old file wins.
-TEST_F(SettingsStoreTest, LeftOverTemporaryFileIsIgnoredAndRemoved) {
-    const std::string temp = file_.string() + ".tmp";
+// A damaged line costs that line only: the others are read, each skipped line is named in the
+// log, the file stays where it is, and the next save writes it whole again.
+TEST_F(SettingsStoreTest, DamagedLinesAreSkippedAndTheRestIsKept) {
     struct Case {
         const char* name;
-        bool goodFileExists;
-        std::string tempContent;
+        std::string content;
+        Values read;
+        size_t logLines;
+        const char* named;  // a text the first log line holds
     };
+    std::string manyBad = "quillory-settings 1\n";
+    for (int i = 0; i < 25; ++i)
+        manyBad += "garbage\n";
+    manyBad += "level1Star=1\nend 1\n";
     const std::vector<Case> cases = {
-        {"half-written temp beside a good file", true, "quillory-settings 1\nk=99\n"},
-        {"complete temp beside a good file", true, "quillory-settings 1\nk=99\nend 1\n"},
-        {"temp from the very first save", false, "quillory-settings 1\nk=99\nend 1\n"},
+        {"windows line ends",
+         "quillory-settings 1\r\nlevel1Star=3\r\nend 1\r\n",
+         {{"level1Star", 3}},
+         0,
+         ""},
+        {"byte-order mark",
+         "\xEF\xBB\xBFquillory-settings 1\nlevel1Star=2\nend 1\n",
+         {{"level1Star", 2}},
+         0,
+         ""},
+        {"spaces and tabs",
+         "quillory-settings 1  \nlevel1Star=2 \t\n level2Star = 1\nend 2 \n",
+         {{"level1Star", 2}, {"level2Star", 1}},
+         0,
+         ""},
+        {"blank lines",
+         "quillory-settings 1\n\nlevel1Star=2\n\nend 1\n\n",
+         {{"level1Star", 2}},
+         0,
+         ""},
+        {"escaped key",
+         "quillory-settings 1\na%3Db=-3\nlevel1Star=3\nend 2\n",
+         {{"a=b", -3}, {"level1Star", 3}},
+         0,
+         ""},
+        {"a value in words",
+         "quillory-settings 1\nlevel1Star=3\nlevel2Star=three\nlevel3Star=1\nend 3\n",
+         {{"level1Star", 3}, {"level3Star", 1}},
+         1,
+         "line 3: value is not an integer"},
+        {"no equals sign",
+         "quillory-settings 1\nlevel1Star=3\nlevel2Star\nend 2\n",
+         {{"level1Star", 3}},
+         1,
+         "line 3"},
+        {"bad escape",
+         "quillory-settings 1\nk%G1=1\nlevel1Star=3\nend 2\n",
+         {{"level1Star", 3}},
+         1,
+         "line 2"},
+        {"value out of range",
+         "quillory-settings 1\nlevel1Star=2\nlevel2Star=99999999999\nend 2\n",
+         {{"level1Star", 2}},
+         1,
+         "line 3"},
+        {"NUL byte",
+         std::string("quillory-settings 1\nlevel1Star=2\nk=1") + '\0' + "\nend 2\n",
+         {{"level1Star", 2}},
+         1,
+         "line 3: contains a NUL byte"},
+        {"key twice",
+         "quillory-settings 1\nlevel1Star=2\nlevel1Star=1\nend 2\n",
+         {{"level1Star", 2}},
+         1,
+         "line 3: the key appears before"},
+        {"cut off inside a line",
+         "quillory-settings 1\nlevel1Star=3\nlevel2St",
+         {{"level1Star", 3}},
+         2,
+         "line 3"},
+        {"cut off before the end line",
+         "quillory-settings 1\nlevel1Star=3\n",
+         {{"level1Star", 3}},
+         1,
+         "no end line"},
+        {"a line gone missing",
+         "quillory-settings 1\nlevel1Star=3\nend 2\n",
+         {{"level1Star", 3}},
+         1,
+         "line 3: the end line counts 2"},
+        {"no header", "level1Star=3\nend 1\n", {{"level1Star", 3}}, 1, "line 1: no header line"},
+        {"damaged header",
+         "quillorx-settings 1\nlevel1Star=3\nend 1\n",
+         {{"level1Star", 3}},
+         1,
+         "line 1"},
+        {"entries after the end line",
+         "quillory-settings 1\nlevel1Star=3\nend 1\nlevel2Star=2\n",
+         {{"level1Star", 3}, {"level2Star", 2}},
+         0,
+         ""},
+        {"many damaged lines", manyBad, {{"level1Star", 1}}, 11, "line 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(file_);
-        if (c.goodFileExists)
-            writeText(file_, "quillory-settings 1\nk=1\nend 1\n");
-        writeText(temp, c.tempContent);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        writeText(file_, c.content);
+        q2d::LogCapture log;
 
-        ASSERT_TRUE(restart());
-        EXPECT_EQ(store().getInteger("k"), c.goodFileExists ? 1 : 0);
-        EXPECT_FALSE(fs::exists(temp));
-        store().setInteger("k", 5);
-        ASSERT_TRUE(store().flush());
-        ASSERT_TRUE(restart());
-        EXPECT_EQ(store().getInteger("k"), 5);
+        EXPECT_EQ(restart(), c.logLines == 0);
+        for (const auto& [key, value] : c.read)
+            EXPECT_EQ(store().getInteger(key, -100), value) << key;
+        ASSERT_EQ(log.lines().size(), c.logLines);
+        if (c.logLines > 0) {
+            EXPECT_NE(log.lines()[0].find(file_.string()), std::string::npos) << log.lines()[0];
+            EXPECT_NE(log.lines()[0].find(c.named), std::string::npos) << log.lines()[0];
+        }
+        EXPECT_EQ(readText(file_), c.content) << "left as it is until a save";
+        EXPECT_TRUE(filesStartingWith(dir_, "settings.txt.corrupt").empty());
+
+        store().setInteger("new", 1);
+        ASSERT_TRUE(save());
+        Values expected = c.read;
+        expected["new"] = 1;
+        EXPECT_EQ(cleanValues(file_), expected);
     }
 }
 
-TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndTheStoreReadsEmpty) {
+// A file in which nothing can be read is kept aside, whole, and the store starts empty.
+TEST_F(SettingsStoreTest, AFileWithNothingReadableIsMovedAside) {
     struct Case {
         const char* name;
         std::string content;
     };
     const std::vector<Case> cases = {
         {"empty file", ""},
-        {"garbage", "\x89PNG\r\n\x1a\n not settings at all"},
-        {"no header", "k=1\nend 1\n"},
-        {"unknown version", "quillory-settings 2\nk=1\nend 1\n"},
-        {"header without line end", "quillory-settings 1"},
-        {"cut off before the end line", "quillory-settings 1\nk=1\n"},
-        {"cut off inside a line", "quillory-settings 1\nk=1\nend 1"},
-        {"cut off inside a value", "quillory-settings 1\nk="},
-        {"value is text", "quillory-settings 1\nk=three\nend 1\n"},
-        {"value is a fraction", "quillory-settings 1\nk=1.5\nend 1\n"},
-        {"value with a plus sign", "quillory-settings 1\nk=+1\nend 1\n"},
-        {"value with trailing space", "quillory-settings 1\nk=1 \nend 1\n"},
-        {"value too large", "quillory-settings 1\nk=2147483648\nend 1\n"},
-        {"empty value", "quillory-settings 1\nk=\nend 1\n"},
-        {"no equals sign", "quillory-settings 1\nk\nend 1\n"},
-        {"bad escape", "quillory-settings 1\nk%G1=1\nend 1\n"},
-        {"escape cut short", "quillory-settings 1\nk%4=1\nend 1\n"},
-        {"raw space in key", "quillory-settings 1\na b=1\nend 1\n"},
-        {"windows line ends", "quillory-settings 1\r\nk=1\r\nend 1\r\n"},
-        {"key twice", "quillory-settings 1\nk=1\nk=2\nend 2\n"},
-        {"end count too small", "quillory-settings 1\nk=1\nj=2\nend 1\n"},
-        {"end count not a number", "quillory-settings 1\nk=1\nend one\n"},
-        {"text after the end line", "quillory-settings 1\nk=1\nend 1\nj=2\n"},
-        {"NUL byte", std::string("quillory-settings 1\nk=1") + '\0' + "\nend 1\n"},
+        {"only blank lines", "\n  \r\n\n"},
+        {"a picture", "\x89PNG\r\n\x1a\n not settings at all"},
+        {"text of another program", "hello world\nsome more words\n"},
+        {"another version", "quillory-settings 2\nk=1\nend 1\n"},
         {"larger than allowed",
-         "quillory-settings 1\n" + std::string(SettingsStore::kMaxFileBytes, 'x') + "\n"},
+         "quillory-settings 1\nk=1\n" + std::string(SettingsStore::kMaxFileBytes, 'x') + "\n"},
     };
     const std::string aside = file_.string() + ".corrupt-1";
     for (const Case& c : cases) {
@@ -235,7 +355,7 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndTheStoreReadsEmpty) {
 
         // The store goes on working on the same path.
         store().setInteger("k", 2);
-        ASSERT_TRUE(store().flush());
+        ASSERT_TRUE(save());
         ASSERT_TRUE(restart());
         EXPECT_EQ(store().getInteger("k"), 2);
         fs::remove(file_);
@@ -253,19 +373,168 @@ TEST_F(SettingsStoreTest, EarlierCorruptCopiesAreNeverOverwritten) {
     EXPECT_TRUE(log_.contains(second));
 }
 
-TEST_F(SettingsStoreTest, FailedFlushReturnsFalseAndKeepsValues) {
+// Something that is there but cannot be read as a file is never replaced: opening says so in
+// one line and play goes on in memory; every save fails with a line of its own. (These hold for
+// root too; a file root may not read is in the two-process tests.)
+TEST_F(SettingsStoreTest, WhatCannotBeReadIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path& dir)> make;  // returns the settings path
+        std::function<bool(const fs::path& dir)> unchanged;
+    };
+    const std::vector<Case> cases = {
+        {"a loop of links",
+         [](const fs::path& dir) {
+             fs::create_symlink("other.txt", dir / "settings.txt");
+             fs::create_symlink("settings.txt", dir / "other.txt");
+             return dir / "settings.txt";
+         },
+         [](const fs::path& dir) {
+             return fs::is_symlink(dir / "settings.txt") &&
+                    fs::read_symlink(dir / "settings.txt") == "other.txt";
+         }},
+        {"a folder in its place",
+         [](const fs::path& dir) {
+             fs::create_directories(dir / "settings.txt");
+             return dir / "settings.txt";
+         },
+         [](const fs::path& dir) { return fs::is_directory(dir / "settings.txt"); }},
+        {"a pipe in its place",
+         [](const fs::path& dir) {
+             EXPECT_EQ(::mkfifo((dir / "settings.txt").c_str(), 0644), 0);
+             return dir / "settings.txt";
+         },
+         [](const fs::path& dir) { return fs::is_fifo(dir / "settings.txt"); }},
+        {"a file where its folder should be",
+         [](const fs::path& dir) {
+             writeText(dir / "data", "a file");
+             return dir / "data" / "settings.txt";
+         },
+         [](const fs::path& dir) { return readText(dir / "data") == "a file"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const fs::path path = c.make(dir_);
+        store().resetForTests();
+        q2d::LogCapture log;
+
+        EXPECT_FALSE(store().open(path.string()));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(path.string()), std::string::npos) << log.lines()[0];
+        store().setInteger("level1Star", 3);
+        EXPECT_EQ(store().getInteger("level1Star"), 3) << "play goes on";
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            EXPECT_FALSE(save());
+            ASSERT_EQ(log.lines().size(), 1u + attempt);
+            EXPECT_NE(log.lines().back().find(path.string()), std::string::npos)
+                << log.lines().back();
+        }
+        EXPECT_TRUE(c.unchanged(dir_));
+    }
+}
+
+// A settings file that is a link stays a link: reads and saves go to the file it points at.
+TEST_F(SettingsStoreTest, ALinkedFileIsWrittenThroughToItsTarget) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // name in dir_ -> link text
+        bool targetExists;
+    };
+    const fs::path real = dir_ / "real";
+    const std::vector<Case> cases = {
+        {"relative link", {{"settings.txt", "real/target.txt"}}, true},
+        {"absolute link", {{"settings.txt", (real / "target.txt").string()}}, true},
+        {"chain of links", {{"settings.txt", "middle"}, {"middle", "real/target.txt"}}, true},
+        {"link to a file not made yet", {{"settings.txt", "real/target.txt"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(real);
+        for (const auto& [name, text] : c.links)
+            fs::create_symlink(text, dir_ / name);
+        if (c.targetExists)
+            writeText(real / "target.txt", "quillory-settings 1\nlevel1Star=2\nend 1\n");
+
+        EXPECT_TRUE(restart());
+        EXPECT_EQ(store().getInteger("level1Star"), c.targetExists ? 2 : 0);
+        store().setInteger("level2Star", 3);
+        ASSERT_TRUE(save());
+        EXPECT_TRUE(fs::is_symlink(file_));
+        EXPECT_EQ(fs::read_symlink(file_), c.links.front().second);
+        Values expected = {{"level2Star", 3}};
+        if (c.targetExists)
+            expected["level1Star"] = 2;
+        EXPECT_EQ(cleanValues(real / "target.txt"), expected);
+        EXPECT_TRUE(filesStartingWith(real, "target.txt.tmp").empty());
+    }
+}
+
+// Another copy of the game saved while this one played: keys set here go in by their rule,
+// every other key keeps what the other copy saved, and this copy reads the result back.
+TEST_F(SettingsStoreTest, ASaveMergesWithWhatAnotherCopySaved) {
+    writeText(file_, SettingsStore::serialize({{"untouched", 1}, {"onlyHere", 1}}));
+    ASSERT_TRUE(restart());
+    store().setInteger("replaced", 1);                        // Replace: ours wins
+    store().setInteger("bestTheirs", 2, Merge::KeepHighest);  // theirs is higher
+    store().setInteger("bestOurs", 3, Merge::KeepHighest);    // ours is higher
+    replaceFile(file_, {{"replaced", 5},
+                        {"bestTheirs", 3},
+                        {"bestOurs", 1},
+                        {"untouched", 7},  // changed there, not here
+                        {"theirs", 4}});   // a key only they have
+    // "onlyHere" is gone from their file (never set here since it was read): it is kept.
+
+    ASSERT_TRUE(save());
+    const Values merged = {{"replaced", 1},  {"bestTheirs", 3}, {"bestOurs", 3},
+                           {"untouched", 7}, {"theirs", 4},     {"onlyHere", 1}};
+    EXPECT_EQ(cleanValues(file_), merged);
+    for (const auto& [key, value] : merged)
+        EXPECT_EQ(store().getInteger(key), value) << key;
+}
+
+// A value set while its save is under way is not undone when that save reports back.
+TEST_F(SettingsStoreTest, AChangeMadeDuringASaveIsKeptForTheNext) {
+    ASSERT_TRUE(store().open(file_.string()));
+    store().setInteger("k", 1);
+    store().flush();
+    store().setInteger("k", 2);
+    EXPECT_TRUE(store().waitForSaves());
+    EXPECT_EQ(store().getInteger("k"), 2);
+    replaceFile(file_, {{"k", 7}});
+    ASSERT_TRUE(save());
+    EXPECT_EQ(cleanValues(file_), (Values{{"k", 2}})) << "still a change of this copy";
+}
+
+// Saves that died before their rename leave temporary files; the real file wins, and the
+// next save clears them away.
+TEST_F(SettingsStoreTest, TemporaryFilesOfInterruptedSavesAreClearedByTheNextSave) {
+    writeText(file_, "quillory-settings 1\nk=1\nend 1\n");
+    writeText(file_.string() + ".tmp", "quillory-settings 1\nk=99\n");
+    writeText(file_.string() + ".tmp-4242-0", "quillory-settings 1\nk=98\nend 1\n");
+    fs::create_directories(file_.string() + ".tmp-1-2-folder");  // not ours to remove
+    writeText(file_.string() + ".tmp-notes", "a file of the player's");
+
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(store().getInteger("k"), 1);
+    store().setInteger("j", 5);
+    ASSERT_TRUE(save());
+    std::vector<std::string> kept = temporaryFiles();
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept,
+              (std::vector<std::string>{"settings.txt.tmp-1-2-folder", "settings.txt.tmp-notes"}));
+    EXPECT_EQ(cleanValues(file_), (Values{{"j", 5}, {"k", 1}}));
+}
+
+TEST_F(SettingsStoreTest, FailedSaveKeepsValuesAndItsChangesForTheNext) {
     struct Case {
         const char* name;
         void (*breakIt)(const fs::path& folder, const fs::path& file);
     };
     const std::vector<Case> cases = {
         {"folder removed", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); }},
-        {"a folder where the file belongs",
-         [](const fs::path&, const fs::path& file) {
-             fs::remove(file);
-             fs::create_directory(file);
-             fs::create_directory(file / "keep");
-         }},
         {"the folder is a file",
          [](const fs::path& folder, const fs::path&) {
              fs::remove_all(folder);
@@ -281,26 +550,52 @@ TEST_F(SettingsStoreTest, FailedFlushReturnsFalseAndKeepsValues) {
         store().resetForTests();
         ASSERT_TRUE(store().open(file.string()));
         store().setInteger("level4Star", 3);
-        ASSERT_TRUE(store().flush());
+        ASSERT_TRUE(save());
         store().setInteger("level5Star", 1);
         c.breakIt(folder, file);
 
         q2d::LogCapture log;
-        EXPECT_FALSE(store().flush());
+        EXPECT_FALSE(save());
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos) << log.lines()[0];
         EXPECT_EQ(store().getInteger("level4Star"), 3);
         EXPECT_EQ(store().getInteger("level5Star"), 1);
 
-        // Once the folder is usable again the next flush saves everything.
+        // Once the folder is usable again the next save writes everything; the change that
+        // failed still counts as this copy's against what another copy left meanwhile.
         fs::remove_all(folder);
         fs::create_directories(folder);
-        ASSERT_TRUE(store().flush());
-        store().resetForTests();
-        ASSERT_TRUE(store().open(file.string()));
-        EXPECT_EQ(store().getInteger("level4Star"), 3);
-        EXPECT_EQ(store().getInteger("level5Star"), 1);
+        replaceFile(file, {{"level5Star", 0}});
+        ASSERT_TRUE(save());
+        EXPECT_EQ(cleanValues(file), (Values{{"level4Star", 3}, {"level5Star", 1}}));
     }
+}
+
+// A write that fails half way (here: the file size limit, which binds root too) leaves the
+// old file as it was and no temporary file behind.
+TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFile) {
+    ASSERT_TRUE(store().open(file_.string()));
+    store().setInteger("k", 1);
+    ASSERT_TRUE(save());
+    const std::string before = readText(file_);
+    store().setInteger("a long key that takes the file past the limit", 2);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = before.size() + 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool written = save();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(log_.contains("write of"));
+    EXPECT_EQ(readText(file_), before);
+    EXPECT_TRUE(temporaryFiles().empty());
+    ASSERT_TRUE(save());
+    EXPECT_EQ(cleanValues(file_).size(), 2u);
 }
 
 TEST_F(SettingsStoreTest, ReadOnlyFolderFailsTheFlushAndKeepsTheOldFile) {
@@ -308,29 +603,13 @@ TEST_F(SettingsStoreTest, ReadOnlyFolderFailsTheFlushAndKeepsTheOldFile) {
         GTEST_SKIP() << "permissions do not bind root";
     ASSERT_TRUE(store().open(file_.string()));
     store().setInteger("k", 1);
-    ASSERT_TRUE(store().flush());
+    ASSERT_TRUE(save());
     store().setInteger("k", 2);
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(store().flush());
+    EXPECT_FALSE(save());
     EXPECT_EQ(store().getInteger("k"), 2);
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_EQ(readText(file_), "quillory-settings 1\nk=1\nend 1\n");
-}
-
-TEST_F(SettingsStoreTest, BlockedTemporaryFileFailsTheFlushAndKeepsTheOldFile) {
-    // Holds for root too: a folder where the temporary file must go cannot be written over.
-    ASSERT_TRUE(store().open(file_.string()));
-    store().setInteger("k", 1);
-    ASSERT_TRUE(store().flush());
-    store().setInteger("k", 2);
-    const fs::path blocker = file_.string() + ".tmp";
-    fs::create_directories(blocker / "inside");
-    EXPECT_FALSE(store().flush());
-    EXPECT_EQ(store().getInteger("k"), 2);
-    EXPECT_EQ(readText(file_), "quillory-settings 1\nk=1\nend 1\n");
-    fs::remove_all(blocker);
-    EXPECT_TRUE(store().flush());
-    EXPECT_EQ(readText(file_), "quillory-settings 1\nk=2\nend 1\n");
 }
 
 TEST_F(SettingsStoreTest, OverlongKeyIsRefused) {
@@ -342,7 +621,7 @@ TEST_F(SettingsStoreTest, OverlongKeyIsRefused) {
     EXPECT_EQ(store().getInteger(longest), 1);
     EXPECT_EQ(store().getInteger(tooLong), 0);
     EXPECT_EQ(log_.lines().size(), 1u);
-    ASSERT_TRUE(store().flush());
+    ASSERT_TRUE(save());
     ASSERT_TRUE(restart());
     EXPECT_EQ(store().getInteger(longest), 1);
 }
@@ -350,12 +629,12 @@ TEST_F(SettingsStoreTest, OverlongKeyIsRefused) {
 TEST_F(SettingsStoreTest, StoreTooLargeForItsFileIsNotWritten) {
     ASSERT_TRUE(store().open(file_.string()));
     store().setInteger("k", 1);
-    ASSERT_TRUE(store().flush());
+    ASSERT_TRUE(save());
     // Keys of bytes that need escaping take three bytes each in the file.
     const std::string wide(SettingsStore::kMaxKeyBytes - 8, '\n');
     for (int i = 0; i < 400; ++i)
         store().setInteger(wide + std::to_string(i), i);
-    EXPECT_FALSE(store().flush());
+    EXPECT_FALSE(save());
     EXPECT_TRUE(log_.contains("more than"));
     EXPECT_EQ(store().getInteger(wide + "399"), 399);
     ASSERT_TRUE(restart());
@@ -368,6 +647,98 @@ TEST_F(SettingsStoreTest, EmptyPathKeepsTheStoreInMemory) {
     store().setInteger("k", 1);
     EXPECT_EQ(store().getInteger("k"), 1);
     EXPECT_FALSE(store().flush());
+}
+
+// Background saves report on the main thread only, once for every flush, in order.
+TEST_F(SettingsStoreTest, FlushHookHearsEveryFlushOnTheMainThread) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<bool> heard;
+    bool onMainThread = true;
+    store().setFlushHook([&](bool written) {
+        heard.push_back(written);
+        onMainThread = onMainThread && std::this_thread::get_id() == mainThread;
+    });
+    store().setInteger("k", 1);
+    EXPECT_FALSE(store().flush());  // no file yet: known at once
+    EXPECT_EQ(heard, (std::vector<bool>{false}));
+
+    ASSERT_TRUE(store().open(file_.string()));
+    for (int i = 0; i < 5; ++i) {
+        store().setInteger("k", i);
+        EXPECT_TRUE(store().flush());
+    }
+    EXPECT_EQ(heard.size(), 1u) << "not before the main thread asks";
+    EXPECT_TRUE(store().waitForSaves());
+    EXPECT_EQ(heard, (std::vector<bool>{false, true, true, true, true, true}));
+
+    fs::remove_all(dir_);
+    store().flush();
+    EXPECT_FALSE(store().waitForSaves());
+    EXPECT_EQ(heard.back(), false);
+    EXPECT_TRUE(onMainThread);
+
+    store().setFlushHook(nullptr);
+    fs::create_directories(dir_);
+    EXPECT_TRUE(save());
+    EXPECT_EQ(heard.size(), 7u);
+}
+
+// Saves in the foreground (as where there are no threads) write within flush().
+TEST_F(SettingsStoreTest, ForegroundSavesWriteWithinTheFlush) {
+    store().setBackgroundSaves(false);
+    std::vector<bool> heard;
+    store().setFlushHook([&heard](bool written) { heard.push_back(written); });
+    ASSERT_TRUE(store().open(file_.string()));
+    store().setInteger("k", 1);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(heard, (std::vector<bool>{true}));
+    EXPECT_EQ(cleanValues(file_), (Values{{"k", 1}}));
+    fs::remove_all(dir_);
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+// However many saves are queued, a reader sees the old file or a newer one, whole, and never
+// an older one after a newer.
+TEST_F(SettingsStoreTest, BackgroundSavesLandWholeAndInOrder) {
+    ASSERT_TRUE(store().open(file_.string()));
+    int hooks = 0;
+    store().setFlushHook([&hooks](bool written) { hooks += written ? 1 : 0; });
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0};
+    std::atomic<int> backwards{0};
+    std::thread reader([&] {
+        int seen = 0;
+        while (!stop.load()) {
+            const std::string text = readText(file_);
+            if (text.empty())
+                continue;  // not written yet
+            Values values;
+            std::string error;
+            if (!SettingsStore::parse(text, values, error)) {
+                ++torn;
+                continue;
+            }
+            const int k = values["k"];
+            if (k < seen)
+                ++backwards;
+            seen = k;
+        }
+    });
+    constexpr int kSaves = 300;
+    for (int i = 1; i <= kSaves; ++i) {
+        store().setInteger("k", i);
+        store().flush();
+        if (i % 50 == 0)
+            store().poll();
+    }
+    EXPECT_TRUE(store().waitForSaves());
+    stop = true;
+    reader.join();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_EQ(backwards.load(), 0);
+    EXPECT_EQ(hooks, kSaves);
+    EXPECT_EQ(cleanValues(file_), (Values{{"k", kSaves}}));
 }
 
 }  // namespace

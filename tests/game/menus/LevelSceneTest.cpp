@@ -161,7 +161,10 @@ TEST(LevelSelect, StarsShowTheSavedCount) {
         {"two", 2, "Final_Images/LevelScene/2Star.png"},
         {"three", 3, "Final_Images/LevelScene/3Star.png"},
         {"zero", 0, "Final_Images/LevelScene/0Star.png"},
-        {"four", 4, "Final_Images/LevelScene/0Star.png"},
+        // A count outside 0..3 (a damaged file) reads as the nearest valid one, so a level is
+        // never locked at no stars.
+        {"four", 4, "Final_Images/LevelScene/3Star.png"},
+        {"far too many", 2000000000, "Final_Images/LevelScene/3Star.png"},
         {"minus one", -1, "Final_Images/LevelScene/0Star.png"},
     };
     for (const Case& c : cases) {

@@ -166,6 +166,20 @@ TEST(SavedRating, SurvivesARestartOfTheGame) {
     }
 }
 
+// A second copy of the game on the same data folder saved a better count (and another level)
+// while this one played: finishing with fewer stars lowers nothing and loses nothing.
+TEST_F(LevelComplete, AnotherCopysBetterCountIsKept) {
+    startLevel(3);
+    const std::string other = game.settingsPath() + ".other";
+    std::ofstream(other) << q2d::SettingsStore::serialize({{"level3Star", 3}, {"level7Star", 2}});
+    std::filesystem::rename(other, game.settingsPath());
+
+    ASSERT_NE(finishWith(play, 85, 0, 10), nullptr);  // 2 stars
+    EXPECT_EQ(onDisk(), (std::map<std::string, int>{{"level3Star", 3}, {"level7Star", 2}}));
+    EXPECT_EQ(game.setting("level3Star"), 3);
+    EXPECT_EQ(game.setting("level7Star"), 2);
+}
+
 // --- the stars in flight ----------------------------------------------------------------------
 
 TEST_F(LevelComplete, TwoStarsFlyInOneAfterTheOtherAndTheThirdStaysHidden) {

@@ -27,6 +27,7 @@ namespace game_test {
 // The values in a settings file on disk right now; empty when there is no file. A file that
 // does not parse fails the calling test.
 inline std::map<std::string, int> settingsOnDisk(const std::string& path) {
+    q2d::SettingsStore::getInstance().waitForSaves();  // a save still on the writer thread
     std::map<std::string, int> values;
     std::ifstream in(path);
     if (!in) {
