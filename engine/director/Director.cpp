@@ -177,7 +177,12 @@ void Director::drawScene() {
 }
 
 void Director::pause() {
+    if (paused_)
+        return;
     paused_ = true;
+    // Whatever paused the game now covers it: a finger already down on a button or an object
+    // of the game beneath must not press it when it lifts.
+    dispatcher_->cancelAllTouches();
 }
 
 void Director::resume() {
