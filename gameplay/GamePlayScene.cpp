@@ -558,7 +558,7 @@ void GamePlayScene::showHintAtObject(q2d::MenuItem* button) {
 void GamePlayScene::timeCalculator(float) {
     elapsedSec += 1;
     currentSec = elapsedSec % 60;
-    currentMin = (elapsedSec / 60) % 60;
+    currentMin = elapsedSec / 60;  // past 59 after an hour: the clock never starts over
 }
 
 void GamePlayScene::upDateLabel(float) {
