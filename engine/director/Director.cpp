@@ -154,8 +154,9 @@ void Director::mainLoop(double dt) {
     if (next_)
         enterNextScene();
     if (!paused_) {
-        // Callbacks of this frame see the time at its end.
+        // Callbacks of this frame see the time at its end; actions they start begin there.
         totalTime_ += dt;
+        actions_->beginFrame();
         scheduler_->update(dt);
     }
     if (next_)
