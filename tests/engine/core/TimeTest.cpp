@@ -230,9 +230,7 @@ TEST_F(TimeTest, AnActionStartedByATimerRunsItsFullLength) {
     const Case cases[] = {
         {"a timer of 0.5 s", [&](std::function<void()> go) { t->scheduleOnce(go, 0.5f, "go"); }},
         {"a timer of every frame",
-         [&](std::function<void()> go) {
-             t->scheduleOnce(go, 0.0f, "go");
-         }},
+         [&](std::function<void()> go) { t->scheduleOnce(go, 0.0f, "go"); }},
         {"between frames", [&](std::function<void()> go) { go(); }},
     };
     h.runScene(scene);

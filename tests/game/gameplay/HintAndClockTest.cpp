@@ -165,8 +165,8 @@ TEST_F(HintAndClock, ClockTickSplitsSecondsIntoMinutesAndSeconds) {
         int elapsedBefore;
         int min, sec;
     };
-    const Case cases[] = {{0, 0, 1},       {58, 0, 59},   {59, 1, 0},     {3598, 59, 59},
-                          {3599, 60, 0},   {3659, 61, 0}, {5999, 100, 0}};
+    const Case cases[] = {{0, 0, 1},     {58, 0, 59},   {59, 1, 0},    {3598, 59, 59},
+                          {3599, 60, 0}, {3659, 61, 0}, {5999, 100, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elapsedBefore);
         play->elapsedSec = c.elapsedBefore;

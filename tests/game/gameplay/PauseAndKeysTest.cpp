@@ -70,10 +70,10 @@ TEST_F(PauseAndKeys, BackKeyPausesOnlyTheFirstTimeInTheProcess) {
 // under the pause overlay does nothing, and the level plays on normally after resume.
 struct HeldTarget {
     const char* name;
-    int findsBefore;       // objects 1.. found first
-    bool waitForHint;      // let the meter fill so the hint button acts
-    int heldObject;        // the object held, or 0 for a button
-    DesignXY heldButton;   // used when heldObject is 0
+    int findsBefore;      // objects 1.. found first
+    bool waitForHint;     // let the meter fill so the hint button acts
+    int heldObject;       // the object held, or 0 for a button
+    DesignXY heldButton;  // used when heldObject is 0
 };
 
 void PrintTo(const HeldTarget& t, std::ostream* os) {
@@ -95,8 +95,8 @@ TEST_P(HeldUnderPause, LiftingTheFingerActsOnNothing) {
     }
     game.backend().audio().clearCalls();
     const int score = currentScore;
-    const q2d::Vec2 held = c.heldObject ? objectPoint(1, c.heldObject)
-                                        : designPoint(c.heldButton.x, c.heldButton.y);
+    const q2d::Vec2 held =
+        c.heldObject ? objectPoint(1, c.heldObject) : designPoint(c.heldButton.x, c.heldButton.y);
 
     game.touchDown(held);
     game.step();
