@@ -98,7 +98,8 @@ TEST_F(HintAndClock, HintSparklesAtTheLowestObjectNotYetFound) {
     game.tap(objectPoint(1, 3));
     game.advance(29.5);
     pressHint();
-    expectHintEffects(2, objectPoint(1, 2));
+    // The first hint's effects have long played out and left the layer.
+    expectHintEffects(1, objectPoint(1, 2));
 }
 
 TEST_F(HintAndClock, SecondPressWithinHalfASecondShowsTheHintAgain) {
