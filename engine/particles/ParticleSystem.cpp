@@ -200,7 +200,7 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world, uint8_t displ
         vertices_, flipV_, ParticleBudget::fillLeft(frame, screen) / areaScale, screen / areaScale);
     ParticleBudget::recordFill(frame, drawn.area * areaScale);
     if (drawn.particles < emitter_->particleCount()) {
-        static_assert(ParticleBudget::kFillPerFrame == 1.0, "the line below says so");
+        static_assert(ParticleBudget::kFillPerFrame == 1.0, "the line below names the budget");
         ParticleBudget::reportCut(path_,
                                   "the particles of all effects together may cover the "
                                   "screen once a frame; some are not drawn");
