@@ -15,6 +15,7 @@
 #include "app/AssetList.h"
 #include "engine/backends/headless/PngInfo.h"
 #include "engine/base/FileSystem.h"
+#include "engine/base/RegularFile.h"
 #include "engine/particles/ParticleDefinition.h"
 
 namespace {
@@ -26,18 +27,18 @@ constexpr size_t kMaxAssetBytes = 64u << 20;
 
 // ---- pictures --------------------------------------------------------------------------------
 
-// Decodes a picture with SDL_image. PNG files are first walked chunk by chunk, so that a file
-// cut short after its last complete row still counts as broken.
-Verdict checkPictureBytes(const Bytes& bytes, bool mustBePng) {
-    if (mustBePng) {
-        q2d::PngInfo info;
-        std::string error;
-        if (!q2d::PngInfo::read(bytes, info, error)) {
-            return error;
-        }
+// Decodes a picture with SDL_image as the game would. Every picture, the ones embedded in
+// particle definitions too, is first walked chunk by chunk (so that a file cut short after its
+// last complete row still counts as broken) and held to the bounds the game's loaders accept:
+// PNG only, no larger than they take.
+Verdict checkPictureBytes(const Bytes& bytes) {
+    q2d::PngInfo info;
+    std::string error;
+    if (!q2d::PngInfo::read(bytes, info, error)) {
+        return error;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
     if (!surface) {
         return std::string("cannot be decoded (") + IMG_GetError() + ")";
     }
@@ -222,7 +223,7 @@ Verdict checkParticles(const Bytes& bytes, const std::string& path) {
         return def->warnings.front();
     }
     if (!def->textureImage.empty()) {
-        if (Verdict bad = checkPictureBytes(def->textureImage, false)) {
+        if (Verdict bad = checkPictureBytes(def->textureImage)) {
             return "its embedded picture " + *bad;
         }
         return std::nullopt;
@@ -235,28 +236,63 @@ Verdict checkParticles(const Bytes& bytes, const std::string& path) {
     if (!texture) {
         return "its picture " + def->texturePath + " is missing";
     }
-    if (Verdict bad = checkPictureBytes(*texture, false)) {
+    if (Verdict bad = checkPictureBytes(*texture)) {
         return "its picture " + def->texturePath + " " + *bad;
     }
     return std::nullopt;
 }
 
+// Every character the game sets in its font: clocks, scores, "+10", "-5" and the level
+// select's hint.
+constexpr const char* kGameText = "0123456789:+-Swipe Left/Right";
+
+// True when the picture has at least one pixel that is not fully transparent.
+bool hasInk(SDL_Surface* s) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+        return false;
+    }
+    bool ink = false;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h && !ink; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w && !ink; ++x) {
+            ink = row[size_t(x) * 4 + 3] != 0;
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return ink;
+}
+
+// Opens the font and draws each character the game needs on its own. A font cut short still
+// opens and lays out text, but its glyphs come out blank: that is a broken font too.
 Verdict checkFont(const Bytes& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 24) : nullptr;
     if (!font) {
         return std::string("not a usable TrueType font (") + TTF_GetError() + ")";
     }
-    SDL_Surface* text = TTF_RenderUTF8_Blended(font, "Quillory 0123456789:", {0, 0, 0, 255});
-    const bool drawn = text && text->w > 0 && text->h > 0;
-    if (text) {
-        SDL_FreeSurface(text);
+    Verdict verdict;
+    for (const char* c = kGameText; *c && !verdict; ++c) {
+        const auto ch = static_cast<Uint32>(static_cast<unsigned char>(*c));
+        if (ch == ' ') {
+            continue;
+        }
+        if (!TTF_GlyphIsProvided32(font, ch)) {
+            verdict = std::string("has no glyph for '") + *c + "'";
+            continue;
+        }
+        SDL_Surface* glyph = TTF_RenderGlyph32_Blended(font, ch, {0, 0, 0, 255});
+        if (!glyph || !hasInk(glyph)) {
+            verdict = std::string("draws nothing for '") + *c + "' (cut short or damaged)";
+        }
+        if (glyph) {
+            SDL_FreeSurface(glyph);
+        }
     }
     TTF_CloseFont(font);
-    if (!drawn) {
-        return std::string("cannot draw text");
-    }
-    return std::nullopt;
+    return verdict;
 }
 
 }  // namespace
@@ -278,17 +314,18 @@ int checkAssets() {
                 ++bad;
                 continue;
             }
-            const std::optional<Bytes> bytes = q2d::FileSystem::readFile(full, kMaxAssetBytes);
+            std::string unreadable;
+            const std::optional<Bytes> bytes =
+                q2d::readRegularFile(full, kMaxAssetBytes, unreadable);
             Verdict verdict;
             if (!bytes) {
-                verdict = "cannot be read (or is larger than " +
-                          std::to_string(kMaxAssetBytes >> 20) + " MB)";
+                verdict = "cannot be read (" + unreadable + ")";
             } else if (bytes->empty()) {
                 verdict = "empty file";
             } else {
                 switch (asset.kind) {
                     case AssetKind::Picture:
-                        verdict = checkPictureBytes(*bytes, true);
+                        verdict = checkPictureBytes(*bytes);
                         break;
                     case AssetKind::Sound:
                         verdict = checkMp3Structure(*bytes);

@@ -326,6 +326,10 @@ void GamePlayScene::onKeyReleased(q2d::KeyCode key, q2d::Event*) {
     if (levelComplete()) {
         return;
     }
+    // One pause overlay at a time; a release over a shown one does not use up the slot.
+    if (pauseOverlayShown()) {
+        return;
+    }
     if (g_pauseOverlaySlot) {
         return;
     }
@@ -477,6 +481,23 @@ void GamePlayScene::checkGameStat() {
     }
 }
 
+bool GamePlayScene::pauseOverlayShown() const {
+    // Each overlay sits alone in the scene node added to this layer; a resumed one is empty.
+    for (const auto& child : children()) {
+        auto* scene = dynamic_cast<q2d::Scene*>(child.get());
+        if (!scene) {
+            continue;
+        }
+        for (const auto& inner : scene->children()) {
+            auto* overlay = dynamic_cast<PausePopover*>(inner.get());
+            if (overlay && overlay->isShown()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool GamePlayScene::levelComplete() const {
     for (bool found : objFound) {
         if (!found) {
@@ -537,7 +558,7 @@ void GamePlayScene::showHintAtObject(q2d::MenuItem* button) {
 void GamePlayScene::timeCalculator(float) {
     elapsedSec += 1;
     currentSec = elapsedSec % 60;
-    currentMin = (elapsedSec / 60) % 60;
+    currentMin = elapsedSec / 60;  // past 59 after an hour: the clock never starts over
 }
 
 void GamePlayScene::upDateLabel(float) {

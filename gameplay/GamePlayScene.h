@@ -38,7 +38,8 @@ class GamePlayScene : public q2d::Layer {
     bool onTouchBegan(q2d::Touch* touch, q2d::Event* event);
     void onTouchMoved(q2d::Touch* touch, q2d::Event* event);
     void onTouchEnded(q2d::Touch* touch, q2d::Event* event);
-    // The back key opens a pause overlay, but only the first time in the process.
+    // The back key opens a pause overlay, but only the first time in the process, and never
+    // over a pause overlay already shown (that release does not count as the first).
     void onKeyReleased(q2d::KeyCode key, q2d::Event* event);
 
     // --- building ----------------------------------------------------------------------------
@@ -126,6 +127,8 @@ class GamePlayScene : public q2d::Layer {
     void buildLevel(const q2d::Vec2 (&positions)[10]);
     // The find rule shared by the ten object handlers; `n` is 1..10.
     void findObject(int n);
+    // A pause overlay over this layer still shows its panel (it has not been resumed).
+    bool pauseOverlayShown() const;
     // Every object of this level run has been found.
     bool levelComplete() const;
 };

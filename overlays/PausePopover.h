@@ -21,6 +21,9 @@ class PausePopover : public q2d::Layer {
     bool init() override;
     void makeUI();
 
+    // Still on screen: resume empties the overlay, and an empty one shows nothing.
+    bool isShown() const { return !children().empty(); }
+
     // The dimmer's handler: it only exists to take touches.
     void touchStopper(q2d::MenuItem* sender);
     // Runs the engine loop again and empties this overlay, so touches reach the level again.

@@ -5,7 +5,7 @@
 extern int currentLevel;
 // The running score: 0 at level start, +10 per find, -5 per wrong tap.
 extern int currentScore;
-// Time of play of the running level (minutes modulo 60, seconds).
+// Time of play of the running level: whole minutes (past 59 after an hour) and seconds 0 to 59.
 extern int currentMin;
 extern int currentSec;
 // Objects found in the running level; 10 = complete.

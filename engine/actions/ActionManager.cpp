@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/scene/Node.h"
 
@@ -10,7 +11,7 @@ void ActionManager::addAction(RefPtr<Action> action, Node* target) {
     if (!action || !target)
         return;
     action->startWithTarget(target);
-    entries_.push_back({target, std::move(action), true});
+    entries_.push_back({target, std::move(action), true, frameCounted_});
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -64,13 +65,17 @@ void ActionManager::compact() {
 
 void ActionManager::update(double dt) {
     updating_ = true;
+    // Actions that the steps below start are added at the end of this frame: they are not
+    // stepped now and get the whole of the next frame.
+    frameCounted_ = false;
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         if (!entries_[i].alive || !entries_[i].target->isRunning())
             continue;
         RefPtr<Node> guard(entries_[i].target);
         RefPtr<Action> action = entries_[i].action;  // entries_ may grow during the step
-        action->step(dt);
+        const bool late = std::exchange(entries_[i].startedLate, false);
+        action->step(late ? 0.0 : dt);
         if (entries_[i].alive && action->isDone()) {
             entries_[i].alive = false;
             action->stop();

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the actions of every node, one step per frame, only while the node runs. Actions that
-// finish are stopped and released in the same frame.
+// finish are stopped and released in the same frame. An action starts at the moment it is
+// added: one added by a timer callback, after the frame's time has been counted, takes no part
+// of that frame's time (it is stepped by zero, so an instant action still acts at once).
 
 #include <vector>
 
@@ -18,6 +20,9 @@ class ActionManager {
     size_t numberOfRunningActionsInTarget(const Node* target) const;
     size_t totalActions() const;
 
+    // The director calls this once the time of a frame has been counted, before the timers of
+    // that frame run; update() closes the frame again.
+    void beginFrame() { frameCounted_ = true; }
     void update(double dt);
 
   private:
@@ -25,10 +30,12 @@ class ActionManager {
         Node* target;
         RefPtr<Action> action;
         bool alive;
+        bool startedLate;  // added after this frame's time was counted
     };
     void compact();
     std::vector<Entry> entries_;
     bool updating_ = false;
+    bool frameCounted_ = false;
 };
 
 }  // namespace q2d

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+
+#include "engine/base/RegularFile.h"
 
 namespace q2d {
 
@@ -73,21 +74,8 @@ std::optional<std::string> FileSystem::resolveRelative(const std::string& baseFi
 }
 
 std::optional<std::vector<uint8_t>> FileSystem::readFile(const std::string& path, size_t maxBytes) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return std::nullopt;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > maxBytes)
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<uint8_t> data(static_cast<size_t>(size));
-    if (size > 0 &&
-        !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
-        return std::nullopt;
-    }
-    return data;
+    std::string error;
+    return readRegularFile(path, maxBytes, error);
 }
 
 bool FileSystem::exists(const std::string& path) {

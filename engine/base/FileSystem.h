@@ -24,7 +24,8 @@ class FileSystem {
     static std::optional<std::string> resolveRelative(const std::string& baseFile,
                                                       const std::string& name);
 
-    // Whole file into memory; nullopt if it cannot be read or is larger than maxBytes.
+    // Whole file into memory; nullopt if it is not a regular file (see RegularFile.h), cannot be
+    // read or is larger than maxBytes.
     static std::optional<std::vector<uint8_t>> readFile(const std::string& fullPath,
                                                         size_t maxBytes = 64u << 20);
     static bool exists(const std::string& fullPath);

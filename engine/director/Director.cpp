@@ -157,8 +157,9 @@ void Director::mainLoop(double dt) {
     if (next_)
         enterNextScene();
     if (!paused_) {
-        // Callbacks of this frame see the time at its end.
+        // Callbacks of this frame see the time at its end; actions they start begin there.
         totalTime_ += dt;
+        actions_->beginFrame();
         scheduler_->update(dt);
     }
     if (next_)
@@ -180,7 +181,12 @@ void Director::drawScene() {
 }
 
 void Director::pause() {
+    if (paused_)
+        return;
     paused_ = true;
+    // Whatever paused the game now covers it: a finger already down on a button or an object
+    // of the game beneath must not press it when it lifts.
+    dispatcher_->cancelAllTouches();
 }
 
 void Director::resume() {

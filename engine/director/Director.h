@@ -54,7 +54,10 @@ class Director {
     // One frame, called by the back end: enter a pushed scene, advance timers and actions by dt
     // (unless paused), draw. Does nothing while animation is stopped.
     void mainLoop(double dt);
-    // Timers and actions stand still; drawing and input go on.
+    // Timers and actions stand still; drawing and input go on. Touches already in progress are
+    // cancelled (their claimers hear onTouchCancelled; a menu presses nothing), so a gesture
+    // begun on the running game cannot finish under whatever paused it. Pausing while paused
+    // changes nothing.
     void pause();
     void resume();
     bool isPaused() const { return paused_; }

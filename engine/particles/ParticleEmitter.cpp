@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/particles/ParticleBudget.h"
+
 namespace q2d {
 
 namespace {
@@ -100,9 +102,15 @@ void ParticleEmitter::spawn() {
     particles_.push_back(p);
 }
 
-void ParticleEmitter::update(float dtIn) {
+double ParticleEmitter::birthRate() const {
+    return std::min(static_cast<double>(definition_->emissionRate()),
+                    ParticleBudget::kBirthsPerSecondPerSystem);
+}
+
+ParticleEmitter::StepResult ParticleEmitter::update(float dtIn, size_t birthAllowance) {
+    StepResult result;
     if (!(dtIn > 0.0f))
-        return;  // also refuses NaN
+        return result;  // also refuses NaN
     const float dt = std::min(dtIn, kMaxStep);
     const ParticleDefinition& d = *definition_;
     const bool gravityMode = d.mode == ParticleDefinition::Mode::Gravity;
@@ -140,27 +148,39 @@ void ParticleEmitter::update(float dtIn) {
         if (d.duration >= 0.0f) {
             window = std::clamp(static_cast<double>(d.duration) - elapsed_, 0.0, window);
         }
-        emitCounter_ += static_cast<double>(d.emissionRate()) * window;
+        emitCounter_ += birthRate() * window;
         const double whole = std::floor(emitCounter_);
         emitCounter_ -= whole;
         const size_t room = static_cast<size_t>(d.maxParticles) - particles_.size();
-        const size_t births = static_cast<size_t>(std::min(whole, static_cast<double>(room)));
-        for (size_t i = 0; i < births; ++i)
+        const size_t fit = static_cast<size_t>(std::min(whole, static_cast<double>(room)));
+        result.births = std::min(fit, birthAllowance);
+        result.refused = fit - result.births;
+        for (size_t i = 0; i < result.births; ++i)
             spawn();
     }
 
     elapsed_ += dt;
     if (emitting_ && d.duration >= 0.0f && elapsed_ >= d.duration)
         emitting_ = false;
+    return result;
 }
 
-void ParticleEmitter::buildVertices(std::vector<Vertex>& out, bool flipV) const {
+ParticleEmitter::DrawnPart ParticleEmitter::buildVertices(std::vector<Vertex>& out, bool flipV,
+                                                          double areaBudget,
+                                                          double areaCapEach) const {
     out.clear();
     out.reserve(particles_.size() * 6);
     const float vTop = flipV ? 1.0f : 0.0f;
     const float vBottom = flipV ? 0.0f : 1.0f;
+    DrawnPart drawn;
     for (const Particle& p : particles_) {
-        const float half = p.size() * 0.5f;
+        const float size = p.size();
+        const double area = std::min(static_cast<double>(size) * size, areaCapEach);
+        if (drawn.area + area > areaBudget)
+            continue;
+        drawn.area += area;
+        ++drawn.particles;
+        const float half = size * 0.5f;
         // Clockwise on screen for positive degrees, as nodes turn.
         const float angle = -p.rotation() * kDegToRad;
         const float c = std::cos(angle), s = std::sin(angle);
@@ -179,6 +199,7 @@ void ParticleEmitter::buildVertices(std::vector<Vertex>& out, bool flipV) const 
         out.push_back(tr);
         out.push_back(tl);
     }
+    return drawn;
 }
 
 }  // namespace q2d

@@ -9,6 +9,7 @@
 // the vertices applies the transform that places the emitter.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -55,11 +56,22 @@ class ParticleEmitter {
     explicit ParticleEmitter(std::shared_ptr<const ParticleDefinition> definition,
                              uint64_t seed = 1);
 
+    // What one update did: particles born, and births the emission rate asked for but
+    // `birthAllowance` refused.
+    struct StepResult {
+        size_t births = 0;
+        size_t refused = 0;
+    };
+
     // Advances by dt seconds: ages and moves the living particles, drops the dead ones, then
     // gives birth to as many new ones as the emission rate asks for (never more than fit
-    // under maxParticles; births that do not fit are dropped, not saved up). A dt that is not
-    // a positive number does nothing.
-    void update(float dt);
+    // under maxParticles nor more than `birthAllowance`; births that do not fit are dropped,
+    // not saved up). The rate is maxParticles / particleLifespan, but never more than the
+    // budget of one effect (ParticleBudget::kBirthsPerSecondPerSystem). A dt that is not a
+    // positive number does nothing.
+    StepResult update(float dt, size_t birthAllowance = SIZE_MAX);
+    // Births per second this emitter aims at.
+    double birthRate() const;
 
     // Starts the generator over (tests and replays).
     void setSeed(uint64_t seed);
@@ -77,11 +89,20 @@ class ParticleEmitter {
     double elapsed() const { return elapsed_; }
     const ParticleDefinition& definition() const { return *definition_; }
 
+    // What buildVertices() drew: particles and the area they cover (emitter units squared).
+    struct DrawnPart {
+        size_t particles = 0;
+        double area = 0;
+    };
+
     // Replaces the contents of `out` with two triangles (six vertices) per particle: a square
     // of the particle's size around its position, turned by its rotation, uv covering the
     // whole picture (v flipped when `flipV`), colour as the particle's, in emitter
-    // coordinates.
-    void buildVertices(std::vector<Vertex>& out, bool flipV = false) const;
+    // coordinates. Particles are taken in order while their areas (each counted as at most
+    // `areaCapEach`) add up to no more than `areaBudget`; the rest are left out.
+    DrawnPart buildVertices(std::vector<Vertex>& out, bool flipV = false,
+                            double areaBudget = std::numeric_limits<double>::infinity(),
+                            double areaCapEach = std::numeric_limits<double>::infinity()) const;
 
   private:
     float random();  // uniform in [-1, 1]

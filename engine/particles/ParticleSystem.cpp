@@ -8,6 +8,7 @@
 #include "engine/base/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/particles/ParticleBudget.h"
 #include "engine/render/TextureCache.h"
 
 namespace q2d {
@@ -120,7 +121,23 @@ bool ParticleSystem::initWithDefinition(std::shared_ptr<const ParticleDefinition
     decisions[decisionKey] = source;
 
     emitter_ = std::make_unique<ParticleEmitter>(std::move(definition));
+    if (emitter_->birthRate() < emitter_->definition().emissionRate()) {
+        ParticleBudget::reportCut(
+            path, "asks for " + std::to_string(std::lround(emitter_->definition().emissionRate())) +
+                      " births a second; one effect has at most " +
+                      std::to_string(std::lround(ParticleBudget::kBirthsPerSecondPerSystem)));
+    }
     return true;
+}
+
+ParticleSystem::~ParticleSystem() {
+    ParticleBudget::recordLive(-static_cast<int64_t>(counted_));
+}
+
+void ParticleSystem::countLive() {
+    const size_t now = emitter_ ? emitter_->particleCount() : 0;
+    ParticleBudget::recordLive(static_cast<int64_t>(now) - static_cast<int64_t>(counted_));
+    counted_ = now;
 }
 
 void ParticleSystem::onEnter() {
@@ -133,16 +150,31 @@ void ParticleSystem::onEnter() {
 void ParticleSystem::step(float dt) {
     if (!emitter_)
         return;
-    emitter_->update(dt);
-    // Nothing left to simulate: leave the scheduler alone until a reset.
-    if (!emitter_->isActive())
-        unschedule(&ParticleSystem::step);
+    const size_t allowed =
+        ParticleBudget::birthsAllowed(Director::getInstance().totalTime(), static_cast<double>(dt));
+    const ParticleEmitter::StepResult result = emitter_->update(dt, allowed);
+    ParticleBudget::recordBirths(result.births);
+    countLive();
+    if (result.refused > 0) {
+        ParticleBudget::reportCut(
+            path_, "all effects together may have " +
+                       std::to_string(std::lround(ParticleBudget::kBirthsPerSecondTotal)) +
+                       " births a second and " + std::to_string(ParticleBudget::kLiveTotal) +
+                       " particles alive; births cut");
+    }
+    if (emitter_->isActive())
+        return;
+    // Nothing left to simulate, and nothing to draw ever again unless reset.
+    unschedule(&ParticleSystem::step);
+    if (autoRemove_ && parent())
+        removeFromParent(true);  // the scheduler keeps this node alive until the call returns
 }
 
 void ParticleSystem::resetSystem() {
     if (!emitter_)
         return;
     emitter_->reset();
+    countLive();
     if (isRunning() && emitter_->isActive())
         schedule(&ParticleSystem::step, 0.0f);
 }
@@ -155,7 +187,26 @@ void ParticleSystem::stopSystem() {
 void ParticleSystem::draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity) {
     if (!emitter_ || !texture_ || displayedOpacity == 0 || emitter_->particleCount() == 0)
         return;
-    emitter_->buildVertices(vertices_, flipV_);
+    // The drawing budget is in screen points squared; the emitter counts in its own units.
+    Director& director = Director::getInstance();
+    const Size visible = director.visibleSize();
+    const double screen = static_cast<double>(visible.width) * visible.height;
+    const double areaScale =
+        std::abs(static_cast<double>(world.a) * world.d - static_cast<double>(world.b) * world.c);
+    if (!(areaScale > 0) || !(screen > 0))
+        return;
+    const uint64_t frame = director.frameCount();
+    const ParticleEmitter::DrawnPart drawn = emitter_->buildVertices(
+        vertices_, flipV_, ParticleBudget::fillLeft(frame, screen) / areaScale, screen / areaScale);
+    ParticleBudget::recordFill(frame, drawn.area * areaScale);
+    if (drawn.particles < emitter_->particleCount()) {
+        static_assert(ParticleBudget::kFillPerFrame == 1.0, "the line below names the budget");
+        ParticleBudget::reportCut(path_,
+                                  "the particles of all effects together may cover the "
+                                  "screen once a frame; some are not drawn");
+    }
+    if (vertices_.empty())
+        return;
     const Color3B tint = color();
     for (Vertex& v : vertices_) {
         v.position = world.apply(v.position);
@@ -170,6 +221,7 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world, uint8_t displ
 void ParticleSystem::clearCache() {
     pictureDecisions().clear();
     ParticleDefinition::clearCache();
+    ParticleBudget::reset();
 }
 
 }  // namespace q2d

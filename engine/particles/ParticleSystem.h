@@ -2,8 +2,9 @@
 // A particle effect in the scene graph: a node that runs a ParticleEmitter every frame while
 // it is part of the running scene and draws its particles as one triangle batch. The node's
 // position is the emitter's position (the file's sourcePosition is not used); particles move
-// with the node. A finished emitter with no particles left draws nothing; the node itself
-// stays until its owner removes it.
+// with the node. Every effect keeps within the shared ParticleBudget. Once an effect has
+// finished (it emits no more and its last particle has died) it draws nothing again, so it
+// removes itself from its parent, unless told to stay.
 //
 //   auto sparkle = ParticleSystem::create("Particles/Hint_ZT.plist");
 //   sparkle->setPosition(button->position());
@@ -47,6 +48,10 @@ class ParticleSystem : public Node {
     void resetSystem();
     // Emits no more; the living particles play out.
     void stopSystem();
+    // True (the default): the effect leaves its parent, with clean-up, once it has finished.
+    // False: it stays, drawing nothing, until a reset brings it back.
+    void setAutoRemoveOnFinish(bool remove) { autoRemove_ = remove; }
+    bool autoRemoveOnFinish() const { return autoRemove_; }
 
     // Forgets the remembered definitions and picture decisions (tests, a fresh start).
     static void clearCache();
@@ -56,17 +61,22 @@ class ParticleSystem : public Node {
 
   protected:
     ParticleSystem() = default;
+    ~ParticleSystem() override;
 
   private:
     bool initWithDefinition(std::shared_ptr<const ParticleDefinition> definition,
                             const std::string& path);
     void step(float dt);
+    // Brings the budget's count of particles alive up to date with this effect's.
+    void countLive();
 
     std::string path_;
     std::unique_ptr<ParticleEmitter> emitter_;
     RefPtr<Texture> texture_;
     BlendFunc blend_ = BlendFunc::normal();
     bool flipV_ = false;
+    bool autoRemove_ = true;
+    size_t counted_ = 0;            // particles alive as last told to the budget
     std::vector<Vertex> vertices_;  // reused every frame
 };
 

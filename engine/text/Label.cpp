@@ -57,8 +57,26 @@ void Label::setString(const std::string& text) {
     rebuild();
 }
 
+Label::~Label() {
+    releaseTexture();
+}
+
+void Label::releaseTexture() {
+    if (!texture_)
+        return;
+    RefPtr<Texture> shown = std::move(texture_);
+    // The picture's path is the text it shows; font and size are this label's own.
+    const Key key{fontFile_, fontSize_, shown->path()};
+    auto it = cache().find(key);
+    // Held by the cache and by `shown` alone: no other label shows it.
+    if (it != cache().end() && it->second == shown && shown->referenceCount() == 2) {
+        sizes().erase(key);
+        cache().erase(it);
+    }
+}
+
 void Label::rebuild() {
-    texture_.reset();
+    releaseTexture();
     if (text_.empty() || !hasBackend() || !backend().fonts) {
         setContentSize({0, 0});
         return;
@@ -106,6 +124,10 @@ void Label::purgeCache() {
             ++it;
         }
     }
+}
+
+size_t Label::cachedPictureCount() {
+    return cache().size();
 }
 
 void Label::clearCache() {

@@ -1,7 +1,9 @@
 #pragma once
 // One line of text set in a TrueType font. Content size is the text's size in the font;
 // anchored at its centre. The picture of the text is made once per (font, size, text) and
-// shared; changing the text to the one already shown does nothing.
+// shared by the labels that show it; when the last of them shows another text or goes, the
+// picture goes too, so a clock that counts for hours keeps one picture, not one per second.
+// Changing the text to the one already shown does nothing.
 
 #include <string>
 
@@ -29,12 +31,17 @@ class Label : public Node {
     // Drops shared text pictures that no label shows; clear() drops them all.
     static void purgeCache();
     static void clearCache();
+    // Text pictures held for sharing right now.
+    static size_t cachedPictureCount();
 
   protected:
     Label() = default;
+    ~Label() override;
 
   private:
     void rebuild();
+    // Lets go of the picture shown, and of its cache entry if no other label shows it.
+    void releaseTexture();
     std::string text_;
     std::string fontFile_;
     float fontSize_ = 12;

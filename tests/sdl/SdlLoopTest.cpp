@@ -103,7 +103,7 @@ TEST(SdlLoopTest, RunsFramesInRealTimeSkipsTheBackgroundAndDoesNotCountTheTimeAw
     ASSERT_EQ(app.dts.size(), 6u);
     for (double dt : app.dts) {
         EXPECT_GT(dt, 0.0);
-        EXPECT_LT(dt, 0.1);  // 0.4 s away would show here (clamped to 0.25 at most)
+        EXPECT_LT(dt, 0.1);  // 0.4 s away would show here
     }
     EXPECT_GE(wall, 0.4);
     EXPECT_FALSE(sdl.isStarted());  // the end of the loop closed everything
@@ -149,6 +149,64 @@ TEST(SdlLoopTest, FramesFollowTheAnimationIntervalWithoutRushing) {
         EXPECT_LE(app.dts[i], 0.25) << "frame " << i;
     }
     EXPECT_GE(sum, 0.40);
+}
+
+// A frame that stalls for 0.8 s (a slow disk, a busy machine): the next step counts all of it,
+// so a timer of 0.1 s fires for every interval of real time and a level clock loses nothing.
+TEST(SdlLoopTest, AStallIsCountedInFullAndTimersCatchUp) {
+    struct Counter : Node {
+        int ticks = 0;
+        void tick(float) { ++ticks; }
+    };
+    class StallApp : public Application {
+      public:
+        bool applicationDidFinishLaunching() override {
+            Director& d = Director::getInstance();
+            d.setView(View::create("stall"));
+            setAnimationInterval(1.0f / 60.0f);
+            RefPtr<Scene> scene = Scene::create();
+            RefPtr<Counter> counter = makeInitialised<Counter>();
+            this->counter = counter.get();
+            scene->addChild(counter);
+            d.runWithScene(scene);
+            counter->schedule(&Counter::tick, 0.1f);
+            d.scheduler().addSystemUpdate([this](double dt) { frame(dt); });
+            return true;
+        }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+
+        Counter* counter = nullptr;
+        int frames = 0;
+        double counted = 0;  // virtual time when the loop ended
+        int ticks = 0;
+        double longest = 0;
+
+      private:
+        void frame(double dt) {
+            longest = std::max(longest, dt);
+            if (++frames == 3) {
+                std::this_thread::sleep_for(800ms);
+            } else if (frames == 6) {
+                counted = Director::getInstance().totalTime();
+                ticks = counter->ticks;
+                Director::getInstance().end();
+            }
+        }
+    };
+    Director::getInstance().reset();
+    SdlBackend sdl(smallOffscreen());
+    ASSERT_TRUE(sdl.start());
+    StallApp app;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(sdl.run(app), 0);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(app.longest, 0.8);
+    EXPECT_GE(app.counted, 0.8);
+    EXPECT_LE(app.counted, wall);
+    // One firing for every whole 0.1 s counted.
+    EXPECT_NEAR(app.ticks, app.counted / 0.1, 1.0);
 }
 
 TEST(SdlLoopTest, FailedLaunchEndsTheRunWithAnErrorStatus) {

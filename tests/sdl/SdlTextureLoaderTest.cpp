@@ -54,6 +54,33 @@ std::vector<uint8_t> hugePngHeader() {
     return png;
 }
 
+// The same PNG header stating another size, cut short after the header chunk.
+std::vector<uint8_t> pngHeaderOfSize(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> png = hugePngHeader();
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = uint8_t(w >> (24 - 8 * i));
+        png[20 + i] = uint8_t(h >> (24 - 8 * i));
+    }
+    png.resize(33);
+    return png;
+}
+
+// A small picture in a format SDL_image reads but the game does not use.
+std::vector<uint8_t> bmpPicture() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    std::vector<uint8_t> out(4096);
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+    SDL_SaveBMP_RW(s, rw, 0);
+    out.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
 struct BadFileCase {
     const char* name;
     std::vector<uint8_t> bytes;  // written to a file, unless `missing`
@@ -66,8 +93,12 @@ TEST_F(SdlTextureLoaderTest, BadFilesFailWithAReasonNamingTheProblem) {
     const BadFileCase cases[] = {
         {"missing file", {}, true, "not found"},
         {"empty file", {}, false, "empty"},
-        {"text file", std::vector<uint8_t>(text.begin(), text.end()), false,
-         "not a readable picture"},
+        {"text file", bytesOf(text), false, "not a PNG picture"},
+        // Formats the game does not use never reach a decoder: neither a real picture nor a
+        // 20-byte header that would have the decoder make 14 GB of pixels.
+        {"BMP picture", bmpPicture(), false, "not a PNG picture"},
+        {"PGM header of 60000x60000", bytesOf("P5\n60000 60000\n255\n"), false,
+         "not a PNG picture"},
         {"truncated PNG",
          [] {
              auto png = encodePng(solidImage(8, 8, Color4B(9, 9, 9, 255)));
@@ -76,6 +107,8 @@ TEST_F(SdlTextureLoaderTest, BadFilesFailWithAReasonNamingTheProblem) {
          }(),
          false, "not a readable picture"},
         {"absurdly large PNG", hugePngHeader(), false, "too large"},
+        {"PNG of 5000x5000 (each side allowed, not the pixels)", pngHeaderOfSize(5000, 5000), false,
+         "too large"},
     };
     for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,10 +1,8 @@
 #include "engine/backends/headless/HeadlessTextureLoader.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "engine/backends/headless/PngInfo.h"
-#include "engine/base/FileSystem.h"
+#include "engine/base/PictureHeader.h"
+#include "engine/base/RegularFile.h"
 
 namespace q2d {
 
@@ -18,19 +16,10 @@ bool HeadlessTextureLoader::finish(int width, int height, LoadedTexture& out) {
 
 bool HeadlessTextureLoader::loadFile(const std::string& fullPath, LoadedTexture& out,
                                      std::string& error) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(fullPath, ec);
-    if (!std::filesystem::exists(status)) {
-        error = "no such file";
-        return false;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        error = "not a regular file";
-        return false;
-    }
-    const auto bytes = FileSystem::readFile(fullPath, kMaxFileBytes);
+    const auto bytes = readRegularFile(fullPath, kMaxFileBytes, error);
     if (!bytes) {
-        error = "cannot read file (or larger than 64 MiB)";
+        if (error == "file not found")
+            error = "no such file";
         return false;
     }
     return loadMemory(*bytes, out, error);
@@ -45,9 +34,7 @@ bool HeadlessTextureLoader::loadMemory(std::span<const uint8_t> bytes, LoadedTex
 }
 
 bool HeadlessTextureLoader::loadImage(const Image& image, LoadedTexture& out, std::string& error) {
-    if (image.width <= 0 || image.height <= 0 || image.width > PngInfo::kMaxSide ||
-        image.height > PngInfo::kMaxSide) {
-        error = "image size out of range";
+    if (!PictureLimits::allows(image.width, image.height, error)) {
         return false;
     }
     if (image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {

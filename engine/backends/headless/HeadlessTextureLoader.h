@@ -1,8 +1,10 @@
 #pragma once
 // A texture loader that reads only what a test needs: the real size of a PNG picture, taken
-// from its header (PngInfo) without decoding pixels. Other or broken files fail with a reason.
+// from its header (PngInfo) without decoding pixels. Other or broken files, and pictures over
+// the bounds every loader shares (PictureLimits), fail with a reason.
 
 #include "engine/backends/Backend.h"
+#include "engine/base/PictureHeader.h"
 
 namespace q2d {
 
@@ -15,7 +17,7 @@ struct HeadlessTexture : TextureHandle {
 
 class HeadlessTextureLoader : public TextureLoader {
   public:
-    static constexpr size_t kMaxFileBytes = 64u << 20;
+    static constexpr size_t kMaxFileBytes = PictureLimits::kMaxFileBytes;
 
     bool loadFile(const std::string& fullPath, LoadedTexture& out, std::string& error) override;
     bool loadMemory(std::span<const uint8_t> bytes, LoadedTexture& out,

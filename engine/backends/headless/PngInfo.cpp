@@ -1,5 +1,7 @@
 #include "engine/backends/headless/PngInfo.h"
 
+#include "engine/base/PictureHeader.h"
+
 #include <zlib.h>
 
 #include <array>
@@ -75,13 +77,8 @@ bool PngInfo::read(std::span<const uint8_t> bytes, PngInfo& out, std::string& er
     const uint32_t height = readU32(data + 4);
     const int depth = data[8];
     const int colorType = data[9];
-    if (width == 0 || height == 0) {
-        error = "broken PNG header (zero size)";
-        return false;
-    }
-    if (width > static_cast<uint32_t>(kMaxSide) || height > static_cast<uint32_t>(kMaxSide)) {
-        error = "picture too large (" + std::to_string(width) + "x" + std::to_string(height) +
-                ", at most " + std::to_string(kMaxSide) + " a side)";
+    // The bounds every loader shares: the SDL back end refuses what is refused here.
+    if (!PictureLimits::allows(width, height, error)) {
         return false;
     }
     if (!isValidDepth(colorType, depth) || data[10] != 0 || data[11] != 0 || data[12] > 1) {

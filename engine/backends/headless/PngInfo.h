@@ -7,10 +7,13 @@
 #include <span>
 #include <string>
 
+#include "engine/base/PictureHeader.h"
+
 namespace q2d {
 
 struct PngInfo {
-    static constexpr int kMaxSide = 16384;  // larger pictures are refused
+    // Larger pictures are refused, as every loader refuses them (PictureLimits).
+    static constexpr int kMaxSide = PictureLimits::kMaxSide;
 
     int width = 0;
     int height = 0;

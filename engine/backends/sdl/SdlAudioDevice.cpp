@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
-#include "engine/base/FileSystem.h"
+#include "engine/backends/sdl/SdlFile.h"
 #include "engine/base/Log.h"
 
 namespace q2d {
@@ -78,17 +77,19 @@ Mix_Chunk* SdlAudioDevice::chunk(const std::string& path) {
         return it->second.get();
     if (failed_.count(path))
         return nullptr;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        remember(path, "file not found");
+    std::string why;
+    uint64_t bytes = 0;
+    SDL_RWops* rw = openRegularFileStream(path, why, &bytes);
+    if (!rw) {
+        remember(path, why);
         return nullptr;
     }
-    const uintmax_t bytes = std::filesystem::file_size(path, ec);
-    if (ec || bytes > kMaxEffectFileBytes) {
+    if (bytes > kMaxEffectFileBytes) {
+        SDL_RWclose(rw);
         remember(path, "file too large for an effect");
         return nullptr;
     }
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* c = Mix_LoadWAV_RW(rw, 1);
     if (!c) {
         remember(path, std::string("not a playable sound (") + Mix_GetError() + ")");
         return nullptr;
@@ -102,11 +103,14 @@ Mix_Music* SdlAudioDevice::music(const std::string& path) {
         return it->second.get();
     if (failed_.count(path))
         return nullptr;
-    if (!FileSystem::exists(path)) {
-        remember(path, "file not found");
+    std::string why;
+    SDL_RWops* rw = openRegularFileStream(path, why);
+    if (!rw) {
+        remember(path, why);
         return nullptr;
     }
-    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    // The music keeps reading its stream while it plays and closes it when it is freed.
+    Mix_Music* m = Mix_LoadMUS_RW(rw, 1);
     if (!m) {
         remember(path, std::string("not a playable music file (") + Mix_GetError() + ")");
         return nullptr;

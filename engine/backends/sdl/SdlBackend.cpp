@@ -24,8 +24,6 @@ namespace q2d {
 
 namespace {
 
-// The longest step one frame may take: after a stall the game jumps ahead by this much at most.
-constexpr double kMaxFrameStep = 0.25;
 // While animation is stopped the loop sleeps in the event queue for at most this long.
 constexpr int kIdleWaitMs = 250;
 
@@ -294,7 +292,11 @@ int SdlBackend::run(Application& app) {
             dt = interval;
             deadline = now;
         } else {
-            dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameStep);
+            // All of the real time since the last frame, however long a stall was: timers
+            // fire once for every interval it covered, so the level clock loses nothing. (The
+            // steady clock does not run while the machine sleeps; the background stops the
+            // animation and is not counted, above.)
+            dt = std::chrono::duration<double>(now - last).count();
         }
         last = now;
         director.mainLoop(dt);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/backends/sdl/SdlFile.h"
 #include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/backends/sdl/SdlTexture.h"
-#include "engine/base/FileSystem.h"
 
 namespace q2d {
 
@@ -45,12 +45,14 @@ TTF_Font* SdlFontRasterizer::font(const std::string& path, float fontSize, const
         if (fonts_.size() >= kMaxOpenFonts)
             closeAll();
         Entry entry;
-        if (!FileSystem::exists(path)) {
-            entry.error = "font file not found";
-        } else if (!(entry.font = TTF_OpenFont(path.c_str(), pixels))) {
-            const char* why = TTF_GetError();
+        std::string why;
+        // The font reads its glyphs from the stream as they are needed and closes it with itself.
+        if (SDL_RWops* rw = openRegularFileStream(path, why); !rw) {
+            entry.error = why == "file not found" ? "font file not found" : "font file " + why;
+        } else if (!(entry.font = TTF_OpenFontRW(rw, 1, pixels))) {
+            const char* ttf = TTF_GetError();
             entry.error = std::string("not a usable font file") +
-                          (why && *why ? std::string(" (") + why + ")" : "");
+                          (ttf && *ttf ? std::string(" (") + ttf + ")" : "");
         }
         it = fonts_.emplace(std::move(key), std::move(entry)).first;
     }

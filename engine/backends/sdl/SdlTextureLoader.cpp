@@ -7,7 +7,8 @@
 
 #include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/backends/sdl/SdlTexture.h"
-#include "engine/base/FileSystem.h"
+#include "engine/base/PictureHeader.h"
+#include "engine/base/RegularFile.h"
 
 namespace q2d {
 
@@ -15,27 +16,6 @@ namespace {
 
 std::string sizeText(long w, long h) {
     return std::to_string(w) + "x" + std::to_string(h);
-}
-
-// A PNG states its size in its first chunk: refuse absurd pictures before decoding them.
-bool pngHeaderTooLarge(std::span<const uint8_t> bytes, std::string& error) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0)
-        return false;
-    auto be32 = [&](size_t at) {
-        return (static_cast<uint32_t>(bytes[at]) << 24) |
-               (static_cast<uint32_t>(bytes[at + 1]) << 16) |
-               (static_cast<uint32_t>(bytes[at + 2]) << 8) | static_cast<uint32_t>(bytes[at + 3]);
-    };
-    const uint32_t w = be32(16);
-    const uint32_t h = be32(20);
-    if (w > static_cast<uint32_t>(SdlTextureLoader::kMaxSide) ||
-        h > static_cast<uint32_t>(SdlTextureLoader::kMaxSide)) {
-        error = "picture too large (" + sizeText(w, h) + ", at most " +
-                std::to_string(SdlTextureLoader::kMaxSide) + " a side)";
-        return true;
-    }
-    return false;
 }
 
 bool decode(const std::shared_ptr<SdlRenderContext>& context, std::span<const uint8_t> bytes,
@@ -48,23 +28,26 @@ bool decode(const std::shared_ptr<SdlRenderContext>& context, std::span<const ui
         error = "file too large";
         return false;
     }
-    if (pngHeaderTooLarge(bytes, error))
+    // Only PNG, and only of a size we accept, reaches the decoder.
+    int headerWidth = 0;
+    int headerHeight = 0;
+    if (!readPictureSize(bytes, headerWidth, headerHeight, error))
         return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         error = std::string("cannot read picture data: ") + SDL_GetError();
         return false;
     }
-    SDL_Surface* surface = IMG_Load_RW(rw, 1);
+    SDL_Surface* surface = IMG_LoadTyped_RW(rw, 1, "PNG");
     if (!surface) {
         const char* why = IMG_GetError();
         error = std::string("not a readable picture") +
                 (why && *why ? std::string(" (") + why + ")" : "");
         return false;
     }
-    if (surface->w <= 0 || surface->h <= 0 || surface->w > SdlTextureLoader::kMaxSide ||
-        surface->h > SdlTextureLoader::kMaxSide) {
-        error = "picture size " + sizeText(surface->w, surface->h) + " out of range";
+    if (surface->w != headerWidth || surface->h != headerHeight) {
+        error =
+            "decoded picture " + sizeText(surface->w, surface->h) + " does not match its header";
         SDL_FreeSurface(surface);
         return false;
     }
@@ -76,16 +59,9 @@ bool decode(const std::shared_ptr<SdlRenderContext>& context, std::span<const ui
 
 bool SdlTextureLoader::loadFile(const std::string& fullPath, LoadedTexture& out,
                                 std::string& error) {
-    if (!FileSystem::exists(fullPath)) {
-        error = "file not found";
+    auto bytes = readRegularFile(fullPath, kMaxFileBytes, error);
+    if (!bytes)
         return false;
-    }
-    auto bytes = FileSystem::readFile(fullPath, kMaxFileBytes);
-    if (!bytes) {
-        error = "cannot read file (not a regular file, or larger than " +
-                std::to_string(kMaxFileBytes >> 20) + " MB)";
-        return false;
-    }
     return decode(context_, *bytes, out, error);
 }
 
@@ -95,11 +71,8 @@ bool SdlTextureLoader::loadMemory(std::span<const uint8_t> bytes, LoadedTexture&
 }
 
 bool SdlTextureLoader::loadImage(const Image& image, LoadedTexture& out, std::string& error) {
-    if (image.width <= 0 || image.height <= 0 || image.width > kMaxSide ||
-        image.height > kMaxSide) {
-        error = "picture size " + sizeText(image.width, image.height) + " out of range";
+    if (!PictureLimits::allows(image.width, image.height, error))
         return false;
-    }
     const size_t rowBytes = static_cast<size_t>(image.width) * 4;
     if (image.rgba.size() != rowBytes * static_cast<size_t>(image.height)) {
         error = "pixel data does not match the picture size " + sizeText(image.width, image.height);

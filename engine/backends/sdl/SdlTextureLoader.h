@@ -1,11 +1,12 @@
 #pragma once
-// Decodes pictures with SDL_image (PNG, and JPEG when the library has it) into SDL textures.
-// Caching is the texture cache's business; this only decodes. Files are untrusted: their size
-// and the picture's dimensions are bounded before and after decoding.
+// Decodes PNG pictures with SDL_image into SDL textures. Caching is the texture cache's
+// business; this only decodes. Files are untrusted: only regular files are read, and the
+// format and size are taken from the header (PictureHeader.h) before anything is decoded.
 
 #include <memory>
 
 #include "engine/backends/Backend.h"
+#include "engine/base/PictureHeader.h"
 
 namespace q2d {
 
@@ -13,9 +14,9 @@ class SdlRenderContext;
 
 class SdlTextureLoader final : public TextureLoader {
   public:
-    // Largest picture accepted, per side, and largest file read.
-    static constexpr int kMaxSide = 8192;
-    static constexpr size_t kMaxFileBytes = 64u << 20;
+    // Largest picture accepted, per side, and largest file read: the bounds all loaders share.
+    static constexpr int kMaxSide = PictureLimits::kMaxSide;
+    static constexpr size_t kMaxFileBytes = PictureLimits::kMaxFileBytes;
 
     explicit SdlTextureLoader(std::shared_ptr<SdlRenderContext> context)
         : context_(std::move(context)) {}

@@ -207,5 +207,29 @@ TEST_F(InputTest, ItemsCanRemoveTheirOwnSceneFromTheirCallback) {
     h->tap({200, 200});  // nothing left to press, nothing breaks
 }
 
+// Pausing the loop cancels the touches in progress: the menu presses nothing when the finger
+// lifts, other claimers hear the cancel, and a touch begun after the pause works as usual.
+TEST_F(InputTest, PausingCancelsTouchesAlreadyClaimed) {
+    RefPtr<MenuItemSprite> item = button("play", {200, 200});
+    MenuItemSprite* raw = item.get();
+    layer->addChild(Menu::createWithItems({item}));
+    auto l = listenOn(layer, "layer", true, false);
+    l->onTouchCancelled = [this](Touch*, Event*) { events.push_back("layer:cancelled"); };
+    h->runScene(scene);
+    h->touchDown({200, 200}, 0);
+    h->touchDown({600, 600}, 1);
+    Director::getInstance().pause();
+    EXPECT_FALSE(raw->isSelected());
+    Director::getInstance().pause();  // already paused: nothing more to cancel
+    h->touchUp({200, 200}, 0);
+    h->touchUp({600, 600}, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"layer:began", "layer:cancelled"}));
+    EXPECT_FALSE(Director::getInstance().eventDispatcher().hasActiveTouches());
+
+    events.clear();
+    h->tap({200, 200});
+    EXPECT_EQ(events, std::vector<std::string>{"play"});
+}
+
 }  // namespace
 }  // namespace q2d

@@ -219,5 +219,40 @@ TEST_F(TimeTest, ACallThatRemovesItsNodeEndsTheSequenceSafely) {
     EXPECT_EQ(Director::getInstance().actionManager().totalActions(), 0u);
 }
 
+// An action started by a timer callback begins at the moment the timer fired: a one-second
+// fade is half done half a second later and ends one second after the callback, not a frame
+// early. Started between frames (as a touch would), it runs just as long.
+TEST_F(TimeTest, AnActionStartedByATimerRunsItsFullLength) {
+    struct Case {
+        const char* from;
+        std::function<void(std::function<void()>)> start;
+    };
+    const Case cases[] = {
+        {"a timer of 0.5 s", [&](std::function<void()> go) { t->scheduleOnce(go, 0.5f, "go"); }},
+        {"a timer of every frame",
+         [&](std::function<void()> go) { t->scheduleOnce(go, 0.0f, "go"); }},
+        {"between frames", [&](std::function<void()> go) { go(); }},
+    };
+    h.runScene(scene);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        double started = -1, ended = -1;
+        t->setOpacity(0);
+        c.start([&] {
+            started = h.time();
+            t->runAction(Sequence::create(
+                {FadeIn::create(1.0), CallFunc::create([&] { ended = h.time(); })}));
+        });
+        while (started < 0)
+            h.step();
+        h.advance(0.5);
+        EXPECT_NEAR(t->opacity(), 128, 1);
+        h.advance(0.5 - Harness::kFrame);
+        EXPECT_LT(ended, 0) << "ended a frame early";
+        h.step();
+        EXPECT_NEAR(ended - started, 1.0, 1e-6);
+    }
+}
+
 }  // namespace
 }  // namespace q2d

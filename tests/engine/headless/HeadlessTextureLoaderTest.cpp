@@ -120,7 +120,8 @@ TEST_F(HeadlessTextureLoaderTest, HeaderFieldsAreRead) {
         uint8_t depth, colorType;
     };
     const std::vector<Case> cases = {
-        {1, 1, 1, 0}, {16384, 1, 16, 2}, {3, 16384, 4, 3}, {640, 480, 8, 4}, {2, 2, 16, 6},
+        {1, 1, 1, 0},       {8192, 1, 16, 2}, {3, 8192, 4, 3},
+        {4096, 4096, 8, 6}, {640, 480, 8, 4}, {2, 2, 16, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -185,7 +186,10 @@ TEST_F(HeadlessTextureLoaderTest, BrokenPicturesFailWithAReason) {
          "zero size"},
         {"zero height", [&] { return withIdatAndEnd(headerOnly(ihdrData(3, 0, 8, 6))); },
          "zero size"},
-        {"too wide", [&] { return withIdatAndEnd(headerOnly(ihdrData(16385, 3, 8, 6))); },
+        // The bounds of the SDL back end: what it refuses must not pass here.
+        {"too wide", [&] { return withIdatAndEnd(headerOnly(ihdrData(8193, 3, 8, 6))); },
+         "too large"},
+        {"too many pixels", [&] { return withIdatAndEnd(headerOnly(ihdrData(4097, 4096, 8, 6))); },
          "too large"},
         {"huge", [&] { return withIdatAndEnd(headerOnly(ihdrData(0xFFFFFFFF, 0xFFFFFFFF, 8, 6))); },
          "too large"},
@@ -278,7 +282,7 @@ TEST_F(HeadlessTextureLoaderTest, DecodedImagesKeepTheirSize) {
     };
     const std::vector<Case> cases = {
         {16, 16, 16 * 16 * 4, true}, {1, 3, 12, true},  {16, 16, 16 * 16 * 3, false},
-        {0, 16, 0, false},           {-1, 1, 4, false}, {16385, 1, 16385 * 4, false},
+        {0, 16, 0, false},           {-1, 1, 4, false}, {8193, 1, 8193 * 4, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.bytes);

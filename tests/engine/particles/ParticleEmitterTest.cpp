@@ -306,7 +306,7 @@ TEST(ParticleEmitter, RandomValuesStayInTheirRanges) {
     d.startParticleSizeVariance = 10.0f;
     d.finishParticleSize = -1.0f;  // same as the start
     ParticleEmitter e(share(d));
-    run(e, 0.5f);
+    run(e, 0.9f);
     ASSERT_GT(e.particleCount(), 1000u);
     float rLo = 1, rHi = 0, gHi = 0, bLo = 1;
     int zeroSized = 0;

@@ -13,8 +13,10 @@
 #include "engine/base/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/particles/ParticleBudget.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 #include "tests/engine/particles/ParticleTestData.h"
 
 using q2d::DrawRecord;
@@ -316,25 +318,121 @@ TEST_F(ParticleSystemTest, BadFilesFallBackHarmlessly) {
     }
 }
 
-TEST_F(ParticleSystemTest, FinishedEffectDrawsNothingButStays) {
+// A finished effect (emission over, every particle dead) draws nothing again: it leaves its
+// parent by itself, unless told to stay, in which case a reset brings it back to life.
+TEST_F(ParticleSystemTest, FinishedEffectRemovesItselfUnlessToldToStay) {
     write("Particles/Burst.plist", steadyEffect()
                                        .real("duration", "0.1")
                                        .real("particleLifespan", "0.2")
                                        .string("textureFileName", "spark.png")
                                        .str());
-    auto fx = ParticleSystem::create("Particles/Burst.plist");
-    scene_->addChild(fx);
-    frames(3);
-    EXPECT_EQ(particleDraws().size(), 1u);
-    frames(30);  // half a second: emission over, every particle dead
-    EXPECT_FALSE(fx->isActive());
-    EXPECT_TRUE(particleDraws().empty());
-    EXPECT_EQ(fx->parent(), scene_.get());
-    // A reset brings it back to life.
-    fx->resetSystem();
-    frames(3);
-    EXPECT_TRUE(fx->isActive());
-    EXPECT_EQ(particleDraws().size(), 1u);
+    for (const bool stays : {false, true}) {
+        SCOPED_TRACE(stays ? "told to stay" : "by default");
+        auto fx = ParticleSystem::create("Particles/Burst.plist");
+        if (stays)
+            fx->setAutoRemoveOnFinish(false);
+        scene_->addChild(fx);
+        frames(3);
+        EXPECT_EQ(particleDraws().size(), 1u);
+        frames(30);  // half a second: emission over, every particle dead
+        EXPECT_FALSE(fx->isActive());
+        EXPECT_TRUE(particleDraws().empty());
+        if (!stays) {
+            EXPECT_EQ(fx->parent(), nullptr);
+            EXPECT_EQ(scene_->childCount(), 0u);
+            EXPECT_EQ(director().scheduler().timerCount(fx.get()), 0u);
+            continue;
+        }
+        EXPECT_EQ(fx->parent(), scene_.get());
+        fx->resetSystem();
+        frames(3);
+        EXPECT_TRUE(fx->isActive());
+        EXPECT_EQ(particleDraws().size(), 1u);
+        fx->removeFromParent();
+    }
+}
+
+// Values allowed one by one do not multiply into a frozen frame: effects keep within a budget
+// of births, of particles alive and of area drawn, and each cut is said once.
+class ParticleBudgetTest : public ParticleSystemTest {
+  protected:
+    // An endless effect of `count` particles living `life` seconds, of size `size`.
+    void writeEffect(const std::string& path, int count, double life, double size) {
+        write(path, steadyEffect()
+                        .integer("maxParticles", std::to_string(count))
+                        .real("particleLifespan", std::to_string(life))
+                        .real("startParticleSize", std::to_string(size))
+                        .string("textureFileName", "spark.png")
+                        .str());
+    }
+    std::vector<RefPtr<ParticleSystem>> start(const std::string& path, int effects) {
+        std::vector<RefPtr<ParticleSystem>> out;
+        for (int i = 0; i < effects; ++i) {
+            out.push_back(ParticleSystem::create(path));
+            scene_->addChild(out.back());
+        }
+        return out;
+    }
+    static size_t alive(const std::vector<RefPtr<ParticleSystem>>& fx) {
+        size_t n = 0;
+        for (const auto& f : fx)
+            n += f->emitter()->particleCount();
+        return n;
+    }
+};
+
+TEST_F(ParticleBudgetTest, OneEffectIsBornNoFasterThanItsShare) {
+    // 5000 particles living 2 s ask for 2500 births a second.
+    writeEffect("Particles/Fast.plist", 5000, 2.0, 4);
+    q2d::LogCapture log;
+    auto fx = start("Particles/Fast.plist", 1);
+    frames(60);
+    EXPECT_NEAR(static_cast<double>(alive(fx)), q2d::ParticleBudget::kBirthsPerSecondPerSystem,
+                2.0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("Particles/Fast.plist"), std::string::npos);
+}
+
+TEST_F(ParticleBudgetTest, AllEffectsTogetherKeepWithinTheTotal) {
+    writeEffect("Particles/Many.plist", 5000, 2.5, 4);  // 2000 births a second each
+    q2d::LogCapture log;
+    auto fx = start("Particles/Many.plist", 6);
+    frames(60);
+    EXPECT_LE(alive(fx), static_cast<size_t>(q2d::ParticleBudget::kBirthsPerSecondTotal));
+    EXPECT_GE(alive(fx), static_cast<size_t>(q2d::ParticleBudget::kBirthsPerSecondTotal) - 10);
+    frames(120);
+    EXPECT_EQ(alive(fx), q2d::ParticleBudget::kLiveTotal);
+    EXPECT_EQ(q2d::ParticleBudget::liveTotal(), q2d::ParticleBudget::kLiveTotal);
+    EXPECT_EQ(log.lines().size(), 1u) << "one line for the cut, however often it cuts";
+    // Effects that go hand back their share.
+    fx.pop_back();
+    scene_->removeChild(scene_->children().back().get());
+    EXPECT_EQ(q2d::ParticleBudget::liveTotal(), alive(fx));
+}
+
+TEST_F(ParticleBudgetTest, ParticlesDrawnInAFrameCoverTheScreenAtMostOnce) {
+    // Each particle of size 4096 covers the whole 1024 x 768 screen.
+    writeEffect("Particles/Huge.plist", 100, 10.0, 4096);
+    writeEffect("Particles/Small.plist", 100, 10.0, 10);
+    q2d::LogCapture log;
+    auto huge = start("Particles/Huge.plist", 2);
+    frames(60);
+    ASSERT_GE(alive(huge), 2 * 9u);
+    auto draws = particleDraws();
+    size_t drawn = 0;
+    for (const DrawRecord& d : draws)
+        drawn += d.vertexCount / 6;
+    EXPECT_EQ(drawn, 1u);
+    // Small effects still draw in full when the budget allows; then the big ones take the rest.
+    scene_->removeAllChildren();
+    auto small = start("Particles/Small.plist", 1);
+    huge = start("Particles/Huge.plist", 1);
+    frames(60);
+    draws = particleDraws();
+    ASSERT_EQ(draws.size(), 1u);  // the huge one has no room left
+    EXPECT_EQ(draws[0].name, "Particles/Small.plist");
+    EXPECT_EQ(draws[0].vertexCount, alive(small) * 6);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST_F(ParticleSystemTest, StandsStillWhileTheEngineIsPaused) {

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "app/AssetList.h"
+#include "engine/render/PngEncoder.h"
+#include "tests/engine/particles/ParticleTestData.h"
 #include "tests/game/assets/AssetTestSupport.h"
 
 namespace {
@@ -97,6 +99,25 @@ TEST_F(DamagedRoot, MissingParticlePictureReportsItAndTheEffectsThatNameIt) {
     EXPECT_EQ(p.size(), expected.size());
 }
 
+// A real PNG one pixel wider than any loader of the game takes.
+std::vector<uint8_t> tooWidePng() {
+    q2d::Image img;
+    img.width = 8193;
+    img.height = 1;
+    img.rgba.assign(size_t(img.width) * 4, 0x80);
+    return q2d::encodePng(img);
+}
+
+// Replaces the text of the embedded picture of a particle definition.
+void replaceEmbeddedPicture(const fs::path& f, const std::string& base64) {
+    const std::vector<uint8_t> bytes = readBytes(f);
+    const std::string s(bytes.begin(), bytes.end());
+    const std::string key = "<key>textureImageData</key>";
+    ASSERT_NE(s.find(key), std::string::npos);
+    const size_t open = s.find("<string>", s.find(key));
+    writeText(f, s.substr(0, open + 8) + base64 + s.substr(s.find("</string>", open)));
+}
+
 // One kind of damage per row: what is done to the copy (given its root), the file it
 // touches, and so the one line that must name it.
 struct Damage {
@@ -104,6 +125,10 @@ struct Damage {
     const char* path;
     std::function<void(const fs::path& file)> apply;
 };
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class DamageKinds : public DamagedRoot, public ::testing::WithParamInterface<Damage> {};
 
@@ -141,17 +166,20 @@ const Damage kDamage[] = {
      [](const fs::path& f) { writeText(f, "a star"); }},
     {"DefinitionNotAPropertyList", "Particles/Hint_ZT.plist",
      [](const fs::path& f) { writeText(f, "{}\n"); }},
+    // Base64 of bytes that are neither gzip nor a picture.
     {"EmbeddedParticlePictureSpoilt", "Particles/TouchParticle.plist",
+     [](const fs::path& f) { replaceEmbeddedPicture(f, "AAAAAAAAAAAA"); }},
+    // Pictures that decode but that the game's loaders refuse for their size.
+    {"PictureTooLargeForTheGame", "Final_Images/Common/BackBtn.png",
+     [](const fs::path& f) { writeBytes(f, tooWidePng()); }},
+    {"EmbeddedParticlePictureTooLargeForTheGame", "Particles/TouchParticle.plist",
      [](const fs::path& f) {
-         const std::vector<uint8_t> bytes = readBytes(f);
-         const std::string s(bytes.begin(), bytes.end());
-         const std::string key = "<key>textureImageData</key>";
-         const size_t open = s.find("<string>", s.find(key));
-         ASSERT_NE(s.find(key), std::string::npos);
-         // Base64 of bytes that are neither gzip nor a picture.
-         writeText(f, s.substr(0, open + 8) + "AAAAAAAAAAAA" + s.substr(s.find("</string>", open)));
+         const std::vector<uint8_t> png = tooWidePng();
+         replaceEmbeddedPicture(f, particles_test::base64(particles_test::compress(png, true)));
      }},
     {"FontNotAFont", "fonts/arial.ttf", [](const fs::path& f) { writeText(f, "font"); }},
+    // Cut in half it still opens and lays out text, but every glyph comes out blank.
+    {"FontCutShort", "fonts/arial.ttf", [](const fs::path& f) { cutTo(f, fs::file_size(f) / 2); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(AssetCheck, DamageKinds, ::testing::ValuesIn(kDamage),

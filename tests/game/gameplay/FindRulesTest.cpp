@@ -48,6 +48,11 @@ TEST_F(FindRules, FindingObjectTwoFirstBringsObjectFiveIntoSlotTwo) {
     EXPECT_EQ(gameStat, 1);
     EXPECT_EQ(currentScore, 10);
     EXPECT_EQ(soundsPlayed(game, "Sounds/ObjClicked.MP3"), 1);
+    // Sparkles at object 2.
+    const auto sparkle = effects(play, "Particles/TouchParticle.plist");
+    ASSERT_EQ(sparkle.size(), 1u);
+    EXPECT_TRUE(nearly(sparkle[0]->position(), objectPoint(1, 2)));
+    EXPECT_GT(sparkle[0]->emitter()->particleCount(), 0u);
     // Object 2's thumbnail left the tray at once.
     EXPECT_EQ(visibleDraws(game, thumbPicture(1, 2)), 0);
     EXPECT_FALSE(play->objBtns[1]->isEnabled());
@@ -83,7 +88,8 @@ TEST_F(FindRules, FindingObjectTwoFirstBringsObjectFiveIntoSlotTwo) {
     EXPECT_FLOAT_EQ(play->objBtns[1]->scale(), 0.375f);
     EXPECT_EQ(visibleDraws(game, objectPicture(1, 2)), 0);
     EXPECT_EQ(visibleDraws(game, "+10"), 0);
-    EXPECT_EQ(effects(play, "Particles/TouchParticle.plist").size(), 1u);
+    // The sparkle has played out and left the layer.
+    EXPECT_TRUE(effects(play, "Particles/TouchParticle.plist").empty());
 
     // The score label catches up at the next refresh.
     game.advance(1.0);

@@ -98,7 +98,8 @@ TEST_F(HintAndClock, HintSparklesAtTheLowestObjectNotYetFound) {
     game.tap(objectPoint(1, 3));
     game.advance(29.5);
     pressHint();
-    expectHintEffects(2, objectPoint(1, 2));
+    // The first hint's effects have long played out and left the layer.
+    expectHintEffects(1, objectPoint(1, 2));
 }
 
 TEST_F(HintAndClock, SecondPressWithinHalfASecondShowsTheHintAgain) {
@@ -159,14 +160,14 @@ TEST_F(HintAndClock, PausedEngineFreezesClockAndMeter) {
     EXPECT_EQ(play->hintStep, step + 4);
 }
 
-// The clock tick on its own: minutes wrap at 60 while the seconds of play keep counting.
-TEST_F(HintAndClock, ClockTickSplitsSecondsIntoMinutesModuloAnHour) {
+// The clock tick on its own: minutes go on past 59, they never wrap at the hour.
+TEST_F(HintAndClock, ClockTickSplitsSecondsIntoMinutesAndSeconds) {
     struct Case {
         int elapsedBefore;
         int min, sec;
     };
-    const Case cases[] = {{0, 0, 1},      {58, 0, 59},  {59, 1, 0},
-                          {3598, 59, 59}, {3599, 0, 0}, {3659, 1, 0}};
+    const Case cases[] = {{0, 0, 1},     {58, 0, 59},   {59, 1, 0},    {3598, 59, 59},
+                          {3599, 60, 0}, {3659, 61, 0}, {5999, 100, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elapsedBefore);
         play->elapsedSec = c.elapsedBefore;
@@ -175,7 +176,7 @@ TEST_F(HintAndClock, ClockTickSplitsSecondsIntoMinutesModuloAnHour) {
         EXPECT_EQ(play->elapsedSec, c.elapsedBefore + 1);
         EXPECT_EQ(currentMin, c.min);
         EXPECT_EQ(currentSec, c.sec);
-        char text[8];
+        char text[16];
         std::snprintf(text, sizeof text, "%02d:%02d", c.min, c.sec);
         EXPECT_EQ(play->timeLabel->string(), text);
     }

@@ -66,6 +66,128 @@ TEST_F(PauseAndKeys, BackKeyPausesOnlyTheFirstTimeInTheProcess) {
     EXPECT_EQ(overlays<PausePopover>(next).size(), 1u);
 }
 
+// A finger held on something that acts when it lifts, while the back key pauses: lifting it
+// under the pause overlay does nothing, and the level plays on normally after resume.
+struct HeldTarget {
+    const char* name;
+    int findsBefore;      // objects 1.. found first
+    bool waitForHint;     // let the meter fill so the hint button acts
+    int heldObject;       // the object held, or 0 for a button
+    DesignXY heldButton;  // used when heldObject is 0
+};
+
+void PrintTo(const HeldTarget& t, std::ostream* os) {
+    *os << t.name;
+}
+
+class HeldUnderPause : public PauseAndKeys, public ::testing::WithParamInterface<HeldTarget> {};
+
+TEST_P(HeldUnderPause, LiftingTheFingerActsOnNothing) {
+    const HeldTarget& c = GetParam();
+    for (int n = 1; n <= c.findsBefore; ++n) {
+        game.tap(objectPoint(1, n));
+    }
+    ASSERT_EQ(gameStat, c.findsBefore);
+    if (c.waitForHint) {
+        game.advance(30.0);
+        ASSERT_TRUE(play->hintReady);
+        ASSERT_TRUE(play->hintBtn->isEnabled());
+    }
+    game.backend().audio().clearCalls();
+    const int score = currentScore;
+    const q2d::Vec2 held =
+        c.heldObject ? objectPoint(1, c.heldObject) : designPoint(c.heldButton.x, c.heldButton.y);
+
+    game.touchDown(held);
+    game.step();
+    game.key(q2d::KeyCode::Back);
+    game.step();
+    game.touchUp(held);
+    game.step();
+
+    EXPECT_TRUE(paused());
+    EXPECT_EQ(overlays<PausePopover>(play).size(), 1u);
+    EXPECT_TRUE(overlays<GameOverPopUp>(play).empty());
+    EXPECT_EQ(gameStat, c.findsBefore);
+    EXPECT_EQ(currentScore, score);
+    EXPECT_TRUE(effects(play, "Particles/Hint_ZT.plist").empty());
+    EXPECT_TRUE(game.audioCalls().empty());
+
+    // Resume: the level goes on, and what was held acts when tapped again.
+    tapResume();
+    ASSERT_FALSE(paused());
+    game.advance(1.0);
+    game.tap(held);
+    if (c.heldObject == 10) {
+        ASSERT_EQ(overlays<GameOverPopUp>(play).size(), 1u);
+        EXPECT_FALSE(paused());
+        // The overlay's animations run: the first star has flown in after a second.
+        game.advance(1.5);
+        EXPECT_GT(visibleDraws(game, "Final_Images/GameOverPopup/GOStar1.png"), 0);
+    } else if (c.heldObject) {
+        EXPECT_TRUE(play->objFound[c.heldObject - 1]);
+    } else if (c.waitForHint) {
+        EXPECT_EQ(effects(play, "Particles/Hint_ZT.plist").size(), 1u);
+    } else {
+        EXPECT_TRUE(paused());
+        EXPECT_EQ(overlays<PausePopover>(play).size(), 2u);
+    }
+}
+
+const HeldTarget kHeldTargets[] = {
+    {"TenthObject", 9, false, 10, {}},
+    {"WantedObject", 0, false, 2, {}},
+    {"PauseButton", 0, false, 0, {311, 40}},
+    {"ReadyHintButton", 0, true, 0, {967, 59}},
+};
+
+INSTANTIATE_TEST_SUITE_P(PauseAndKeys, HeldUnderPause, ::testing::ValuesIn(kHeldTargets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same with two fingers: one holds the tenth object while the other taps the pause button.
+TEST_F(PauseAndKeys, SecondFingerOnThePauseButtonCancelsTheHeldObject) {
+    for (int n = 1; n <= 9; ++n) {
+        game.tap(objectPoint(1, n));
+    }
+    game.touchDown(objectPoint(1, 10), 0);
+    game.step();
+    game.touchDown(designPoint(311, 40), 1);
+    game.step();
+    game.touchUp(designPoint(311, 40), 1);
+    game.step();
+    ASSERT_TRUE(paused());
+    game.touchUp(objectPoint(1, 10), 0);
+    game.step();
+    EXPECT_FALSE(play->objFound[9]);
+    EXPECT_EQ(gameStat, 9);
+    EXPECT_TRUE(overlays<GameOverPopUp>(play).empty());
+}
+
+// A back-key release while the pause button's overlay is shown adds no second overlay and
+// does not use up the one release that pauses.
+TEST_F(PauseAndKeys, BackKeyOverAShownPauseOverlayAddsNone) {
+    tapPause();
+    ASSERT_EQ(overlays<PausePopover>(play).size(), 1u);
+    game.key(q2d::KeyCode::Back);
+    EXPECT_EQ(overlays<PausePopover>(play).size(), 1u);
+
+    tapResume();
+    EXPECT_FALSE(paused());
+    game.step();
+    EXPECT_FALSE(game.drew("Final_Images/Popups/PausedTital.png"));
+    game.advance(1.0);
+    EXPECT_EQ(play->timeLabel->string(), "00:04");
+
+    // The first release that finds no overlay still pauses, once.
+    game.key(q2d::KeyCode::Back);
+    EXPECT_EQ(overlays<PausePopover>(play).size(), 2u);
+    EXPECT_TRUE(paused());
+    tapResume();
+    game.key(q2d::KeyCode::Back);
+    EXPECT_EQ(overlays<PausePopover>(play).size(), 2u);
+    EXPECT_FALSE(paused());
+}
+
 TEST_F(PauseAndKeys, PauseButtonFreezesClockAndMeterWithoutASound) {
     const int step = play->hintStep;
     tapPause();

@@ -318,6 +318,24 @@ TEST_F(LevelComplete, ShowsTheTimeAsTwoDigitMinutesAndSeconds) {
     }
 }
 
+// A perfect run that took just over an hour, played in real frames: the clock and the panel
+// read 60 minutes and some seconds, and the award is two stars, not three.
+TEST_F(LevelComplete, APerfectRunPastAnHourShowsItsMinutesAndEarnsTwoStars) {
+    startLevel(2);
+    ASSERT_EQ(play->elapsedSec, 1);
+    game.stepBy(3608.0);  // one long stall: the clock fires once for every second of it
+    game.advance(1.0);
+    EXPECT_EQ(play->elapsedSec, 3610);
+    EXPECT_EQ(play->timeLabel->string(), "60:10");
+    GameOverPopUp* over = playToTheEnd(game, play, 2);
+    ASSERT_NE(over, nullptr);
+    ASSERT_EQ(currentScore, 100);
+    EXPECT_EQ(currentMin, 60);
+    EXPECT_LE(currentSec, 30);
+    EXPECT_EQ(over->timeLabel->string().substr(0, 3), "60:");
+    EXPECT_EQ(game.setting("level2Star"), 2);
+}
+
 // --- the ways on --------------------------------------------------------------------------------
 
 enum class Leads { MainMenu, Gameplay, MoreGames };

@@ -175,11 +175,12 @@ TEST_F(Pause, RepeatedPauseAndResume) {
     EXPECT_TRUE(play->objFound[n - 1]);
 }
 
-// Two overlays at once (the pause button, then the first back key of the process): resume
-// empties only the overlay tapped, and the engine runs again although the lower one is shown.
+// Two overlays at once (the gameplay never stacks them, but an overlay must not count on being
+// alone): resume empties only the overlay tapped, and the engine runs again although the lower
+// one is shown.
 TEST_F(Pause, ResumeActsOnTheOverlayTapped) {
     pause();
-    game.key(q2d::KeyCode::Back);
+    play->addChild(PausePopover::createScene());
     const auto both = overlays<PausePopover>(play);
     ASSERT_EQ(both.size(), 2u);
     ASSERT_TRUE(paused());

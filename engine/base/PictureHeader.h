@@ -1,0 +1,27 @@
+#pragma once
+// The first look at a picture file, before any decoder sees it: the game's pictures are PNG
+// files, and a PNG states its size in its first chunk. Every texture loader and the asset check
+// use these bounds, so that what one accepts, all accept, and a picture too large to hold is
+// refused from its header instead of being decoded into memory first.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace q2d {
+
+struct PictureLimits {
+    static constexpr int kMaxSide = 8192;                        // pixels, either side
+    static constexpr int64_t kMaxPixels = int64_t{4096} * 4096;  // 64 MB once decoded
+    static constexpr size_t kMaxFileBytes = 64u << 20;
+
+    // True for a size within the bounds; otherwise false with the reason in `error`.
+    static bool allows(int64_t width, int64_t height, std::string& error);
+};
+
+// Reads the size from a PNG's signature and header chunk and checks it against PictureLimits.
+// False with a short reason for anything else: "not a PNG picture" (another format, or none),
+// a header cut short, a zero or too large size.
+bool readPictureSize(std::span<const uint8_t> bytes, int& width, int& height, std::string& error);
+
+}  // namespace q2d
