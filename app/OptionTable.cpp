@@ -18,6 +18,10 @@ std::string optionWord(const std::string& word) {
     return word.substr(0, word.find('='));
 }
 
+std::string unknownOption(const std::string& word) {
+    return "unknown option " + word;
+}
+
 std::string quoted(const std::string& value) {
     return "'" + (value.size() > 40 ? value.substr(0, 40) + "..." : value) + "'";
 }
@@ -96,16 +100,17 @@ std::optional<std::string> parseOptions(const OptionTable& table,
         const Option* o = byCode(code == '?' || code == ':' ? optopt : code);
         // getopt_long also takes an unambiguous abbreviation; only the whole name counts here.
         if (o && longForm && optionWord(word) != "--" + o->name) {
-            return "unknown option " + optionWord(word);
+            return unknownOption(optionWord(word));
         }
         if (code == '?') {
             if (o && longForm) {
                 return "--" + o->name + " takes no value";
             }
-            return "unknown option " + (longForm ? optionWord(word) : "-" + std::string(1, optopt));
+            const char letter[] = {'-', static_cast<char>(optopt), '\0'};
+            return unknownOption(longForm ? optionWord(word) : std::string(letter));
         }
         if (!o) {
-            return "unknown option " + word;
+            return unknownOption(word);
         }
         const std::string shownName = "--" + o->name;
         const std::string value = optarg && code != ':' ? optarg : "";
@@ -118,7 +123,7 @@ std::optional<std::string> parseOptions(const OptionTable& table,
         given.push_back(o);
     }
     if (optind < argc) {
-        return "unknown option " + words[static_cast<size_t>(optind)];
+        return unknownOption(words[static_cast<size_t>(optind)]);
     }
 
     for (const Option* o : given) {

@@ -18,6 +18,10 @@
 #ifndef QUILLORY_DEFAULT_ASSETS
 #define QUILLORY_DEFAULT_ASSETS "assets"
 #endif
+// Where an installed game's resource root is, seen from the folder of its executable.
+#ifndef QUILLORY_INSTALLED_ASSETS
+#define QUILLORY_INSTALLED_ASSETS "../share/quillory"
+#endif
 
 namespace {
 
@@ -30,7 +34,7 @@ std::string defaultAssets() {
     if (!ec) {
         const std::filesystem::path dir = exe.parent_path();
         for (const std::filesystem::path& root :
-             {dir.parent_path() / "share" / "quillory", dir / "assets"}) {
+             {(dir / QUILLORY_INSTALLED_ASSETS).lexically_normal(), dir / "assets"}) {
             if (std::filesystem::is_directory(root, ec))
                 return root.string();
         }
