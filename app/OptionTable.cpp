@@ -49,6 +49,7 @@ std::optional<std::string> parseOptions(const OptionTable& table,
     std::vector<std::string> words{table.program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& w : words) {
         argv.push_back(w.data());
     }
