@@ -1,5 +1,6 @@
 #pragma once
-// The desktop command line.
+// The game's command line: the desktop executable's options, and the web page's URL
+// parameters, which the page hands over as the same words (`--autoplay`, `1-10`, ...).
 
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@ struct CommandLine {
     bool fullscreen = false;
     bool headless = false;
     std::string dataDir;    // empty: the per-user preferences folder
-    std::string assetsDir;  // empty: the build's resource root
+    std::string assetsDir;  // empty: the installed or the build's resource root
     std::vector<int> autoplayLevels;
     int wrongTaps = 0;
     unsigned seed = 1;
@@ -21,9 +22,15 @@ struct CommandLine {
     bool version = false;
 };
 
-// Parses argv; on a mistake returns nullopt and says why in `error`.
+// The exit status for a mistake on the command line.
+inline constexpr int kCommandLineMistakeStatus = 2;
+
+// Parses the words after the program's name. On a mistake returns nullopt and says why in
+// `error`, in one line; the caller prints it with usageText() and exits with
+// kCommandLineMistakeStatus. Prints nothing and never exits by itself.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
 // "3", "1-10", "2,5", "1-3,7" -> levels in order; nullopt when malformed or outside 1..10.
 std::optional<std::vector<int>> parseLevelList(const std::string& text);
+// The help, written from the same table the parser reads.
 std::string usageText();

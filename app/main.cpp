@@ -18,20 +18,27 @@
 #ifndef QUILLORY_DEFAULT_ASSETS
 #define QUILLORY_DEFAULT_ASSETS "assets"
 #endif
+// Where an installed game's resource root is, seen from the folder of its executable.
+#ifndef QUILLORY_INSTALLED_ASSETS
+#define QUILLORY_INSTALLED_ASSETS "../share/quillory"
+#endif
 
 namespace {
 
-std::string executableDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : exe.parent_path().string();
-}
-
+// The resource root: an installed game's first (<prefix>/bin/quillory reads
+// <prefix>/share/quillory, wherever the prefix is), then assets beside the executable, then the
+// build's own.
 std::string defaultAssets() {
-    const std::string beside = executableDir() + "/assets";
     std::error_code ec;
-    if (std::filesystem::is_directory(beside, ec))
-        return beside;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path dir = exe.parent_path();
+        for (const std::filesystem::path& root :
+             {(dir / QUILLORY_INSTALLED_ASSETS).lexically_normal(), dir / "assets"}) {
+            if (std::filesystem::is_directory(root, ec))
+                return root.string();
+        }
+    }
     return QUILLORY_DEFAULT_ASSETS;
 }
 
@@ -54,7 +61,7 @@ int main(int argc, char** argv) {
     auto parsed = parseCommandLine(args, error);
     if (!parsed) {
         std::fprintf(stderr, "quillory: %s\n%s", error.c_str(), usageText().c_str());
-        return 2;
+        return kCommandLineMistakeStatus;
     }
     const CommandLine& cl = *parsed;
     if (cl.help) {
@@ -70,7 +77,7 @@ int main(int argc, char** argv) {
     if (!cl.assetsDir.empty() && !std::filesystem::is_directory(cl.assetsDir, assetsError)) {
         std::fprintf(stderr, "quillory: --assets wants a folder, not '%s'\n%s",
                      cl.assetsDir.c_str(), usageText().c_str());
-        return 2;
+        return kCommandLineMistakeStatus;
     }
     q2d::FileSystem::setResourceRoot(cl.assetsDir.empty() ? defaultAssets() : cl.assetsDir);
     if (cl.checkAssets)

@@ -10,7 +10,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmp3lame-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-color-emoji
-  clang libclang-rt-dev
+  # the Debian package and the checks of its menu entry and metainfo
+  dpkg-dev file desktop-file-utils appstream
+  # CI's second build (clang with its sanitizer runtimes) and its format and lint checks
+  clang libclang-rt-dev clang-format clang-tidy
 )
 
 missing=()

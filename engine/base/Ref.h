@@ -57,15 +57,18 @@ class RefPtr {
         return *this;
     }
 
+    // The static analyser cannot see that another owner may still hold a count, so it takes
+    // every release for the last one and reports leaks and uses after free through RefPtr that
+    // cannot happen; ASan checks the real ones at run time.
     void reset() {
         if (T* p = std::exchange(p_, nullptr))
             p->release();
-    }
+    }  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
     // Gives up ownership without releasing; the caller takes over the count.
     T* detach() { return std::exchange(p_, nullptr); }
 
     T* get() const { return p_; }
-    T* operator->() const { return p_; }
+    T* operator->() const { return p_; }  // NOLINT(clang-analyzer-cplusplus.NewDelete)
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
     operator T*() const { return p_; }

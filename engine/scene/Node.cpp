@@ -61,8 +61,7 @@ void Node::insertChild(RefPtr<Node> child, int z) {
     if (!child || child.get() == this)
         return;
     if (child->parent_) {
-        // A node has one parent: adding it elsewhere moves it.
-        RefPtr<Node> keep = child;
+        // A node has one parent: adding it elsewhere moves it (`child` keeps it alive meanwhile).
         child->removeFromParent(false);
     }
     child->parent_ = this;

@@ -15,7 +15,7 @@ bool MenuItemToggle::initWithItems(std::vector<RefPtr<MenuItem>> items, MenuCall
         return false;
     for (auto& i : items) {
         if (i)
-            items_.push_back(i);
+            items_.push_back(std::move(i));
     }
     index_ = 0;
     show();

@@ -3,10 +3,12 @@
 //
 //   assetgen --out <build>/assets --font .../LiberationSans-Regular.ttf
 //            --emoji .../NotoColorEmoji.ttf [--notice /usr/share/doc/<package>/copyright ...]
+//            [--icons <build>/icons]
 //
 // Everything is painted or synthesised from code and the two fonts, deterministically; nothing
 // is downloaded and nothing is cached outside the output folder. The licence notices of the
-// fonts are copied beside the assets, into licenses/<package>.txt.
+// fonts are copied beside the assets, into licenses/<package>.txt; the desktop icon, which the
+// game does not read, goes into a folder of its own for the install.
 
 #include <SDL_ttf.h>
 
@@ -25,7 +27,9 @@
 #include <vector>
 
 #include "app/AssetList.h"
+#include "app/OptionTable.h"
 #include "engine/render/PngEncoder.h"
+#include "tools/assetgen/AppIcon.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Items.h"
 #include "tools/assetgen/Levels.h"
@@ -44,77 +48,28 @@ struct Options {
     std::string font;
     std::string emoji;
     std::vector<std::string> notices;
+    std::string icons;
     int jobs = 0;
+    bool help = false;
 };
 
-const char* kUsage =
-    "usage: assetgen --out DIR --font FILE.ttf --emoji FILE.ttf [--notice FILE]... [--jobs N]\n"
-    "  Writes the game's pictures, sounds and particle definitions into DIR, copies the\n"
-    "  font to DIR/fonts/arial.ttf and each notice to DIR/licenses/<its folder's name>.txt.\n"
-    "  The hidden objects and the clutter around them come from the colour emoji font.\n";
-
-std::optional<Options> parseArgs(int argc, char** argv, std::string& error) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= argc) {
-                error = a + " needs a value";
-                return false;
-            }
-            into = argv[++i];
-            return true;
-        };
-        if (a == "--out") {
-            if (!value(o.out)) {
-                return std::nullopt;
-            }
-        } else if (a == "--font") {
-            if (!value(o.font)) {
-                return std::nullopt;
-            }
-        } else if (a == "--emoji") {
-            if (!value(o.emoji)) {
-                return std::nullopt;
-            }
-        } else if (a == "--notice") {
-            std::string n;
-            if (!value(n)) {
-                return std::nullopt;
-            }
-            o.notices.push_back(n);
-        } else if (a == "--jobs") {
-            std::string n;
-            if (!value(n)) {
-                return std::nullopt;
-            }
-            try {
-                o.jobs = std::stoi(n);
-            } catch (...) {
-                o.jobs = -1;
-            }
-            if (o.jobs < 1 || o.jobs > 64) {
-                error = "--jobs takes a number from 1 to 64";
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown argument '" + a + "'";
-            return std::nullopt;
-        }
-    }
-    if (o.out.empty()) {
-        error = "--out is required";
-        return std::nullopt;
-    }
-    if (o.font.empty()) {
-        error = "--font is required";
-        return std::nullopt;
-    }
-    if (o.emoji.empty()) {
-        error = "--emoji is required";
-        return std::nullopt;
-    }
-    return o;
+cli::OptionTable optionTable(Options& o) {
+    cli::OptionTable t;
+    t.program = "assetgen";
+    t.about =
+        "Writes the game's pictures, sounds and particle definitions into DIR, copies the font\n"
+        "to DIR/fonts/arial.ttf and each notice to DIR/licenses/<its folder's name>.txt. The\n"
+        "hidden objects and the clutter around them come from the colour emoji font.\n";
+    t.text("out", "DIR", "the resource root to write", o.out).mustBeGiven();
+    t.text("font", "FILE.ttf", "the game font", o.font).mustBeGiven();
+    t.text("emoji", "FILE.ttf", "the colour emoji font", o.emoji).mustBeGiven();
+    t.texts("notice", "FILE", "a font's licence notice to ship (again for each one)", o.notices);
+    t.text("icons", "DIR", "also the game's icon, as DIR/hicolor/<size>/apps/quillory.png",
+           o.icons);
+    t.number("jobs", "N", "painters at work at once (default: the cores, at most 8)", o.jobs, 1,
+             64);
+    t.flag("help", "print this help", o.help).enoughAlone();
+    return t;
 }
 
 class Output {
@@ -196,18 +151,17 @@ std::string levelFolder(int level) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
+    Options options;
+    const cli::OptionTable table = optionTable(options);
+    if (auto mistake = cli::parseOptions(table, {argv + 1, argv + argc})) {
+        std::fprintf(stderr, "assetgen: %s\n%s", mistake->c_str(), cli::helpText(table).c_str());
+        return cli::kMistakeStatus;
     }
-    std::string error;
-    const std::optional<Options> opt = parseArgs(argc, argv, error);
-    if (!opt) {
-        std::fprintf(stderr, "assetgen: %s\n%s", error.c_str(), kUsage);
-        return 2;
+    if (options.help) {
+        std::fputs(cli::helpText(table).c_str(), stdout);
+        return 0;
     }
+    const Options* opt = &options;
     const auto started = std::chrono::steady_clock::now();
 
     // The font first: without it there are no labels and no game font.
@@ -424,6 +378,19 @@ int main(int argc, char** argv) {
                     return "no particle definition is made for " + path;
                 }
                 return out.bytes(path, text.data(), text.size());
+            });
+        }
+        // The desktop icon in every size, when asked for: it is installed, not read by the game.
+        for (int size : opt->icons.empty() ? std::vector<int>{} : appIconSizes()) {
+            const std::string side = std::to_string(size);
+            const fs::path png =
+                fs::path(opt->icons) / "hicolor" / (side + "x" + side) / "apps" / "quillory.png";
+            fs::create_directories(png.parent_path(), ec);
+            first.push_back([png, size]() -> std::optional<std::string> {
+                if (!q2d::writePng(png.string(), appIcon(size).toImage())) {
+                    return "cannot write " + png.string();
+                }
+                return std::nullopt;
             });
         }
         errors = runJobs(first, threads);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/OptionTable.h"
 #include "engine/render/PngEncoder.h"
 #include "gameplay/LevelPositions.h"
 #include "tools/assetgen/Art.h"
@@ -30,10 +31,24 @@ using namespace assetgen;
 
 namespace {
 
-const char* kUsage =
-    "usage: review_sheet --assets DIR --out DIR [--level N]...\n"
-    "  Writes DIR/level_N.png: level N's scene with its objects in place, a key of their\n"
-    "  boxes and numbers, and its ten thumbnails. All ten levels when no --level is given.\n";
+struct Options {
+    std::string assets, out;
+    std::vector<int> levels;
+    bool help = false;
+};
+
+cli::OptionTable optionTable(Options& o) {
+    cli::OptionTable t;
+    t.program = "review_sheet";
+    t.about =
+        "Writes DIR/level_N.png: level N's scene with its objects in place, a key of their\n"
+        "boxes and numbers, and its ten thumbnails. All ten levels when no --level is given.\n";
+    t.text("assets", "DIR", "the resource root the game reads", o.assets).mustBeGiven();
+    t.text("out", "DIR", "where the sheets go", o.out).mustBeGiven();
+    t.numbers("level", "N", "a level to show (again for each one)", o.levels, 1, 10);
+    t.flag("help", "print this help", o.help).enoughAlone();
+    return t;
+}
 
 std::optional<Canvas> loadPicture(const std::string& path, std::string& error) {
     SDL_Surface* s = IMG_Load(path.c_str());
@@ -132,55 +147,26 @@ std::optional<std::string> writeSheet(int level, const std::string& assets, cons
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string assets, out;
-    std::vector<int> levels;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (i + 1 >= argc || (a != "--assets" && a != "--out" && a != "--level")) {
-            std::fprintf(stderr, "review_sheet: unknown or incomplete argument '%s'\n%s", a.c_str(),
-                         kUsage);
-            return 2;
-        }
-        const std::string v = argv[++i];
-        if (a == "--assets") {
-            assets = v;
-        } else if (a == "--out") {
-            out = v;
-        } else {
-            int n = 0;
-            try {
-                size_t used = 0;
-                n = std::stoi(v, &used);
-                if (used != v.size()) {
-                    n = 0;
-                }
-            } catch (...) {
-                n = 0;
-            }
-            if (n < 1 || n > 10) {
-                std::fprintf(stderr, "review_sheet: --level takes a level from 1 to 10\n");
-                return 2;
-            }
-            levels.push_back(n);
-        }
+    Options o;
+    const cli::OptionTable table = optionTable(o);
+    if (auto mistake = cli::parseOptions(table, {argv + 1, argv + argc})) {
+        std::fprintf(stderr, "review_sheet: %s\n%s", mistake->c_str(),
+                     cli::helpText(table).c_str());
+        return cli::kMistakeStatus;
     }
-    if (assets.empty() || out.empty()) {
-        std::fprintf(stderr, "review_sheet: --assets and --out are required\n%s", kUsage);
-        return 2;
+    if (o.help) {
+        std::fputs(cli::helpText(table).c_str(), stdout);
+        return 0;
     }
-    if (levels.empty()) {
+    if (o.levels.empty()) {
         for (int n = 1; n <= 10; ++n) {
-            levels.push_back(n);
+            o.levels.push_back(n);
         }
     }
     std::error_code ec;
-    fs::create_directories(out, ec);
+    fs::create_directories(o.out, ec);
     if (ec) {
-        std::fprintf(stderr, "review_sheet: cannot create '%s': %s\n", out.c_str(),
+        std::fprintf(stderr, "review_sheet: cannot create '%s': %s\n", o.out.c_str(),
                      ec.message().c_str());
         return 1;
     }
@@ -190,9 +176,9 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     {
-        Fonts fonts(assets + "/fonts/arial.ttf");
-        for (int level : levels) {
-            if (auto e = writeSheet(level, assets, out, fonts)) {
+        Fonts fonts(o.assets + "/fonts/arial.ttf");
+        for (int level : o.levels) {
+            if (auto e = writeSheet(level, o.assets, o.out, fonts)) {
                 std::fprintf(stderr, "review_sheet: %s\n", e->c_str());
                 status = 1;
             }

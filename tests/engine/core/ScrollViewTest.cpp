@@ -15,7 +15,7 @@ namespace q2d {
 namespace {
 
 class ScrollViewTest : public ::testing::Test {
-protected:
+  protected:
     test::PictureFolder pics;
     std::unique_ptr<Harness> h;
     RefPtr<Scene> scene;
@@ -82,7 +82,8 @@ TEST_F(ScrollViewTest, BouncesBackAtBothEnds) {
     h->advance(2.0);
     EXPECT_FLOAT_EQ(view->contentOffset().x, 0.0f);
 
-    for (int i = 0; i < 3; ++i) h->drag({900, 300}, {100, 300}, 10);  // past the right end
+    for (int i = 0; i < 3; ++i)
+        h->drag({900, 300}, {100, 300}, 10);  // past the right end
     h->advance(3.0);
     EXPECT_FLOAT_EQ(view->contentOffset().x, view->minOffset().x);
     EXPECT_FLOAT_EQ(view->minOffset().x, 1024.0f - 2000.0f);

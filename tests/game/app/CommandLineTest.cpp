@@ -43,6 +43,18 @@ TEST(CommandLine, OptionsAndTheirMistakes) {
     EXPECT_EQ(ok->height, 768);
     EXPECT_EQ(ok->dataDir, "/tmp/q");
 
+    // The same with every value written after '=', and -h for --help.
+    auto joined = parseCommandLine({"--headless", "--autoplay=2,5", "--wrong-taps=3", "--seed=9",
+                                    "--size=1280x768", "--data-dir=/tmp/q", "-h"},
+                                   error);
+    ASSERT_TRUE(joined) << error;
+    EXPECT_EQ(joined->autoplayLevels, ok->autoplayLevels);
+    EXPECT_EQ(joined->wrongTaps, 3);
+    EXPECT_EQ(joined->seed, 9u);
+    EXPECT_EQ(joined->width, 1280);
+    EXPECT_EQ(joined->dataDir, "/tmp/q");
+    EXPECT_TRUE(joined->help);
+
     const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
         {{"--autoplay", "3"}, "--autoplay needs --headless"},
         {{"--headless", "--screenshot-dir", "/tmp/s"}, "--screenshot-dir needs --autoplay"},
@@ -59,6 +71,16 @@ TEST(CommandLine, OptionsAndTheirMistakes) {
         {{"--headless", "--seed", "2"}, "--seed needs --autoplay"},
         {{"--size", std::string(500, '9')}, "..."},
         {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--size=12x"},
+         "--size wants WIDTHxHEIGHT with each side from 64 to 16384 (such as "
+         "1280x768), not '12x'"},
+        {{"--data-dir="}, "--data-dir needs a value"},
+        {{"--assets=--headless"}, "--assets needs a value"},
+        {{"--head"}, "unknown option --head"},
+        {{"--check=x"}, "unknown option --check"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"3"}, "unknown option 3"},
+        {{"-x"}, "unknown option -x"},
     };
     for (const auto& [args, message] : bad) {
         SCOPED_TRACE(message);
