@@ -14,6 +14,7 @@
 #include "gameplay/LevelPositions.h"
 #include "overlays/GameOverPopUp.h"
 #include "overlays/PausePopover.h"
+#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/SceneWithLayer.h"
@@ -27,28 +28,10 @@ namespace {
 // never dereferenced (the overlay it points at may be long gone).
 q2d::Scene* g_pauseOverlaySlot = nullptr;
 
-constexpr const char* kFont = "fonts/arial.ttf";
-constexpr const char* kHintFull = "Final_Images/Gameplay/ui/HintsBtn/HintsBtn_60.png";
-constexpr const char* kHintEmpty = "Final_Images/Gameplay/ui/HintsBtn/HintsBtn_1.png";
 constexpr const char* kSlotTags[4] = {"1", "2", "3", "4"};
-constexpr const char* kSuffixes[10] = {"1.png", "2.png", "3.png", "4.png", "5.png",
-                                       "6.png", "7.png", "8.png", "9.png", "10.png"};
 
 // Tray slots in design units.
 constexpr q2d::Vec2 kSlotDesign[4] = {{453, 40}, {562, 40}, {668, 40}, {778, 40}};
-
-// "%i" templates with the level number in both places.
-std::string levelPath(const char* format, int level) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, level, level);
-    return buf;
-}
-
-std::string joined(const std::string& prefix, const char* suffix) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%s%s", prefix.c_str(), suffix);
-    return buf;
-}
 
 }  // namespace
 
@@ -79,9 +62,9 @@ bool GamePlayScene::init() {
 }
 
 void GamePlayScene::objectNameandThumbPos() {
-    thumbPrefix = levelPath("Final_Images/Gameplay/level_%i/Level_%i_Thumb_", currentLevel);
-    btnPrefix = levelPath("Final_Images/Gameplay/level_%i/Level_%i_Btn_", currentLevel);
-    bgImage = levelPath("Final_Images/Gameplay/level_%i/Level_%i_BG.png", currentLevel);
+    thumbPrefix = assets::levelThumbnailPrefix(currentLevel);
+    btnPrefix = assets::levelObjectPrefix(currentLevel);
+    bgImage = assets::levelBackground(currentLevel);
     for (int k = 0; k < 4; ++k) {
         slotPos[k] = designPoint(kSlotDesign[k].x, kSlotDesign[k].y);
     }
@@ -92,14 +75,16 @@ void GamePlayScene::makeUI() {
     const float half = designScale() * 0.5f;
 
     const q2d::Vec2 pausePos = designPoint(311, 40);
-    auto pause =
-        helper->nodeButtonS("Final_Images/Gameplay/ui/PauseBtn.png", half, pausePos.x, pausePos.y,
-                            [this](q2d::MenuItem* sender) { pauseBtnPressed(sender); });
+    auto pause = helper->nodeButtonS(assets::kPauseButton, half, pausePos.x, pausePos.y,
+                                     [this](q2d::MenuItem* sender) { pauseBtnPressed(sender); });
     pauseBtn = pause.get();
 
     const q2d::Vec2 hintPos = designPoint(967, 59);
-    auto hint = helper->nodeButtonMS(kHintFull, kHintEmpty, kHintFull, half, hintPos.x, hintPos.y,
-                                     [this](q2d::MenuItem* sender) { hintBtnPressed(sender); });
+    const std::string full = assets::hintMeter(assets::kHintMeterSteps);
+    const std::string empty = assets::hintMeter(1);
+    auto hint =
+        helper->nodeButtonMS(full.c_str(), empty.c_str(), full.c_str(), half, hintPos.x, hintPos.y,
+                             [this](q2d::MenuItem* sender) { hintBtnPressed(sender); });
     hintBtn = hint.get();
 
     auto menu = q2d::Menu::createWithItems({hint, pause});
@@ -108,20 +93,20 @@ void GamePlayScene::makeUI() {
     menu->setContentSize(visibleSize());
     addChild(menu, 0);
 
-    auto meter = q2d::Sprite::create(kHintEmpty);
+    auto meter = q2d::Sprite::create(empty);
     meter->setPosition(hintPos);
     meter->setScale(half);
     hintMeter = meter.get();
     addChild(meter, 0);
 
     const float fontSize = designScale() * 0.5f * 30;
-    auto time = q2d::Label::create("00:00", kFont, fontSize);
+    auto time = q2d::Label::create("00:00", assets::kGameFont, fontSize);
     time->setPosition(designPoint(167, 94));
     time->setColor({255, 255, 255});
     timeLabel = time.get();
     addChild(time, 0);
 
-    auto score = q2d::Label::create("0", kFont, fontSize);
+    auto score = q2d::Label::create("0", assets::kGameFont, fontSize);
     score->setPosition(designPoint(167, 37));
     score->setColor({255, 255, 255});
     scoreLabel = score.get();
@@ -218,7 +203,7 @@ void GamePlayScene::buildLevel(const q2d::Vec2 (&positions)[10]) {
     // The same picture pressed, released or disabled: an object never gives itself away.
     std::vector<q2d::RefPtr<q2d::MenuItem>> items;
     for (int i = 0; i < 10; ++i) {
-        btnImages[i] = joined(btnPrefix, kSuffixes[i]);
+        btnImages[i] = assets::levelObject(currentLevel, i + 1);
         const q2d::Vec2 p = designPoint(positions[i].x, positions[i].y);
         const char* image = btnImages[i].c_str();
         const Handler handler = kHandlers[i];
@@ -235,7 +220,7 @@ void GamePlayScene::buildLevel(const q2d::Vec2 (&positions)[10]) {
     addChild(menu, 0);
 
     for (int i = 0; i < 10; ++i) {
-        thumbImages[i] = joined(thumbPrefix, kSuffixes[i]);
+        thumbImages[i] = assets::levelThumbnail(currentLevel, i + 1);
     }
     // Objects 1 to 4 start wanted, in the tray.
     for (int k = 0; k < 4; ++k) {
@@ -434,7 +419,7 @@ void GamePlayScene::assignPosToObject(q2d::Sprite* thumbnail) {
 }
 
 void GamePlayScene::objectSelected(q2d::MenuItemSprite* button, q2d::Sprite* thumbnail) {
-    auto sparkle = q2d::ParticleSystem::create("Particles/TouchParticle.plist");
+    auto sparkle = q2d::ParticleSystem::create(assets::kFindEffect);
     sparkle->setPosition(button->position());
     addChild(sparkle);
 
@@ -452,7 +437,7 @@ void GamePlayScene::objectSelected(q2d::MenuItemSprite* button, q2d::Sprite* thu
 namespace {
 // The floating "+10" / "-5": rises 15 points, then fades out, and stays in the layer.
 void floatScore(q2d::Node* layer, q2d::Vec2 p, const char* text, q2d::Color3B color) {
-    auto label = q2d::Label::create(text, kFont, designScale() * 0.5f * 30);
+    auto label = q2d::Label::create(text, assets::kGameFont, designScale() * 0.5f * 30);
     label->setPosition(p);
     label->setColor(color);
     label->runAction(q2d::Sequence::create(
@@ -514,11 +499,9 @@ void GamePlayScene::hintTimeCalculator(float) {
     hintBtn->setEnabled(false);
     hintMeter->setVisible(true);
     hintStep += 1;
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "Final_Images/Gameplay/ui/HintsBtn/HintsBtn_%i.png", hintStep);
-    hintImage = buf;
+    hintImage = assets::hintMeter(hintStep);
     hintMeter->setTexture(hintImage);
-    if (hintStep == 60) {
+    if (hintStep == assets::kHintMeterSteps) {
         hintReady = true;
         hintBtn->setEnabled(true);
         hintMeter->setVisible(false);
@@ -547,10 +530,10 @@ void GamePlayScene::showHint() {
 }
 
 void GamePlayScene::showHintAtObject(q2d::MenuItem* button) {
-    auto glow = q2d::ParticleSystem::create("Particles/Hint_ZT.plist");
+    auto glow = q2d::ParticleSystem::create(assets::kHintGlowEffect);
     addChild(glow);
     glow->setPosition(button->position());
-    auto sparks = q2d::ParticleSystem::create("Particles/Hint_ZT_.plist");
+    auto sparks = q2d::ParticleSystem::create(assets::kHintSparkEffect);
     sparks->setPosition(button->position());
     addChild(sparks);
 }

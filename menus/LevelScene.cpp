@@ -1,7 +1,5 @@
 #include "menus/LevelScene.h"
 
-#include <cstdio>
-
 #include "audio/ZTAudioManager.h"
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
@@ -11,19 +9,15 @@
 #include "engine/ui/Menu.h"
 #include "gameplay/GamePlayScene.h"
 #include "menus/MainScene.h"
+#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
+#include "shell/SavedProgress.h"
 #include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
-constexpr const char* kBackground = "Final_Images/Common/BG.png";
-constexpr const char* kTitle = "Final_Images/LevelScene/SelectlevelTitle.png";
-constexpr const char* kBackImage = "Final_Images/Common/BackBtn.png";
-constexpr const char* kNoStarImage = "Final_Images/LevelScene/0Star.png";
-constexpr const char* kHintText = "Swipe Left/Right";
-constexpr const char* kFont = "fonts/arial.ttf";
 constexpr double kLevelFadeSeconds = 2.0;
 
 using Handler = void (LevelScene::*)(q2d::MenuItem*);
@@ -33,12 +27,6 @@ constexpr Handler kLevelHandlers[LevelScene::kLevelCount] = {
     &LevelScene::level7BtnPressed,  &LevelScene::level8BtnPressed, &LevelScene::level9BtnPressed,
     &LevelScene::level10BtnPressed,
 };
-
-std::string levelButtonImage(int level) {
-    char path[64];
-    std::snprintf(path, sizeof path, "Final_Images/LevelScene/Level%iBtn.png", level);
-    return path;
-}
 
 // Level n sits in column (n + 1) / 2 of five; odd levels in the top row, even ones below.
 q2d::Vec2 levelButtonPosition(int level, q2d::Size strip) {
@@ -71,16 +59,16 @@ bool LevelScene::init() {
 void LevelScene::makeUI() {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
 
-    addFullScreenPicture(*this, kBackground);
+    addFullScreenPicture(*this, assets::kPlainBackground);
 
-    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(kTitle);
+    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(assets::kLevelSelectTitle);
     title->setPosition(designPoint(512, 700));
     title->setScale(designScale() * 1);
     addChild(title);
 
     const q2d::Vec2 backPos = designPoint(100, 700);
     q2d::RefPtr<q2d::MenuItemSprite> back =
-        helper->nodeButtonS(kBackImage, designScale() * 1, backPos.x, backPos.y,
+        helper->nodeButtonS(assets::kBackButton, designScale() * 1, backPos.x, backPos.y,
                             [this](q2d::MenuItem* sender) { backBtnPressed(sender); });
     backBtn = back.get();
     q2d::RefPtr<q2d::Menu> backMenu = q2d::Menu::createWithItems({back});
@@ -99,7 +87,7 @@ void LevelScene::makeUI() {
         const q2d::Vec2 pos = levelButtonPosition(n, stripSize);
         const Handler handler = kLevelHandlers[n - 1];
         q2d::RefPtr<q2d::MenuItemSprite> item = helper->nodeButtonS(
-            levelButtonImage(n).c_str(), designScale() * 1, pos.x, pos.y,
+            assets::levelSelectButton(n).c_str(), designScale() * 1, pos.x, pos.y,
             [this, handler](q2d::MenuItem* sender) { (this->*handler)(sender); });
         levelBtns[n - 1] = item.get();
         items.push_back(item);
@@ -116,7 +104,8 @@ void LevelScene::makeStar() {
     std::array<q2d::RefPtr<q2d::Sprite>, kLevelCount> stars;
     for (int n = 1; n <= kLevelCount; ++n) {
         const q2d::Vec2 pos = levelBtns[n - 1]->position();
-        stars[n - 1] = helper->spriteNode(kNoStarImage, designScale() * 1, pos.x, pos.y);
+        stars[n - 1] =
+            helper->spriteNode(assets::levelStars(0).c_str(), designScale() * 1, pos.x, pos.y);
         starImages[n - 1] = stars[n - 1].get();
     }
     for (auto& star : stars) {
@@ -147,7 +136,8 @@ void LevelScene::makeScrollView() {
 }
 
 void LevelScene::showInstruction() {
-    q2d::RefPtr<q2d::Label> hint = q2d::Label::create(kHintText, kFont, designScale() * 40);
+    q2d::RefPtr<q2d::Label> hint =
+        q2d::Label::create(assets::kSwipeHintText, assets::kGameFont, designScale() * 40);
     hint->setPosition(designPoint(512, 350));
     hint->setColor(q2d::Color3B::white());
     hint->setOpacity(0);
@@ -161,19 +151,12 @@ void LevelScene::showInstruction() {
 }
 
 std::string LevelScene::StarImageforStar(int stars) {
-    if (stars < 1 || stars > 3) {
-        return kNoStarImage;
-    }
-    char path[64];
-    std::snprintf(path, sizeof path, "Final_Images/LevelScene/%iStar.png", stars);
-    return path;
+    return assets::levelStars(stars < 1 || stars > 3 ? 0 : stars);
 }
 
 int LevelScene::starForLevel(int level) {
-    char key[32];
-    std::snprintf(key, sizeof key, "level%iStar", level);
     // A count outside 0..3 from a damaged file reads as the nearest valid one.
-    return q2d::SettingsStore::getInstance().getIntegerInRange(key, 0, 3);
+    return q2d::SettingsStore::getInstance().getIntegerInRange(levelStarKey(level), 0, 3);
 }
 
 void LevelScene::loadLevel() {

@@ -13,10 +13,11 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/ScrollView.h"
+#include "shell/AssetCatalogue.h"
 
 class LevelScene : public q2d::Layer {
   public:
-    static constexpr int kLevelCount = 10;
+    static constexpr int kLevelCount = assets::kLevelCount;
 
     // A new scene holding one new level-select layer.
     static q2d::RefPtr<q2d::Scene> createScene();

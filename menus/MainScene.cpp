@@ -7,6 +7,7 @@
 #include "engine/ui/Menu.h"
 #include "menus/LevelScene.h"
 #include "menus/MoreGamesScene.h"
+#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/SceneWithLayer.h"
@@ -14,15 +15,7 @@
 #include "shell/ZTResourceHelper.h"
 
 namespace {
-constexpr const char* kBackground = "Final_Images/Mainscreen/MainScreenBG.png";
-constexpr const char* kTitle = "Final_Images/Mainscreen/MainScreenTital.png";
-constexpr const char* kPlayImage = "Final_Images/Mainscreen/playbtn.png";
-constexpr const char* kMoreImage = "Final_Images/Mainscreen/morebtn.png";
-// The toggle shows the picture ending in "Off" while the sound is on (state 0), and the one
-// ending in "On" while it is off (state 1).
-constexpr const char* kSoundOnStateImage = "Final_Images/Mainscreen/SoundBtnOff.png";
-constexpr const char* kSoundOffStateImage = "Final_Images/Mainscreen/SoundBtnOn.png";
-constexpr size_t kSoundOn = 0;
+// The sound switch's states: 0 while the sound is on, 1 while it is off.
 constexpr size_t kSoundOff = 1;
 }  // namespace
 
@@ -49,9 +42,9 @@ bool MainScene::init() {
 void MainScene::makeUI() {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
 
-    addFullScreenPicture(*this, kBackground);
+    addFullScreenPicture(*this, assets::kMainMenuBackground);
 
-    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(kTitle);
+    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(assets::kMainMenuTitle);
     const q2d::Vec2 titlePos = designPoint(305, 240);
     title->setPosition(titlePos);
     title->setScale(designScale() * 1);
@@ -59,21 +52,23 @@ void MainScene::makeUI() {
 
     const q2d::Vec2 playPos = designPoint(755, 302);
     q2d::RefPtr<q2d::MenuItemSprite> play =
-        helper->nodeButtonS(kPlayImage, designScale() * 1, playPos.x, playPos.y,
+        helper->nodeButtonS(assets::kPlayButton, designScale() * 1, playPos.x, playPos.y,
                             [this](q2d::MenuItem* sender) { playBtnPressed(sender); });
     playBtn = play.get();
 
     const q2d::Vec2 morePos = designPoint(755, 210);
     q2d::RefPtr<q2d::MenuItemSprite> more =
-        helper->nodeButtonS(kMoreImage, designScale() * 1, morePos.x, morePos.y,
+        helper->nodeButtonS(assets::kMoreGamesButton, designScale() * 1, morePos.x, morePos.y,
                             [this](q2d::MenuItem* sender) { moreBtnPressed(sender); });
     moreBtn = more.get();
 
     const q2d::Vec2 soundPos = designPoint(60, 715);
-    q2d::RefPtr<q2d::MenuItemSprite> offStateButton = helper->nodeButtonS(
-        kSoundOffStateImage, designScale() * 1, soundPos.x, soundPos.y, [](q2d::MenuItem*) {});
-    q2d::RefPtr<q2d::MenuItemSprite> onStateButton = helper->nodeButtonS(
-        kSoundOnStateImage, designScale() * 1, soundPos.x, soundPos.y, [](q2d::MenuItem*) {});
+    q2d::RefPtr<q2d::MenuItemSprite> offStateButton =
+        helper->nodeButtonS(assets::kSoundSwitchWhileOff, designScale() * 1, soundPos.x, soundPos.y,
+                            [](q2d::MenuItem*) {});
+    q2d::RefPtr<q2d::MenuItemSprite> onStateButton =
+        helper->nodeButtonS(assets::kSoundSwitchWhileOn, designScale() * 1, soundPos.x, soundPos.y,
+                            [](q2d::MenuItem*) {});
     q2d::RefPtr<q2d::MenuItemToggle> toggle =
         q2d::MenuItemToggle::create({onStateButton, offStateButton},
                                     [this](q2d::MenuItem* sender) { soundBtnPressed(sender); });

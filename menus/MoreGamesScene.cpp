@@ -1,23 +1,16 @@
 #include "menus/MoreGamesScene.h"
 
-#include <cstdio>
-
 #include "audio/ZTAudioManager.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "menus/MainScene.h"
+#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
-constexpr const char* kBackground = "Final_Images/Common/BG.png";
-constexpr const char* kTitle = "Final_Images/MoreGames/MoreGamesTital.png";
-constexpr const char* kBackImage = "Final_Images/Common/BackBtn.png";
-constexpr const char* kPromoImageBase = "Final_Images/AndroidGameAssets/And_GOMoreGames";
-constexpr const char* kPromoImageSuffix[MoreGamesScene::kGameCount] = {"1.png", "2.png", "3.png"};
-
 using Handler = void (MoreGamesScene::*)(q2d::MenuItem*);
 constexpr Handler kGameHandlers[MoreGamesScene::kGameCount] = {
     &MoreGamesScene::moreGames1Pressed,
@@ -47,16 +40,16 @@ void MoreGamesScene::makeUI() {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
     const q2d::Size vs = visibleSize();
 
-    addFullScreenPicture(*this, kBackground);
+    addFullScreenPicture(*this, assets::kPlainBackground);
 
-    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(kTitle);
+    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(assets::kMoreGamesTitle);
     title->setPosition(designPoint(512, 700));
     title->setScale(designScale() * 1);
     addChild(title);
 
     const q2d::Vec2 backPos = designPoint(60, 700);
     q2d::RefPtr<q2d::MenuItemSprite> back =
-        helper->nodeButtonS(kBackImage, designScale() * 1, backPos.x, backPos.y,
+        helper->nodeButtonS(assets::kBackButton, designScale() * 1, backPos.x, backPos.y,
                             [this](q2d::MenuItem* sender) { backBtnPressed(sender); });
     q2d::RefPtr<q2d::Menu> backMenu = q2d::Menu::createWithItems({back});
     backMenu->setContentSize(vs);
@@ -103,9 +96,7 @@ void MoreGamesScene::makeUI() {
 
 void MoreGamesScene::makeButtonImg() {
     for (int i = 0; i < kGameCount; ++i) {
-        char path[128];
-        std::snprintf(path, sizeof path, "%s%s", kPromoImageBase, kPromoImageSuffix[i]);
-        buttonImages[i] = path;
+        buttonImages[i] = assets::promoPoster(i + 1);
     }
 }
 

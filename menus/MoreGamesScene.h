@@ -11,6 +11,7 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/ScrollView.h"
+#include "shell/AssetCatalogue.h"
 
 // Configuration: the store pages of the three promoted games, button 1 to 3.
 namespace more_games_config {
@@ -24,7 +25,7 @@ inline constexpr const char* kStoreLink3 =
 
 class MoreGamesScene : public q2d::Layer {
   public:
-    static constexpr int kGameCount = 3;
+    static constexpr int kGameCount = assets::kPromotedGames;
 
     // A new scene holding one new more-games layer.
     static q2d::RefPtr<q2d::Scene> createScene();

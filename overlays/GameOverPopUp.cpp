@@ -11,23 +11,15 @@
 #include "gameplay/GamePlayScene.h"
 #include "menus/MainScene.h"
 #include "menus/MoreGamesScene.h"
+#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
+#include "shell/SavedProgress.h"
 #include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
-constexpr const char* kDimmer = "Final_Images/Common/darkBG.png";
-constexpr const char* kPanel = "Final_Images/GameOverPopup/LevelCompleteBG.png";
-constexpr const char* kBackImage = "Final_Images/GameOverPopup/backGameBtn.png";
-constexpr const char* kNextImage = "Final_Images/GameOverPopup/NextLevelBtn.png";
-constexpr const char* kRestartImage = "Final_Images/GameOverPopup/restartBtn.png";
-constexpr const char* kStarImages[3] = {"Final_Images/GameOverPopup/GOStar1.png",
-                                        "Final_Images/GameOverPopup/GOStar2.png",
-                                        "Final_Images/GameOverPopup/GOStar3.png"};
-constexpr const char* kFont = "fonts/arial.ttf";
-
 constexpr float kCountStepSeconds = 0.02f;
 // Star k starts its flight kStarDelay x k seconds after the entry; each flight lasts
 // kStarFlight seconds.
@@ -37,13 +29,7 @@ constexpr double kStarFlight = 0.5;
 constexpr float kStarStartScale = 0.1f;
 
 constexpr int kFirstLevel = 1;
-constexpr int kLastLevel = 10;
-
-std::string starKey(int level) {
-    char key[32];
-    std::snprintf(key, sizeof key, "level%iStar", level);
-    return key;
-}
+constexpr int kLastLevel = assets::kLevelCount;
 
 std::string clockText(int minutes, int seconds) {
     char text[32];
@@ -79,7 +65,7 @@ void GameOverPopUp::makeUI() {
     // The dimmer, alone in its menu beneath everything: it takes the touches that miss the
     // three buttons, so nothing of the finished level can be touched any more.
     q2d::RefPtr<q2d::MenuItemSprite> dimmer =
-        helper->nodeButtonS(kDimmer, vs.height, vs.width * 0.5f, vs.height * 0.5f,
+        helper->nodeButtonS(assets::kDimmer, vs.height, vs.width * 0.5f, vs.height * 0.5f,
                             [this](q2d::MenuItem* sender) { touchStopperPressed(sender); });
     touchStopperBtn = dimmer.get();
     q2d::RefPtr<q2d::Menu> dimmerMenu = q2d::Menu::createWithItems({dimmer});
@@ -87,7 +73,7 @@ void GameOverPopUp::makeUI() {
     dimmerMenu->setPosition(0, 0);
     addChild(dimmerMenu);
 
-    q2d::RefPtr<q2d::Sprite> panelSprite = q2d::Sprite::create(kPanel);
+    q2d::RefPtr<q2d::Sprite> panelSprite = q2d::Sprite::create(assets::kLevelCompletePanel);
     panelSprite->setPosition(designPoint(512, 409));
     panelSprite->setScale(designScale() * 1);
     panel = panelSprite.get();
@@ -95,17 +81,17 @@ void GameOverPopUp::makeUI() {
 
     const q2d::Vec2 backPos = designPoint(390, 258);
     q2d::RefPtr<q2d::MenuItemSprite> back =
-        helper->nodeButtonS(kBackImage, designScale() * 1, backPos.x, backPos.y,
-                            [this](q2d::MenuItem* sender) { backBtnPressed(sender); });
+        helper->nodeButtonS(assets::kLevelCompleteBackButton, designScale() * 1, backPos.x,
+                            backPos.y, [this](q2d::MenuItem* sender) { backBtnPressed(sender); });
     backBtn = back.get();
     const q2d::Vec2 nextPos = designPoint(641, 258);
     q2d::RefPtr<q2d::MenuItemSprite> next =
-        helper->nodeButtonS(kNextImage, designScale() * 1, nextPos.x, nextPos.y,
+        helper->nodeButtonS(assets::kNextLevelButton, designScale() * 1, nextPos.x, nextPos.y,
                             [this](q2d::MenuItem* sender) { nextBtnPressed(sender); });
     nextBtn = next.get();
     const q2d::Vec2 restartPos = designPoint(510, 238);
     q2d::RefPtr<q2d::MenuItemSprite> restart =
-        helper->nodeButtonS(kRestartImage, designScale() * 1, restartPos.x, restartPos.y,
+        helper->nodeButtonS(assets::kRestartButton, designScale() * 1, restartPos.x, restartPos.y,
                             [this](q2d::MenuItem* sender) { restartBtnPressed(sender); });
     restartBtn = restart.get();
     q2d::RefPtr<q2d::Menu> buttons = q2d::Menu::createWithItems({back, next, restart});
@@ -119,7 +105,7 @@ void GameOverPopUp::makeUI() {
 
     q2d::Sprite** stars[3] = {&star1, &star2, &star3};
     for (int i = 0; i < 3; ++i) {
-        q2d::RefPtr<q2d::Sprite> star = q2d::Sprite::create(kStarImages[i]);
+        q2d::RefPtr<q2d::Sprite> star = q2d::Sprite::create(assets::awardStar(i + 1));
         star->setPosition(designPoint(512, 400));
         star->setScale(kStarStartScale);
         star->setCascadeOpacityEnabled(true);
@@ -128,14 +114,14 @@ void GameOverPopUp::makeUI() {
         addChild(star);
     }
 
-    q2d::RefPtr<q2d::Label> score = q2d::Label::create("0", kFont, designScale() * 40);
+    q2d::RefPtr<q2d::Label> score = q2d::Label::create("0", assets::kGameFont, designScale() * 40);
     score->setPosition(designPoint(413, 355));
     score->setColor(q2d::Color3B::black());
     scoreLabel = score.get();
     addChild(score);
 
-    q2d::RefPtr<q2d::Label> time =
-        q2d::Label::create(clockText(currentMin, currentSec), kFont, designScale() * 40);
+    q2d::RefPtr<q2d::Label> time = q2d::Label::create(clockText(currentMin, currentSec),
+                                                      assets::kGameFont, designScale() * 40);
     time->setPosition(designPoint(642, 355));
     time->setColor(q2d::Color3B::black());
     timeLabel = time.get();
@@ -209,7 +195,7 @@ void GameOverPopUp::showStar3() {
 
 void GameOverPopUp::saveStarofCurrentLevel(int stars) {
     q2d::SettingsStore& store = q2d::SettingsStore::getInstance();
-    const std::string key = starKey(currentLevel);
+    const std::string key = levelStarKey(currentLevel);
     // The best count of a level never goes down, not even against another copy of the game
     // saving meanwhile; an equal one is written (and flushed) again. A count outside 0..3 from
     // a damaged file reads as the nearest valid one.

@@ -6,15 +6,12 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "menus/MainScene.h"
+#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/SceneWithLayer.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
-constexpr const char* kDimmer = "Final_Images/Common/darkBG.png";
-constexpr const char* kTitle = "Final_Images/Popups/PausedTital.png";
-constexpr const char* kResumeImage = "Final_Images/Popups/ResumeBtn.png";
-constexpr const char* kHomeImage = "Final_Images/Popups/HomeBtn.png";
 // The way home fades for one second, like every other change of screen.
 constexpr double kHomeFadeSeconds = 1.0;
 }  // namespace
@@ -40,20 +37,20 @@ void PausePopover::makeUI() {
     // The dimmer is a tiny dark picture stretched by the visible height: it covers the screen
     // and takes every touch that misses the two buttons.
     q2d::RefPtr<q2d::MenuItemSprite> dimmer =
-        helper->nodeButtonS(kDimmer, vs.height, vs.width * 0.5f, vs.height * 0.5f,
+        helper->nodeButtonS(assets::kDimmer, vs.height, vs.width * 0.5f, vs.height * 0.5f,
                             [this](q2d::MenuItem* sender) { touchStopper(sender); });
 
-    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(kTitle);
+    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(assets::kPausedTitle);
     title->setPosition(designPoint(512, 600));
     title->setScale(designScale() * 1);
     addChild(title, 2);
 
     q2d::RefPtr<q2d::MenuItemSprite> resume = helper->nodeButtonS(
-        kResumeImage, designScale() * 1, vs.width * 0.25f, vs.height * 300 / 768,
+        assets::kResumeButton, designScale() * 1, vs.width * 0.25f, vs.height * 300 / 768,
         [this](q2d::MenuItem* sender) { resumeBtnPressed(sender); });
 
     q2d::RefPtr<q2d::MenuItemSprite> home = helper->nodeButtonS(
-        kHomeImage, designScale() * 1, vs.width * 0.25f * 3, vs.height * 300 / 768,
+        assets::kHomeButton, designScale() * 1, vs.width * 0.25f * 3, vs.height * 300 / 768,
         [this](q2d::MenuItem* sender) { homeBtnPressed(sender); });
 
     q2d::RefPtr<q2d::Menu> menu = q2d::Menu::createWithItems({dimmer, resume, home});
