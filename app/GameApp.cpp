@@ -2,13 +2,16 @@
 
 #include <memory>
 
+#include "app/GameScreens.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Platform.h"
-#include "menus/MainScene.h"
+#include "shell/ScreenRegistry.h"
 
-GameApp::GameApp() = default;
+GameApp::GameApp() {
+    installGameScreens();
+}
 
 GameApp::~GameApp() = default;
 
@@ -26,7 +29,7 @@ bool GameApp::applicationDidFinishLaunching() {
         director.setView(q2d::View::create("Quillory"));
     }
     setAnimationInterval(1.0f / 60.0f);
-    director.runWithScene(MainScene::createScene());
+    director.runWithScene(screens::mainMenu());
     return true;
 }
 

@@ -12,13 +12,12 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Menu.h"
 #include "gameplay/LevelPositions.h"
-#include "overlays/GameOverPopUp.h"
-#include "overlays/PausePopover.h"
 #include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -29,6 +28,9 @@ namespace {
 q2d::Scene* g_pauseOverlaySlot = nullptr;
 
 constexpr const char* kSlotTags[4] = {"1", "2", "3", "4"};
+// The name of the scene nodes of the pause overlays this layer adds, which tells them from the
+// level-complete overlay's.
+constexpr const char* kPauseOverlay = "pause overlay";
 
 // Tray slots in design units.
 constexpr q2d::Vec2 kSlotDesign[4] = {{453, 40}, {562, 40}, {668, 40}, {778, 40}};
@@ -318,13 +320,18 @@ void GamePlayScene::onKeyReleased(q2d::KeyCode key, q2d::Event*) {
     if (g_pauseOverlaySlot) {
         return;
     }
-    q2d::RefPtr<q2d::Scene> overlay = PausePopover::createScene();
-    g_pauseOverlaySlot = overlay.get();
-    addChild(overlay);
+    g_pauseOverlaySlot = addPauseOverlay();
 }
 
 void GamePlayScene::pauseBtnPressed(q2d::MenuItem*) {
-    addChild(PausePopover::createScene());
+    addPauseOverlay();
+}
+
+q2d::Scene* GamePlayScene::addPauseOverlay() {
+    q2d::RefPtr<q2d::Scene> overlay = screens::pauseOverlay();
+    q2d::Scene* added = overlay.get();
+    addChild(std::move(overlay), 0, kPauseOverlay);
+    return added;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -462,20 +469,19 @@ void GamePlayScene::checkGameStat() {
     gameStat += 1;
     if (gameStat == 10) {
         unscheduleAllCallbacks();
-        addChild(GameOverPopUp::createScene());
+        addChild(screens::levelComplete());
     }
 }
 
 bool GamePlayScene::pauseOverlayShown() const {
-    // Each overlay sits alone in the scene node added to this layer; a resumed one is empty.
+    // Each pause overlay is a layer alone in the scene node added under kPauseOverlay. Resume
+    // empties the layer, and an emptied one shows nothing.
     for (const auto& child : children()) {
-        auto* scene = dynamic_cast<q2d::Scene*>(child.get());
-        if (!scene) {
+        if (child->name() != kPauseOverlay) {
             continue;
         }
-        for (const auto& inner : scene->children()) {
-            auto* overlay = dynamic_cast<PausePopover*>(inner.get());
-            if (overlay && overlay->isShown()) {
+        for (const auto& overlay : child->children()) {
+            if (!overlay->children().empty()) {
                 return true;
             }
         }

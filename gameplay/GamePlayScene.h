@@ -127,6 +127,8 @@ class GamePlayScene : public q2d::Layer {
     void buildLevel(const q2d::Vec2 (&positions)[10]);
     // The find rule shared by the ten object handlers; `n` is 1..10.
     void findObject(int n);
+    // Lays a new pause overlay over this layer; returns its scene node (kept by this layer).
+    q2d::Scene* addPauseOverlay();
     // A pause overlay over this layer still shows its panel (it has not been resumed).
     bool pauseOverlayShown() const;
     // Every object of this level run has been found.

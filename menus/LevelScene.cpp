@@ -7,14 +7,13 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
-#include "gameplay/GamePlayScene.h"
-#include "menus/MainScene.h"
 #include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/SavedProgress.h"
 #include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -161,7 +160,7 @@ int LevelScene::starForLevel(int level) {
 
 void LevelScene::loadLevel() {
     q2d::Director::getInstance().pushScene(
-        q2d::TransitionFade::create(kLevelFadeSeconds, GamePlayScene::createScene()));
+        q2d::TransitionFade::create(kLevelFadeSeconds, screens::gameplay()));
 }
 
 q2d::MenuItemSprite* LevelScene::levelButton(int level) const {
@@ -180,7 +179,7 @@ void LevelScene::openLevel(int level) {
 
 void LevelScene::backBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTAudioManager::getSharedInstance()->buttonTapSound();
-    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(MainScene::createScene());
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(screens::mainMenu());
 }
 
 void LevelScene::level1BtnPressed(q2d::MenuItem*) {

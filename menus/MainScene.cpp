@@ -5,13 +5,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Menu.h"
-#include "menus/LevelScene.h"
-#include "menus/MoreGamesScene.h"
 #include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -86,12 +85,12 @@ void MainScene::makeUI() {
 
 void MainScene::playBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTAudioManager::getSharedInstance()->buttonTapSound();
-    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(LevelScene::createScene());
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(screens::levelSelect());
 }
 
 void MainScene::moreBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTAudioManager::getSharedInstance()->buttonTapSound();
-    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(MoreGamesScene::createScene());
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(screens::moreGames());
 }
 
 void MainScene::soundBtnPressed(q2d::MenuItem* /*sender*/) {

@@ -3,11 +3,11 @@
 #include "audio/ZTAudioManager.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "menus/MainScene.h"
 #include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -138,7 +138,7 @@ void MoreGamesScene::moreGames3Pressed(q2d::MenuItem*) {
 
 void MoreGamesScene::backBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTAudioManager::getSharedInstance()->buttonTapSound();
-    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(MainScene::createScene());
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(screens::mainMenu());
 }
 
 void MoreGamesScene::onKeyReleased(q2d::KeyCode key, q2d::Event* /*event*/) {

@@ -8,15 +8,13 @@
 #include "engine/services/Platform.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Menu.h"
-#include "gameplay/GamePlayScene.h"
-#include "menus/MainScene.h"
-#include "menus/MoreGamesScene.h"
 #include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/SavedProgress.h"
 #include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -210,7 +208,7 @@ void GameOverPopUp::touchStopperPressed(q2d::MenuItem* /*sender*/) {}
 
 void GameOverPopUp::backBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTAudioManager::getSharedInstance()->buttonTapSound();
-    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(MainScene::createScene());
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(screens::mainMenu());
 }
 
 void GameOverPopUp::nextBtnPressed(q2d::MenuItem* /*sender*/) {
@@ -227,9 +225,9 @@ void GameOverPopUp::restartBtnPressed(q2d::MenuItem* /*sender*/) {
 void GameOverPopUp::changeLevel() {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
     if (currentLevel >= kFirstLevel && currentLevel <= kLastLevel) {
-        helper->ChangeSceneTo(GamePlayScene::createScene());
+        helper->ChangeSceneTo(screens::gameplay());
     } else {
-        helper->ChangeSceneTo(MoreGamesScene::createScene());
+        helper->ChangeSceneTo(screens::moreGames());
     }
 }
 

@@ -5,7 +5,7 @@
 // the earned stars in, and offers back (main menu), next and restart. The back key acts like
 // the back button. After level 1 it asks the platform for its review prompt.
 //
-// The gameplay adds the whole scene node returned by createScene() as a child of its running
+// The gameplay adds the whole scene node (screens::levelComplete()) as a child of its running
 // layer; the engine then tells the overlay at once that its entry has finished.
 
 #include "engine/base/Types.h"

@@ -5,10 +5,10 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
-#include "menus/MainScene.h"
 #include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/SceneWithLayer.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -75,5 +75,5 @@ void PausePopover::homeBtnPressed(q2d::MenuItem* /*sender*/) {
     q2d::Director& director = q2d::Director::getInstance();
     // Resume first, or the fade itself would stand still.
     director.resume();
-    director.pushScene(q2d::TransitionFade::create(kHomeFadeSeconds, MainScene::createScene()));
+    director.pushScene(q2d::TransitionFade::create(kHomeFadeSeconds, screens::mainMenu()));
 }

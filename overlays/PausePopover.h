@@ -5,7 +5,7 @@
 // level go on; home leaves for the main menu. It plays no sound and has no key listener: while
 // it is shown the back key still belongs to the gameplay beneath.
 //
-// The gameplay adds the whole scene node returned by createScene() as a child of its layer.
+// The gameplay adds the whole scene node (screens::pauseOverlay()) as a child of its layer.
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -20,9 +20,6 @@ class PausePopover : public q2d::Layer {
 
     bool init() override;
     void makeUI();
-
-    // Still on screen: resume empties the overlay, and an empty one shows nothing.
-    bool isShown() const { return !children().empty(); }
 
     // The dimmer's handler: it only exists to take touches.
     void touchStopper(q2d::MenuItem* sender);
