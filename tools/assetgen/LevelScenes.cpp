@@ -107,7 +107,7 @@ void meadowBasics(Stage& st) {
     st.farHaze = 0.32f;
     st.haze = hex(0xd8ecfa);
     st.lightX = 0.55f;
-    st.clutter = 62;
+    st.clutter = 50;
 }
 
 void meadow(Stage& st, const std::array<ObjectSpot, 10>& spots) {
@@ -189,6 +189,22 @@ void meadow(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     shrub(940, 146, 120, 66, hex(0x4a9a3a), 31);
     shrub(175, 128, 110, 58, hex(0x52a23e), 32);
     shrub(380, 338, 70, 34, hex(0x6cb452), 33);
+    // A rail fence across the far meadow, birds on its top rail.
+    for (auto [x0, x1] : {std::pair{110.0f, 430.0f}, {720.0f, 900.0f}}) {
+        const float foot = 352, fr = rowOf(foot), top = 392, tr = rowOf(top);
+        st.prop(foot, Box{x0 - 4, tr - 4, x1 + 4, fr + 2}, [=](Canvas& c) {
+            const Col wood = hex(0xa07850);
+            for (float x = x0; x <= x1 + 0.5f; x += 40) {
+                c.fill(RRect{x - 2.5f, tr - 3, x + 2.5f, fr, 1}, darken(wood, 0.2f));
+            }
+            for (float r : {tr, tr + 18}) {
+                c.fill(RRect{x0 - 2, r, x1 + 2, r + 4, 1.5f}, wood);
+                c.fill(RRect{x0 - 2, r, x1 + 2, r + 1.2f, 0.5f}, lighten(wood, 0.3f));
+            }
+        });
+        addSurface(st, {"the fence", x0, x1, top, top, foot}).kinds = {0x1F426, 0x1F424, 0x1F41B,
+                                                                       0x1F54A, 0x1FABA, 0x1F43F};
+    }
 
     const std::vector<Col> greens{hex(0x2f7a26), hex(0x3f8f32), hex(0x5aaa40)};
     st.dress = [greens](Stage& s, const Surface& surface, const Placement& p, bool forObject,
@@ -209,7 +225,7 @@ void roomBasics(Stage& st) {
     st.haze = hex(0xf6e8cc);
     st.lightX = 0.5f;
     st.shadowAlpha = 0.45f;
-    st.clutter = 80;
+    st.clutter = 64;
 }
 
 float roomFoot(int object) {
@@ -274,18 +290,21 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         c.fill(RRect{901, 201, 999, 271, 2}, vgrad(201, hex(0xffcf8a), 271, hex(0xff8a5a)));
         c.fill(Terrain{ground(252, {{8, 0.06f, 1}}).top, 271} & RRect{901, 201, 999, 271, 2},
                hex(0x6a4a8a));
-        // The chimney breast over the fireplace.
-        c.fill(RRect{748, 60, 862, wallRow, 0}, [](float x, float y) {
-            const bool mortar = std::fmod(y, 16.0f) < 1.2f ||
-                                std::fmod(x + (static_cast<int>(y / 16) % 2) * 16.0f, 32.0f) < 1.2f;
-            const float n = fbm(x * 0.05f, y * 0.05f, 47, 3);
-            return mortar ? hex(0xcdb89c) : mix(hex(0xe9d6ba), hex(0xd8c0a0), n);
-        });
-        c.fill(RRect{746, 60, 750, wallRow, 0}, hex(0x000000, 0.08f));
-        c.fill(RRect{860, 60, 864, wallRow, 0}, hex(0x000000, 0.12f));
-        c.shadow(RRect{770, 300, 840, 400, 34}, lx * 5, 5, 6, hex(0x000000, 0.3f));
-        c.fill(RRect{770, 300, 840, 400, 34}, metal(Box{770, 300, 840, 400}, hex(0xd8b060)));
-        c.fill(RRect{777, 307, 833, 393, 28}, vgrad(307, hex(0xdfeef8), 393, hex(0xa8c4d8)));
+        // A mirror over the mantelpiece, a clock high on the wall, a picture rail.
+        c.shadow(RRect{766, 300, 844, 410, 36}, lx * 5, 5, 6, hex(0x000000, 0.3f));
+        c.fill(RRect{766, 300, 844, 410, 36}, metal(Box{766, 300, 844, 410}, hex(0xd8b060)));
+        c.fill(RRect{774, 308, 836, 402, 30}, vgrad(308, hex(0xdfeef8), 402, hex(0xa8c4d8)));
+        c.fill(RRect{790, 320, 800, 380, 5}, hex(0xffffff, 0.35f));
+        c.shadow(Circle{660, 150, 34}, lx * 5, 5, 5, hex(0x000000, 0.3f));
+        c.fill(Circle{660, 150, 34}, metal(Box{626, 116, 694, 184}, hex(0x8a5a34)));
+        c.fill(Circle{660, 150, 28}, hex(0xfff8e8));
+        for (int h = 0; h < 12; ++h) {
+            const float a = h * kPi / 6.0f;
+            c.fill(Circle{660 + std::sin(a) * 23, 150 - std::cos(a) * 23, 1.6f}, hex(0x4a2a14));
+        }
+        c.fill(Segment{{660, 150}, {660, 132}, 1.8f}, hex(0x4a2a14));
+        c.fill(Segment{{660, 150}, {673, 156}, 1.8f}, hex(0x4a2a14));
+        c.fill(RRect{0, 46, W, 54, 0}, vgrad(46, hex(0xc9a070), 54, hex(0x8a6040)));
         // Skirting and the wooden floor, planks running into the room.
         c.fill(RRect{0, wallRow - 12, W, wallRow, 0},
                vgrad(wallRow - 12, hex(0xf4ead8), wallRow, hex(0xd8c8b0)));
@@ -432,7 +451,7 @@ void beachBasics(Stage& st) {
     st.farHaze = 0.32f;
     st.haze = hex(0xd4ecfa);
     st.lightX = 0.55f;
-    st.clutter = 70;
+    st.clutter = 58;
 }
 
 float beachFoot(int object) {
@@ -558,7 +577,7 @@ void beach(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                             {x1, lr}}};
         st.prop(foot, Box{x0, tr - 4, x1, lr + 4}, [=](Canvas& c) {
             groundShadow(c, x0, x1, lr, 20, lx, 0.3f);
-            rock(c, outline, col, lx, seed, fr - 4);
+            rock(c, outline, col, lx, seed, {tr, fr}, hex(0x6a8a5a, 0.5f));
             c.fill(Ellipse{(x0 + x1) * 0.5f, lr, (x1 - x0) * 0.55f, 4}, hex(0xffffff, 0.55f));
         });
         Surface& sf = addSurface(st, {name, x0 + 14, x1 - 6, top - 2, top + 7, foot});
@@ -681,7 +700,7 @@ void forestBasics(Stage& st) {
     st.farHaze = 0.35f;
     st.haze = hex(0xbcd4b0);
     st.lightX = 0.4f;
-    st.clutter = 70;
+    st.clutter = 58;
 }
 
 float forestFoot(int object) {
@@ -725,23 +744,45 @@ void trunkProp(Stage& st, float x, float w, float foot, Col bark, uint32_t seed)
 // whose foot is at `foot`.
 void branchProp(Stage& st, float x0, float x1, float top, float foot, Col bark) {
     const float row = rowOf(top), lx = st.lightX;
-    const float r = 8.0f;
-    st.prop(foot - 0.01f, Box{std::min(x0, x1) - r, row - 2, std::max(x0, x1) + r, row + 2 * r + 4},
+    // Thick where it leaves the trunk at x0, thinner towards x1; its top stays level where
+    // things sit, its underside sags a little.
+    const float r0 = 9.0f, r1 = 5.0f;
+    const float dir = x1 > x0 ? 1.0f : -1.0f;
+    st.prop(foot - 0.01f,
+            Box{std::min(x0, x1) - 30, row - 30, std::max(x0, x1) + 30, row + 2 * r0 + 6},
             [=](Canvas& c) {
-                c.shadow(Segment{{x0, row + r + 2}, {x1, row + r + 4}, r}, lx * 6, 8, 5,
-                         hex(0x000000, 0.25f));
-                c.fill(Segment{{x0, row + r + 2}, {x1, row + r}, r},
-                       Linear{{0, row},
-                              {0, row + 2 * r},
-                              {{0, lighten(bark, 0.25f)}, {1, darken(bark, 0.35f)}}});
-                c.fill(Segment{{x0, row + 2.5f}, {x1, row + 1.0f}, 1.6f}, lighten(bark, 0.35f));
-                c.fill(Segment{{(x0 + x1) * 0.5f, row + r},
-                               {(x0 + x1) * 0.5f + (x1 - x0) * 0.2f, row - 18},
-                               2.5f},
-                       bark);
+                Poly body;
+                const int n = 16;
+                for (int i = 0; i <= n; ++i) {
+                    const float t = static_cast<float>(i) / n;
+                    body.pts.push_back({x0 + (x1 - x0) * t, row + 0.5f});
+                }
+                body.pts.push_back({x1 + dir * 10, row + r1 + 1});
+                for (int i = n; i >= 0; --i) {
+                    const float t = static_cast<float>(i) / n;
+                    const float r = r0 + (r1 - r0) * t;
+                    body.pts.push_back({x0 + (x1 - x0) * t, row + 2 * r + std::sin(t * kPi) * 3});
+                }
+                c.shadow(body, lx * 6, 9, 5, hex(0x000000, 0.25f));
+                c.fill(body, [=](float x, float y) {
+                    const float g = fbm(x * 0.05f, y * 0.2f, 57, 3);
+                    const float t = std::clamp((y - row) / (2 * r0), 0.0f, 1.0f);
+                    return mix(mix(lighten(bark, 0.28f), darken(bark, 0.35f), t),
+                               darken(bark, 0.2f), g * 0.5f);
+                });
+                c.fill(Segment{{x0, row + 1.5f}, {x1, row + 1.5f}, 1.4f}, lighten(bark, 0.4f));
+                // A twig with a few leaves near the tip.
+                const V2 from{x0 + (x1 - x0) * 0.7f, row + 2};
+                const V2 tip{from.x + dir * 20, row - 22};
+                c.fill(Stroke{quadCurve(from, {from.x + dir * 4, row - 12}, tip, 6), 1.8f}, bark);
+                for (int k = 0; k < 3; ++k) {
+                    const V2 at = from + (tip - from) * (0.5f + 0.25f * k);
+                    const float a = -0.6f * dir + 0.5f * k;
+                    c.fill(turned(Ellipse{at.x + dir * 5, at.y, 6, 2.6f}, at.x, at.y, a),
+                           k == 1 ? hex(0x5a9a3a) : hex(0x4a8a32));
+                }
             });
 }
-
 void forest(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     const float lx = st.lightX;
     const Terrain floorEdge = ground(440, {{8, 0.008f, 1.2f}, {4, 0.021f, 0.3f}}, 5, 43);
@@ -793,16 +834,19 @@ void forest(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                                       0x1F98B, 0x1F40C, 0x1F342, 0x1F99C, 0x1F577};
     // The old tree on the left with the frog's branch, another with a branch of its own.
     trunkProp(st, 40, 92, 150, bark, 45);
-    branchProp(st, 60, 214, spots[6].base, 150, bark);
+    branchProp(st, 82, 214, spots[6].base, 150, bark);
     addSurface(st, {"the low branch", 86, 210, spots[6].base, spots[6].base, 150}).kinds = perch;
-    branchProp(st, 60, 190, 560, 150, bark);
+    branchProp(st, 82, 190, 560, 150, bark);
     addSurface(st, {"the branch", 90, 186, 560, 560, 150}).kinds = perch;
     // The tree in the middle, the chipmunk's branch.
     trunkProp(st, 532, 52, 300, darken(bark, 0.1f), 46);
-    branchProp(st, 524, 388, spots[5].base, 300, bark);
-    addSurface(st, {"the high branch", 394, 506, spots[5].base, spots[5].base, 300}).kinds = perch;
+    branchProp(st, 510, 318, spots[5].base, 300, bark);
+    addSurface(st, {"the high branch", 326, 506, spots[5].base, spots[5].base, 300}).kinds = perch;
+    branchProp(st, 554, 700, spots[5].base + 50, 300, bark);
+    addSurface(st, {"the high branch", 556, 692, spots[5].base + 50, spots[5].base + 50, 300})
+        .kinds = perch;
     trunkProp(st, 820, 44, 286, darken(bark, 0.15f), 47);
-    branchProp(st, 828, 952, 470, 286, bark);
+    branchProp(st, 838, 952, 470, 286, bark);
     addSurface(st, {"the right branch", 840, 948, 470, 470, 286}).kinds = perch;
     // The owl's stump, with the hedgehog in front.
     {
@@ -903,7 +947,7 @@ void gardenBasics(Stage& st) {
     st.lightX = -0.45f;
     st.shadowAlpha = 0.55f;
     st.vignette = 0.3f;
-    st.clutter = 70;
+    st.clutter = 55;
 }
 
 constexpr float kGardenBack = 255;  // where the lawn meets the wall and the hedge
@@ -1091,7 +1135,7 @@ void kitchenBasics(Stage& st) {
     st.haze = hex(0xf4f4f0);
     st.lightX = 0.5f;
     st.shadowAlpha = 0.45f;
-    st.clutter = 56;
+    st.clutter = 46;
 }
 
 float kitchenFoot(int object) {
@@ -1230,7 +1274,7 @@ void snowBasics(Stage& st) {
     st.farHaze = 0.3f;
     st.haze = hex(0xe6f0fa);
     st.lightX = 0.5f;
-    st.clutter = 72;
+    st.clutter = 58;
 }
 
 float snowFoot(int object) {
@@ -1391,7 +1435,7 @@ void reefBasics(Stage& st) {
     st.ambient = Col{0.86f, 0.95f, 1.0f, 1};
     st.lightX = 0.25f;
     st.shadowAlpha = 0.45f;
-    st.clutter = 72;
+    st.clutter = 60;
 }
 
 float reefFoot(int object) {
@@ -1411,6 +1455,58 @@ float reefFoot(int object) {
 }
 
 constexpr int kSeaBed = 1;
+
+// Coral, sponges and weed grown over a rock's faces, clear of its flat tops.
+void reefGrowth(Canvas& c, const Poly& outline, const std::vector<float>& flats, uint32_t seed) {
+    Rng rng(seed * 31u + 5u);
+    const Box b = outline.bounds();
+    const Col corals[4] = {hex(0xff7a8a), hex(0xff9a4a), hex(0xc86ad8), hex(0xf0d060)};
+    const int count = static_cast<int>((b.x1 - b.x0) * (b.y1 - b.y0) / 3000.0f) + 3;
+    for (int i = 0; i < count; ++i) {
+        // Most grow along the rock's edges, a few on its face.
+        float x = rng.range(b.x0 + 6, b.x1 - 6), y = rng.range(b.y0 + 10, b.y1 - 4);
+        if (rng.uniform() < 0.6f) {
+            for (int t = 0; t < 12 && outline.dist(x, y) < -14; ++t) {
+                x = rng.range(b.x0 + 6, b.x1 - 6);
+                y = rng.range(b.y0 + 10, b.y1 - 4);
+            }
+        }
+        bool clear = outline.dist(x, y) < -4;
+        for (float f : flats) {
+            clear = clear && !(y > f - 14 && y < f + 8);
+        }
+        if (!clear) {
+            continue;
+        }
+        const Col col = corals[rng.next() % 4];
+        const float s = rng.range(9, 18);
+        switch (rng.next() % 3) {
+            case 0:  // a branching coral
+                for (int k = -1; k <= 1; ++k) {
+                    c.fill(Segment{{x, y}, {x + k * s * 0.6f, y - s}, s * 0.12f}, col);
+                    c.fill(Segment{{x + k * s * 0.3f, y - s * 0.5f},
+                                   {x + k * s * 0.9f, y - s * 0.8f},
+                                   s * 0.09f},
+                           col);
+                    c.fill(Circle{x + k * s * 0.6f, y - s, s * 0.15f}, lighten(col, 0.25f));
+                }
+                break;
+            case 1:  // a sponge's tubes
+                for (int k = 0; k < 3; ++k) {
+                    const float tx = x - s * 0.4f + k * s * 0.32f;
+                    c.fill(RRect{tx, y - s * (0.6f + 0.2f * k), tx + s * 0.26f, y, s * 0.12f},
+                           darken(col, 0.1f * k));
+                    c.fill(Ellipse{tx + s * 0.13f, y - s * (0.6f + 0.2f * k), s * 0.1f, s * 0.05f},
+                           darken(col, 0.5f));
+                }
+                break;
+            default:  // a fan
+                c.fill(Pie{x, y, s, -1.1f, 2.2f}, withAlpha(col, 0.85f));
+                c.fill(Segment{{x, y}, {x, y - s * 0.9f}, 0.6f}, darken(col, 0.3f));
+                break;
+        }
+    }
+}
 
 void reef(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     const float lx = st.lightX;
@@ -1452,50 +1548,56 @@ void reef(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     sand.dressing = kSeaBed;
     const std::vector<uint32_t> onRock{0x1FAB8, 0x1F41A, 0x1F99E, 0x1F420, 0x1F41F, 0x1F988,
                                        0x1F990, 0x1F48E, 0x1F451, 0x1FA99, 0x1F9AD, 0x1F3FA};
-    auto rockProp = [&](const Poly& outline, float foot, float flat, uint32_t seed) {
+    auto rockProp = [&](const Poly& outline, float foot, std::vector<float> flats, uint32_t seed) {
         const Box b = outline.bounds();
         st.prop(foot, Box{b.x0, b.y0, b.x1, b.y1}, [=](Canvas& c) {
             groundShadow(c, b.x0, b.x1, rowOf(foot), 26, lx, 0.35f);
-            rock(c, outline, rockCol, lx, seed, flat);
+            rock(c, outline, rockCol, lx, seed, flats, hex(0x8a5aa8, 0.7f));
+            reefGrowth(c, outline, flats, seed);
         });
     };
-    // The big rock at the back with two tops, the whale's and the jellyfish's.
+    // The big rock at the back with two tops, the whale's and the jellyfish's, and a shoulder.
     {
         const float foot = 250, fr = rowOf(foot);
-        const float a = rowOf(spots[7].base), b = rowOf(spots[5].base);
-        const Poly big{{{536, fr},
-                        {542, a + 20},
-                        {552, a},
-                        {648, a - 2},
-                        {662, a - 30},
-                        {704, b + 24},
+        const float a = rowOf(spots[7].base), b = rowOf(spots[5].base), sh = rowOf(440);
+        const Poly big{{{440, fr},
+                        {450, fr - 60},
+                        {462, a + 40},
+                        {470, a + 8},
+                        {480, a},
+                        {684, a},
+                        {692, a - 18},
+                        {698, b + 50},
+                        {706, b + 10},
                         {714, b},
-                        {808, b - 2},
-                        {818, b + 30},
-                        {832, fr - 120},
-                        {840, fr}}};
-        rockProp(big, foot, -1, 85);
-        st.prop(foot - 0.02f, Box{540, b - 4, 820, a + 6}, [=](Canvas& c) {
-            c.fill(RRect{548, a - 4, 652, a + 4, 3}, withAlpha(lighten(rockCol, 0.35f), 0.8f));
-            c.fill(RRect{710, b - 4, 812, b + 4, 3}, withAlpha(lighten(rockCol, 0.35f), 0.8f));
-        });
-        addSurface(st, {"the big rock", 554, 646, spots[7].base, spots[7].base, foot}).kinds =
+                        {856, b},
+                        {864, b + 12},
+                        {870, b + 40},
+                        {876, sh},
+                        {940, sh},
+                        {952, sh + 16},
+                        {962, sh + 60},
+                        {976, fr - 40},
+                        {992, fr}}};
+        rockProp(big, foot, {a, b, sh}, 85);
+        addSurface(st, {"the big rock", 482, 684, spots[7].base, spots[7].base, foot}).kinds =
             onRock;
-        addSurface(st, {"the top of the big rock", 716, 806, spots[5].base, spots[5].base, foot})
+        addSurface(st, {"the top of the big rock", 704, 858, spots[5].base, spots[5].base, foot})
             .kinds = onRock;
+        addSurface(st, {"the big rock's shoulder", 878, 940, 440, 440, foot}).kinds = onRock;
     }
     // The dolphin's pillar and the squid's low rock.
     {
         const float foot = 215, fr = rowOf(foot), t = rowOf(spots[4].base);
         rockProp(Poly{{{398, fr}, {404, t + 14}, {414, t}, {508, t - 2}, {518, t + 18}, {524, fr}}},
-                 foot, t, 86);
+                 foot, {t}, 86);
         addSurface(st, {"the rock pillar", 416, 506, spots[4].base, spots[4].base, foot}).kinds =
             onRock;
     }
     {
         const float foot = 200, fr = rowOf(foot), t = rowOf(spots[6].base);
         rockProp(Poly{{{612, fr}, {620, t + 8}, {634, t}, {722, t - 1}, {734, t + 10}, {740, fr}}},
-                 foot, t, 87);
+                 foot, {t}, 87);
         addSurface(st, {"the low rock", 630, 726, spots[6].base, spots[6].base, foot}).kinds =
             onRock;
     }
@@ -1515,12 +1617,7 @@ void reef(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                           {74, l1},
                           {80, l1 + 8},
                           {90, fr}}};
-        rockProp(cliff, foot, -1, 88);
-        st.prop(foot - 0.02f, Box{0, l3 - 4, 82, l1 + 6}, [=](Canvas& c) {
-            for (float r : {l1, l2, l3}) {
-                c.fill(RRect{0, r - 4, 76, r + 4, 3}, withAlpha(lighten(rockCol, 0.35f), 0.8f));
-            }
-        });
+        rockProp(cliff, foot, {l1, l2, l3}, 88);
         for (float y : {330.0f, spots[9].base, 520.0f}) {
             addSurface(st, {"a ledge of the cliff", 0, y == 330.0f ? 76.0f : 62.0f, y, y, foot})
                 .kinds = onRock;
@@ -1532,13 +1629,13 @@ void reef(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                    {170, rowOf(196)},
                    {206, rowOf(180)},
                    {214, rowOf(150)}}},
-             150, -1, 89);
+             150, {}, 89);
     rockProp(Poly{{{690, rowOf(172)},
                    {700, rowOf(204)},
                    {730, rowOf(212)},
                    {750, rowOf(200)},
                    {756, rowOf(172)}}},
-             172, -1, 90);
+             172, {}, 90);
 
     const std::vector<Col> weeds{hex(0x2f9a5a), hex(0x3aaa6a), hex(0x5ac07a)};
     st.dress = [weeds](Stage& s, const Surface& surface, const Placement& p, bool forObject,
@@ -1597,7 +1694,7 @@ void canyonBasics(Stage& st) {
     st.farHaze = 0.28f;
     st.haze = hex(0xf8dcb8);
     st.lightX = 0.55f;
-    st.clutter = 70;
+    st.clutter = 56;
 }
 
 float canyonFoot(int object) {
@@ -1655,11 +1752,12 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     sand.dressing = kDesert;
     const std::vector<uint32_t> onRock{0x1F426, 0x1F54A, 0x1F410, 0x1FAA8, 0x1F989,
                                        0x1F99C, 0x1F577, 0x1F983, 0x1F400, 0x1FAB6};
-    auto rockProp = [&](const Poly& outline, float foot, float flat, uint32_t seed, Col col) {
+    auto rockProp = [&](const Poly& outline, float foot, std::vector<float> flats, uint32_t seed,
+                        Col col) {
         const Box b = outline.bounds();
         st.prop(foot, Box{b.x0, b.y0, b.x1, b.y1}, [=](Canvas& c) {
             groundShadow(c, b.x0, b.x1, rowOf(foot), 40, lx, 0.35f);
-            rock(c, outline, col, lx, seed, flat);
+            rock(c, outline, col, lx, seed, flats, Col{0, 0, 0, 0}, true);
         });
     };
     // The mesa on the left with the camel's ledge.
@@ -1673,32 +1771,45 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                        {186, l},
                        {200, l + 20},
                        {212, fr}}},
-                 foot, l, 94, red);
+                 foot, {l}, 94, red);
         addSurface(st, {"the mesa's ledge", 4, 196, spots[6].base, spots[6].base, foot}).kinds =
             onRock;
     }
-    // The rock pillar, the eagle's.
+    // The rock pillar, the eagle's: narrow, its cap wide; a lower one beside it.
     {
         const float foot = 312, fr = rowOf(foot), t = rowOf(spots[7].base);
         rockProp(Poly{{{360, fr},
-                       {372, t + 60},
-                       {366, t + 14},
-                       {352, t + 4},
-                       {360, t},
-                       {446, t - 2},
-                       {452, t + 8},
-                       {436, t + 20},
-                       {428, t + 70},
+                       {374, t + 70},
+                       {368, t + 22},
+                       {322, t + 10},
+                       {318, t + 2},
+                       {330, t},
+                       {474, t - 2},
+                       {486, t + 4},
+                       {482, t + 12},
+                       {436, t + 24},
+                       {428, t + 76},
                        {442, fr}}},
-                 foot, t, 95, hex(0xd0744a));
-        addSurface(st, {"the rock pillar", 360, 444, spots[7].base, spots[7].base, foot}).kinds =
+                 foot, {t}, 95, hex(0xd0744a));
+        addSurface(st, {"the rock pillar", 326, 480, spots[7].base, spots[7].base, foot}).kinds =
             onRock;
+        const float u = rowOf(452);
+        rockProp(Poly{{{246, fr},
+                       {254, u + 40},
+                       {226, u + 8},
+                       {230, u},
+                       {300, u - 1},
+                       {304, u + 8},
+                       {280, u + 44},
+                       {290, fr}}},
+                 foot + 4, {u}, 97, hex(0xc86a44));
+        addSurface(st, {"the lower pillar", 232, 298, 452, 452, foot + 4}).kinds = onRock;
     }
     // Boulders with flat tops, a dead tree's branch, big cacti.
     {
         const float foot = 236, fr = rowOf(foot), t = rowOf(268);
         rockProp(Poly{{{590, fr}, {598, t + 8}, {614, t}, {686, t - 1}, {700, t + 10}, {706, fr}}},
-                 foot, t, 96, hex(0xb86a44));
+                 foot, {t}, 96, hex(0xb86a44));
         addSurface(st, {"the boulder", 612, 690, 268, 268, foot}).kinds = onRock;
     }
     {
@@ -1777,7 +1888,7 @@ void parkBasics(Stage& st) {
     st.farHaze = 0.28f;
     st.haze = hex(0xf4e4d0);
     st.lightX = -0.5f;
-    st.clutter = 70;
+    st.clutter = 56;
 }
 
 float parkFoot(int object) {
@@ -1848,31 +1959,43 @@ void autumnPark(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     pond.dressing = kPond;
     pond.kinds = {0x1F9A2, 0x1F41F, 0x1F342, 0x1F438, 0x1F6F6, 0x1FAB7};
     pond.share = 0.5f;
-    // The bench, the scarf's, and the tree behind it with the nest's branch.
+    // The tree behind the bench, with the nest's branch and another across the trunk.
     {
         const float foot = 300, fr = rowOf(foot);
-        const float br = rowOf(spots[8].base);
+        const Col bark = hex(0x5a4030);
         st.prop(foot, Box{326, 0, 396, fr + 2}, [=](Canvas& c) {
             groundShadow(c, 340, 380, fr, 60, lx, 0.3f);
             c.fill(Poly{{{342, fr}, {378, fr}, {372, 0}, {348, 0}}},
                    Linear{{342, 0}, {378, 0}, {{0, hex(0x4a3224)}, {1, hex(0x7a5a40)}}});
         });
-        st.prop(foot - 0.01f, Box{236, br - 22, 362, br + 20}, [=](Canvas& c) {
-            c.fill(Segment{{352, br + 10}, {244, br + 8}, 7},
-                   Linear{{0, br}, {0, br + 16}, {{0, hex(0x8a6a4a)}, {1, hex(0x4a3224)}}});
-            c.fill(Segment{{300, br + 6}, {282, br - 18}, 2.5f}, hex(0x5a4030));
+        st.prop(foot - 0.02f, Box{140, 0, 610, 270}, [=](Canvas& c) {
+            auto crown = Circle{360, 60, 140} | Circle{230, 130, 86} | Circle{490, 120, 96} |
+                         Circle{300, 190, 60} | Circle{440, 196, 56};
+            c.shadow(crown, lx * 10, 10, 12, hex(0x000000, 0.2f));
+            c.fill(crown, [=](float x, float y) {
+                const Col lit =
+                    mix(hex(0xf6b04a), hex(0xc8582a), std::clamp(y / 260.0f, 0.0f, 1.0f));
+                const float side = std::clamp(0.5f - lx * (x - 360.0f) / 300.0f, 0.0f, 1.0f);
+                const float n = fbm(x * 0.03f, y * 0.03f, 122, 3);
+                return mix(mix(darken(lit, 0.25f), lit, side), hex(0xe8903a), n * 0.3f);
+            });
+            Rng rng(121);
+            for (int i = 0; i < 60; ++i) {
+                const float x = rng.range(150, 600), y = rng.range(0, 260);
+                if (crown.dist(x, y) < -4) {
+                    c.fill(turned(Ellipse{x, y, 7, 3.5f}, x, y, rng.range(0, kPi)),
+                           withAlpha(rng.uniform() < 0.5f ? hex(0xf8c050) : hex(0xa84a20), 0.7f));
+                }
+            }
         });
-        st.prop(foot - 0.02f, Box{180, 0, 560, br - 10}, [=](Canvas& c) {
-            auto crown = Circle{360, 60, 130} | Circle{250, 110, 90} | Circle{470, 100, 100} |
-                         Circle{380, 170, 80};
-            c.fill(crown & HalfPlane{{0, br - 14}, {0, 1}},
-                   Radial{{360 - lx * 80, 40},
-                          260,
-                          {{0, hex(0xf0a040)}, {0.6f, hex(0xd86a2a)}, {1, hex(0xa84a20)}}});
-        });
-        addSurface(st, {"the branch", 250, 350, spots[8].base, spots[8].base, foot}).kinds = {
+        branchProp(st, 346, 196, spots[8].base, foot, bark);
+        addSurface(st, {"the branch", 204, 350, spots[8].base, spots[8].base, foot}).kinds = {
             0x1F426, 0x1F54A, 0x1F43F, 0x1F342, 0x1F34E, 0x1F98B, 0x1F41D};
+        branchProp(st, 374, 520, spots[8].base + 44, foot, bark);
+        addSurface(st, {"the branch", 376, 512, spots[8].base + 44, spots[8].base + 44, foot})
+            .kinds = {0x1F426, 0x1F54A, 0x1F43F, 0x1F342, 0x1F34E, 0x1F98B, 0x1F41D};
     }
+    // The bench, the scarf's.
     {
         const float foot = 188, fr = rowOf(foot), sr = rowOf(spots[4].base);
         const Col wood = hex(0x9a5a30);

@@ -238,6 +238,10 @@ struct Kind {
     ColourMix colours{};
 };
 constexpr float kTurns[5] = {-16, -8, 0, 8, 16};
+// Clutter of an object's colours and size placed beside it: as many as room allows up to the
+// first, never fewer than the second.
+constexpr size_t kLookAlikes = 4;
+constexpr size_t kLeastLookAlikes = 3;
 
 // A piece of clutter about to be painted.
 struct Piece {
@@ -474,9 +478,11 @@ bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::stri
 
     // Look-alikes first: beside every object, clutter of its colours and about its size. A
     // kind already used beside other objects counts for less, so the level's look-alikes vary.
-    out.lookAlikes = 0;
+    // Each object gets at least kLeastLookAlikes, reaching further afield when it must.
     std::vector<int> usedAsLookAlike(kinds.size(), 0);
     for (size_t i = 0; i < 10; ++i) {
+        const float objDepth =
+            stage.depthOf(stage.surfaces[static_cast<size_t>(held[i].surface)], held[i].base);
         std::vector<std::pair<float, size_t>> ranked;
         for (const Surface& s : stage.surfaces) {
             if (!s.clutter) {
@@ -486,50 +492,60 @@ bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::stri
                 const size_t k = kindOf[c];
                 if (std::none_of(ranked.begin(), ranked.end(),
                                  [&](const auto& r) { return r.second == k; })) {
-                    ranked.push_back({likeness(objs[i].colours, kinds[k].colours), k});
+                    ranked.push_back({likeness(objs[i].colours, kinds[k].colours) *
+                                          std::pow(0.6f, static_cast<float>(usedAsLookAlike[k])),
+                                      k});
                 }
             }
         }
-        const float objDepth =
-            stage.depthOf(stage.surfaces[static_cast<size_t>(held[i].surface)], held[i].base);
-        const float reach = 150;
-        int placed = 0;
-        for (int pick = 0; pick < 4 && !ranked.empty(); ++pick) {
-            size_t kind = ranked[0].second;
-            float best = -1;
-            for (const auto& [like, k] : ranked) {
-                const float score = like * std::pow(0.6f, static_cast<float>(usedAsLookAlike[k]));
-                if (score > best) {
-                    best = score;
-                    kind = k;
-                }
-            }
-            ++usedAsLookAlike[kind];
-            for (int t = 0; t < 80; ++t) {
-                const size_t si = rng.next() % stage.surfaces.size();
-                const Surface& s = stage.surfaces[si];
-                if (!s.clutter || std::find(allowed(s).begin(), allowed(s).end(),
-                                            kinds[kind].codepoint) == allowed(s).end()) {
-                    continue;
-                }
-                const float x0 = std::max(s.x0, held[i].x - reach);
-                const float x1 = std::min(s.x1, held[i].x + reach);
-                const float b0 = std::max(s.front, held[i].base - reach * 0.6f);
-                const float b1 = std::min(s.back, held[i].base + reach * 0.6f);
-                if (x0 >= x1 || b0 > b1) {
-                    continue;
-                }
-                const float base = s.front == s.back ? s.front : rng.range(b0, b1);
-                const float size = objs[i].longSide * rng.range(0.85f, 1.1f) *
-                                   stage.scaleAt(stage.depthOf(s, base)) / stage.scaleAt(objDepth);
-                if (tryPlace(kind, si, rng.range(x0, x1), base, size, uprightTurn(s),
-                             (rng.next() & 1) != 0)) {
-                    ++placed;
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        out.lookAlikes[i].clear();
+        for (float reach : {150.0f, 240.0f}) {
+            for (const auto& [score, kind] : ranked) {
+                if (out.lookAlikes[i].size() >= kLookAlikes) {
                     break;
                 }
+                if (std::count(out.lookAlikes[i].begin(), out.lookAlikes[i].end(),
+                               kinds[kind].codepoint) >= 2) {
+                    continue;
+                }
+                std::vector<size_t> near;
+                for (size_t si = 0; si < stage.surfaces.size(); ++si) {
+                    const Surface& s = stage.surfaces[si];
+                    if (s.clutter && s.x0 < held[i].x + reach && s.x1 > held[i].x - reach &&
+                        s.front < held[i].base + reach * 0.6f &&
+                        s.back > held[i].base - reach * 0.6f &&
+                        std::find(allowed(s).begin(), allowed(s).end(), kinds[kind].codepoint) !=
+                            allowed(s).end()) {
+                        near.push_back(si);
+                    }
+                }
+                for (int t = 0; t < 60 && !near.empty(); ++t) {
+                    const size_t si = near[rng.next() % near.size()];
+                    const Surface& s = stage.surfaces[si];
+                    const float x0 = std::max(s.x0, held[i].x - reach);
+                    const float x1 = std::min(s.x1, held[i].x + reach);
+                    const float b0 = std::max(s.front, held[i].base - reach * 0.6f);
+                    const float b1 = std::min(s.back, held[i].base + reach * 0.6f);
+                    const float base = s.front == s.back ? s.front : rng.range(b0, b1);
+                    const float size = objs[i].longSide * rng.range(0.85f, 1.1f) *
+                                       stage.scaleAt(stage.depthOf(s, base)) /
+                                       stage.scaleAt(objDepth);
+                    if (tryPlace(kind, si, rng.range(x0, x1), base, size, uprightTurn(s),
+                                 (rng.next() & 1) != 0)) {
+                        out.lookAlikes[i].push_back(kinds[kind].codepoint);
+                        ++usedAsLookAlike[kind];
+                        break;
+                    }
+                }
             }
         }
-        out.lookAlikes += placed;
+        if (out.lookAlikes[i].size() < kLeastLookAlikes) {
+            error = where + ": only " + std::to_string(out.lookAlikes[i].size()) +
+                    " look-alikes find room beside the " + theme.objects[i].name;
+            return false;
+        }
     }
 
     // Then the rest, spread over the surfaces by their extent.

@@ -48,7 +48,8 @@ struct LevelContent {
     Stage stage;
     std::vector<Canvas> clutter;       // one picture per piece, one pixel per unit
     std::vector<PaintedPiece> pieces;  // where each is painted (pointing into `clutter`)
-    int lookAlikes = 0;                // pieces placed beside an object for its colours
+    // The kinds placed beside each object for its colours and size.
+    std::array<std::vector<uint32_t>, 10> lookAlikes;
 };
 
 // Sizes the objects, lays out the scene around them, strews the clutter and paints every

@@ -129,18 +129,23 @@ void bush(Canvas& c, float x, float footY, float w, float h, Col col, uint32_t s
     auto shape = Ellipse{x, footY - h * 0.45f, w * 0.5f, h * 0.5f} |
                  Circle{x - w * 0.22f, footY - h * 0.62f, h * 0.36f} |
                  Circle{x + w * 0.2f, footY - h * 0.66f, h * 0.34f};
-    c.fill(shape & HalfPlane{{0, footY}, {0, 1}},
-           Radial{{x - lightX * w * 0.3f, footY - h},
-                  std::max(w, h) * 1.1f,
-                  {{0, lighten(col, 0.25f)}, {0.6f, col}, {1, darken(col, 0.35f)}}});
-    for (int i = 0; i < 10; ++i) {
-        const float dx = rng.range(-w * 0.42f, w * 0.42f), dy = rng.range(-h * 0.9f, -h * 0.2f);
-        c.fill(
-            Circle{x + dx, footY + dy, rng.range(2.5f, 5.0f)},
-            withAlpha(((dx < 0) == (lightX > 0)) ? lighten(col, 0.3f) : darken(col, 0.25f), 0.5f));
+    c.fill(shape & HalfPlane{{0, footY}, {0, 1}}, darken(col, 0.35f));
+    // Leaves over the dark mass, lit on the light's side.
+    const int leaves = static_cast<int>(w * h / 22.0f);
+    for (int i = 0; i < leaves; ++i) {
+        const float lx = rng.range(x - w * 0.5f, x + w * 0.5f);
+        const float ly = rng.range(footY - h * 1.05f, footY - 2);
+        if (shape.dist(lx, ly) > -1.5f) {
+            continue;
+        }
+        const float lit =
+            std::clamp(0.5f - lightX * (lx - x) / w - (ly - (footY - h)) / h * 0.4f, 0.0f, 1.0f);
+        const Col leaf = mix(darken(col, 0.25f), lighten(col, 0.3f), lit);
+        const float a = rng.range(0, kPi);
+        c.fill(turned(Ellipse{lx, ly, rng.range(2.5f, 4.5f), rng.range(1.4f, 2.2f)}, lx, ly, a),
+               leaf);
     }
 }
-
 void woodGrain(Canvas& c, Box b, Col wood, uint32_t seed) {
     c.fill(RRect{b.x0, b.y0, b.x1, b.y1, 0}, [=](float x, float y) {
         const float g = fbm(x * 0.006f, y * 0.12f, seed, 3);
@@ -170,35 +175,70 @@ void rail(Canvas& c, float x0, float x1, float top, float above, Col col) {
     }
 }
 
-void rock(Canvas& c, const Poly& shape, Col col, float lightX, uint32_t seed, float flatTop) {
-    const Box b = shape.bounds();
+void rock(Canvas& c, const Poly& shape, Col col, float lightX, uint32_t seed,
+          std::vector<float> flats, Col moss, bool strata) {
+    // A rough outline: every edge broken into short steps that wander off the line, except
+    // where a flat top carries things.
+    auto onFlat = [&](float y) {
+        return std::any_of(flats.begin(), flats.end(),
+                           [y](float f) { return std::fabs(y - f) < 5; });
+    };
+    Poly rough;
+    const size_t n = shape.pts.size();
+    for (size_t i = 0; i < n; ++i) {
+        const V2 a = shape.pts[i], b = shape.pts[(i + 1) % n];
+        const float l = len(b - a);
+        const int steps = std::max(1, static_cast<int>(l / 9.0f));
+        const V2 normal = l > 0 ? V2{(b.y - a.y) / l, -(b.x - a.x) / l} : V2{0, 0};
+        for (int k = 0; k < steps; ++k) {
+            const float t = static_cast<float>(k) / steps;
+            V2 p = a + (b - a) * t;
+            const bool keep = (onFlat(a.y) && onFlat(b.y)) || p.y > c.height() - 2 || k == 0;
+            if (!keep) {
+                const float wob = (fbm(p.x * 0.05f, p.y * 0.05f, seed + 7, 3) - 0.5f) * 7.0f;
+                p = p + normal * wob;
+            }
+            rough.pts.push_back(p);
+        }
+    }
+    const Box b = rough.bounds();
     const float lx0 = lightX > 0 ? b.x0 : b.x1, lx1 = lightX > 0 ? b.x1 : b.x0;
-    c.fill(shape, [=](float x, float y) {
+    c.fill(rough, [=](float x, float y) {
         const float t = std::clamp((x - lx0) / (lx1 - lx0), 0.0f, 1.0f);
-        const float n = fbm(x * 0.03f, y * 0.03f, seed, 4);
-        Col base = mix(lighten(col, 0.22f), darken(col, 0.3f), t * 0.8f);
-        base = mix(base, darken(base, 0.25f), std::clamp((n - 0.45f) * 2.0f, 0.0f, 1.0f));
+        const float big = fbm(x * 0.012f, y * 0.012f, seed, 3);
+        const float fine = fbm(x * 0.06f, y * 0.06f, seed + 1, 3);
+        Col base = mix(lighten(col, 0.25f), darken(col, 0.32f), t * 0.85f);
+        base = mix(base, mix(base, lighten(col, 0.12f), 0.6f), std::clamp(big - 0.4f, 0.0f, 0.5f));
+        base = mix(base, darken(base, 0.22f), std::clamp((fine - 0.5f) * 2.5f, 0.0f, 1.0f));
+        if (moss.a > 0) {
+            const float m = fbm(x * 0.025f, y * 0.025f, seed + 2, 3);
+            base = mix(base, moss, std::clamp((m - 0.55f) * 3.0f, 0.0f, 0.7f) * moss.a);
+        }
+        if (strata) {
+            const float band = std::sin(y * 0.21f + fbm(x * 0.01f, y * 0.02f, seed + 3, 2) * 4.0f);
+            base = mix(base, darken(base, 0.14f), std::clamp(band, 0.0f, 1.0f) * 0.6f);
+        }
         const float fromTop = (y - b.y0) / std::max(1.0f, b.y1 - b.y0);
         return mix(base, darken(base, 0.25f), std::clamp(fromTop - 0.6f, 0.0f, 0.4f));
     });
-    if (flatTop >= 0) {
-        c.fill(shape & RRect{b.x0, flatTop - 4, b.x1, flatTop + 3, 0},
-               withAlpha(lighten(col, 0.35f), 0.75f));
-        c.fill(shape & RRect{b.x0, flatTop + 3, b.x1, flatTop + 4.5f, 0},
-               withAlpha(darken(col, 0.3f), 0.5f));
+    for (float f : flats) {
+        c.fill(rough & RRect{b.x0, f - 4, b.x1, f + 3, 0}, withAlpha(lighten(col, 0.35f), 0.7f));
+        c.fill(rough & RRect{b.x0, f + 3, b.x1, f + 4.5f, 0}, withAlpha(darken(col, 0.35f), 0.5f));
     }
-    c.fill(outline(shape, 0.9f), withAlpha(darken(col, 0.45f), 0.6f));
+    c.fill(outline(rough, 0.9f), withAlpha(darken(col, 0.45f), 0.6f));
     Rng rng(seed);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < static_cast<int>((b.x1 - b.x0) * (b.y1 - b.y0) / 2500.0f) + 3; ++i) {
         const float x = rng.range(b.x0 + 8, b.x1 - 8), y = rng.range(b.y0 + 12, b.y1 - 6);
+        if (onFlat(y) || onFlat(y - 6)) {
+            continue;
+        }
         c.fill(Stroke{quadCurve({x, y}, {x + rng.range(-6, 6), y + 6},
                                 {x + rng.range(-8, 8), y + rng.range(8, 16)}, 6),
                       0.7f} &
-                   shape,
-               withAlpha(darken(col, 0.4f), 0.5f));
+                   rough,
+               withAlpha(darken(col, 0.45f), 0.5f));
     }
 }
-
 // ---- cover ----------------------------------------------------------------------------------
 
 void tuft(Canvas& c, V2 foot, float h, Col col, uint32_t seed) {

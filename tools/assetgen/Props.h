@@ -45,8 +45,11 @@ void board(Canvas& c, float x0, float x1, float top, float depth, float thick, C
 void rail(Canvas& c, float x0, float x1, float top, float above, Col col);
 void woodGrain(Canvas& c, Box b, Col wood, uint32_t seed);
 
-// A rock: its outline, shaded from the light's side, with a paler top where it is flat.
-void rock(Canvas& c, const Poly& shape, Col col, float lightX, uint32_t seed, float flatTop = -1);
+// A rock: its outline roughened, shaded from the light's side and mottled, with paler tops
+// along the rows in `flats` (kept level: things stand there), moss or weed in `moss` (none when
+// transparent), and bands of layered stone when `strata`.
+void rock(Canvas& c, const Poly& shape, Col col, float lightX, uint32_t seed,
+          std::vector<float> flats = {}, Col moss = Col{0, 0, 0, 0}, bool strata = false);
 
 // ---- cover ----------------------------------------------------------------------------------
 
