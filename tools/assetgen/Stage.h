@@ -113,7 +113,7 @@ struct Stage {
 // Room kept around a thing's ink for its shadows, pixels at one pixel per unit: more on the
 // side its shadow falls to.
 struct Pads {
-    int left = 2, right = 2, top = 2, bottom = 2;
+    int left = 2, right = 2, top = 2, bottom = 3;
 };
 Pads padsFor(float lightX);
 

@@ -383,9 +383,10 @@ TEST(AssetPictures, ObjectsAreCutOutsWithSomethingInTheMiddle) {
                                 {img.width - 1, img.height - 1}}) {
                 EXPECT_EQ(img.at(x, y)[3], 0) << rel << " corner " << x << "," << y;
             }
+            // Inked: more than half covered, which the object's soft shadow never is.
             size_t solid = 0;
             for (size_t i = 3; i < img.px.size(); i += 4) {
-                solid += img.px[i] > 200;
+                solid += img.px[i] > 127;
             }
             EXPECT_GT(solid, img.px.size() / 4 / 6) << rel << " is nearly empty";
         }
