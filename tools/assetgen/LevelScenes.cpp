@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 #include <utility>
 
@@ -32,12 +33,71 @@ bool insideAny(const std::array<ObjectSpot, 10>& spots, float x, float y, float 
     return false;
 }
 
-// A tuft of grass with its foot at design point (x, y), in front of whatever stands behind y.
-void addTuft(Stage& st, float x, float y, float h, Col col, uint32_t seed) {
+// A piece of cover with its foot at design point (x, y), painted in front of whatever stands
+// behind y (or at the depth `order` when that is given): `paint(canvas, foot)` draws it about
+// the foot point it is handed, reaching `halfW` either side of it, `up` above and `down` below.
+template <class Paint>
+void coverAt(Stage& st, float x, float y, float halfW, float up, float down, Paint paint,
+             float order = -1) {
     const float row = rowOf(y);
-    st.cover(y, Box{x - h, row - h - 2, x + h, row + 2}, [=](Canvas& c, V2 s) {
-        tuft(c, V2{x - s.x, row - s.y}, h, col, seed);
-    });
+    st.cover(order < 0 ? y : order, Box{x - halfW, row - up, x + halfW, row + down},
+             [=](Canvas& c, V2 s) {
+                 paint(c, V2{x - s.x, row - s.y});
+             });
+}
+
+void addTuft(Stage& st, float x, float y, float h, Col col, uint32_t seed) {
+    coverAt(st, x, y, h, h + 2, 2, [=](Canvas& c, V2 f) { tuft(c, f, h, col, seed); });
+}
+void addLeaf(Stage& st, float x, float y, float size, float angle, Col col) {
+    coverAt(st, x, y, size + 1, size, size,
+            [=](Canvas& c, V2 f) { leafOnGround(c, f, size, angle, col); });
+}
+void addPebble(Stage& st, float x, float y, float r, Col col) {
+    coverAt(st, x, y, r + 1, r + 1, r + 1, [=](Canvas& c, V2 f) { pebble(c, f, r, col); });
+}
+void addMound(Stage& st, float x, float y, float w, float h, Col sand) {
+    coverAt(st, x, y, w, h + 2, 3, [=](Canvas& c, V2 f) { sandMound(c, f, w, h, sand); });
+}
+void addDrift(Stage& st, float x, float y, float w, float h, Col shade) {
+    coverAt(st, x, y, w * 0.5f, h + 2, 3, [=](Canvas& c, V2 f) { drift(c, f, w, h, shade); });
+}
+void addWeed(Stage& st, float x, float y, float h, Col col, uint32_t seed, float order = -1) {
+    coverAt(
+        st, x, y, h * 0.5f, h, 2, [=](Canvas& c, V2 f) { seaweed(c, f, h, col, seed); }, order);
+}
+// A wave across what floats on water with its foot at `base`: the water in front of it up to
+// `sub` above its foot, a crest of foam along the top.
+void addWave(Stage& st, const Placement& p, float sub, Col water) {
+    const float w = p.inkW * 1.24f;
+    coverAt(
+        st, p.x, p.base + sub, w * 0.5f, sub, sub + 4,
+        [=](Canvas& c, V2 f) {
+            waveCrest(c, V2{f.x - w * 0.5f, f.y}, w, sub + 4, water);
+        },
+        p.base - 0.5f);
+}
+
+// Cover strewn over a floor: `count` tries at points between the heights `near(x)` and
+// `far(x)` (crowding towards the front when `front`), each kept `clear` units (at the scale of
+// its depth) away from every object, handed to `add(x, y, scale)`.
+using Edge = std::function<float(float x)>;
+Edge level(float y) {
+    return [y](float) { return y; };
+}
+void strew(Stage& st, Rng& rng, const std::array<ObjectSpot, 10>& spots, int count,
+           const Edge& near, const Edge& far, bool front, float clear,
+           const std::function<void(float x, float y, float scale)>& add) {
+    for (int i = 0; i < count; ++i) {
+        const float x = rng.range(0, W), t = rng.uniform();
+        const float y0 = near(x), y1 = far(x);
+        const float y = y0 + (y1 - y0) * (front ? t * t : t);
+        const float scale = st.scaleAt(y);
+        if (y1 <= y0 || insideAny(spots, x, y, clear * scale)) {
+            continue;
+        }
+        add(x, y, scale);
+    }
 }
 
 // Blades of grass in front of the feet of what stands on a floor; over an object they stay
@@ -63,19 +123,46 @@ void grassAtFeet(Stage& st, const Surface& s, const Placement& p, bool forObject
     }
 }
 
+// Leaves fallen at the feet of what stands on a floor.
+void leavesAtFeet(Stage& st, const Placement& p, int count, Rng& rng,
+                  const std::vector<Col>& cols) {
+    for (int i = 0; i < count; ++i) {
+        const float x = p.x + rng.range(-0.6f, 0.6f) * p.inkW, y = p.base - rng.range(0.5f, 3.0f);
+        const float size = rng.range(3.0f, 5.5f) * st.scaleAt(y), angle = rng.range(0, kPi);
+        addLeaf(st, x, y, size, angle, seen(st, cols[rng.next() % cols.size()], y));
+    }
+}
+
+// A mound of sand, snow or earth in front of a thing's foot, low enough to leave an object fair.
+void moundAtFeet(Stage& st, const Placement& p, bool forObject, float most, Rng& rng, Col col,
+                 bool snow) {
+    const float h = std::min(p.inkH * (forObject ? 0.14f : 0.22f), most * st.scaleAt(p.base));
+    const float w = p.inkW * rng.range(0.5f, 0.95f);
+    const float x = p.x + rng.range(-0.22f, 0.22f) * p.inkW, y = p.base - 1.0f;
+    if (snow) {
+        addDrift(st, x, y, w, h, seen(st, col, y));
+    } else {
+        addMound(st, x, y, w, h, seen(st, col, y));
+    }
+}
+
 // Grass strewn over a floor away from the objects, thicker along the front.
 void grassOver(Stage& st, Rng& rng, const std::array<ObjectSpot, 10>& spots, float y0, float y1,
                int count, const std::vector<Col>& cols) {
-    for (int i = 0; i < count; ++i) {
-        const float x = rng.range(0, W);
-        const float t = rng.uniform();
-        const float y = y0 + (y1 - y0) * t * t;
-        const float h = rng.range(8.0f, 16.0f) * st.scaleAt(y);
-        if (insideAny(spots, x, y, h + 2)) {
-            continue;
-        }
-        addTuft(st, x, y, h, seen(st, cols[rng.next() % cols.size()], y), rng.next());
-    }
+    strew(st, rng, spots, count, level(y0), level(y1), true, 18, [&](float x, float y, float sc) {
+        addTuft(st, x, y, rng.range(8.0f, 16.0f) * sc, seen(st, cols[rng.next() % cols.size()], y),
+                rng.next());
+    });
+}
+
+// Pebbles (or the like) strewn over a floor in two colours.
+void pebblesOver(Stage& st, Rng& rng, const std::array<ObjectSpot, 10>& spots, int count,
+                 const Edge& near, const Edge& far, std::initializer_list<Col> colours) {
+    const std::vector<Col> cols(colours);
+    strew(st, rng, spots, count, near, far, false, 4, [&](float x, float y, float sc) {
+        addPebble(st, x, y, rng.range(1.5f, 3.2f) * sc,
+                  seen(st, cols[rng.next() % cols.size()], y));
+    });
 }
 
 Surface& addSurface(Stage& st, Surface s) {
@@ -100,15 +187,6 @@ Surface& addShelf(Stage& st, const char* name, float x0, float x1, float y, floa
 }
 
 // ---- 1 Meadow -------------------------------------------------------------------------------
-
-void meadowBasics(Stage& st) {
-    st.farY = 398;
-    st.farScale = 0.7f;
-    st.farHaze = 0.32f;
-    st.haze = hex(0xd8ecfa);
-    st.lightX = 0.55f;
-    st.clutter = 50;
-}
 
 void meadow(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     const Terrain horizon = ground(372, {{9, 0.006f, 1}, {5, 0.017f, 2}}, 4, 3);
@@ -217,16 +295,6 @@ void meadow(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 // ---- 2 Cosy Room ----------------------------------------------------------------------------
 
 constexpr float kRoomWall = 232;  // where the floor meets the wall
-
-void roomBasics(Stage& st) {
-    st.farY = kRoomWall;
-    st.farScale = 0.88f;
-    st.farHaze = 0.05f;
-    st.haze = hex(0xf6e8cc);
-    st.lightX = 0.5f;
-    st.shadowAlpha = 0.45f;
-    st.clutter = 64;
-}
 
 float roomFoot(int object) {
     switch (object) {
@@ -445,15 +513,6 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 
 // ---- 3 Beach --------------------------------------------------------------------------------
 
-void beachBasics(Stage& st) {
-    st.farY = 420;
-    st.farScale = 0.68f;
-    st.farHaze = 0.32f;
-    st.haze = hex(0xd4ecfa);
-    st.lightX = 0.55f;
-    st.clutter = 58;
-}
-
 float beachFoot(int object) {
     switch (object) {
         case 1:  // the shell on the rock behind, glasses and lotion on the flat rock
@@ -491,10 +550,10 @@ void beach(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             return mix(mix(hex(0x1a78c0), hex(0x45d0e0), t), hex(0x7ae0ea), n * 0.25f * t);
         });
         Rng rng(31);
-        for (int i = 0; i < 70; ++i) {
+        for (int i = 0; i < 36; ++i) {
             const float y = rng.range(350, 540), x = rng.range(0, W);
             const float w = rng.range(10, 34) * (0.4f + (y - 343) / 260.0f);
-            c.fill(Segment{{x, y}, {x + w, y}, 0.8f + (y - 343) / 300.0f}, hex(0xffffff, 0.35f));
+            c.fill(Segment{{x, y}, {x + w, y}, 0.8f + (y - 343) / 300.0f}, hex(0xffffff, 0.22f));
         }
         // Wet sand, foam, then the dry beach.
         std::vector<float> top(static_cast<size_t>(W) + 1);
@@ -632,76 +691,37 @@ void beach(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         });
     }
 
-    st.dress = [sea, lx](Stage& s, const Surface& surface, const Placement& p, bool forObject,
-                         Rng& rng) {
+    st.dress = [sea](Stage& s, const Surface& surface, const Placement& p, bool forObject,
+                     Rng& rng) {
         if (surface.dressing == kWet) {
-            const float sub = p.inkH * (forObject ? 0.16f : 0.24f);
-            const float row = rowOf(p.base) - sub;
-            const float x0 = p.x - p.inkW * 0.62f, w = p.inkW * 1.24f;
-            const Col col = seen(s, sea, p.base);
-            s.cover(p.base - 0.5f, Box{x0, row - sub, x0 + w, row + sub + 4},
-                    [=](Canvas& c, V2 sh) {
-                        waveCrest(c, V2{x0 - sh.x, row - sh.y}, w, sub + 4, col);
-                    });
+            addWave(s, p, p.inkH * (forObject ? 0.16f : 0.24f), seen(s, sea, p.base));
         } else if (surface.dressing == kSandy && rng.uniform() < 0.45f) {
-            const float h = std::min(p.inkH * (forObject ? 0.14f : 0.2f), 7.0f * s.scaleAt(p.base));
-            const float w = p.inkW * rng.range(0.5f, 0.9f);
-            const float x = p.x + rng.range(-0.2f, 0.2f) * p.inkW;
-            const float y = p.base - 1.0f, row = rowOf(y);
-            const Col col = seen(s, hex(0xf0d29a), y);
-            s.cover(y, Box{x - w, row - h - 2, x + w, row + 3}, [=](Canvas& c, V2 sh) {
-                sandMound(c, V2{x - sh.x, row - sh.y}, w, h, col);
-            });
+            moundAtFeet(s, p, forObject, 7, rng, hex(0xf0d29a), false);
         }
-        (void)lx;
     };
     st.strewCover = [spots, sea](Stage& s, Rng& rng) {
-        for (int i = 0; i < 90; ++i) {
-            const float x = rng.range(0, W), y = rng.range(shoreAt(x) + 4, 410);
-            const float w = rng.range(30, 70) * s.scaleAt(y), h = 5 * s.scaleAt(y);
-            if (insideAny(spots, x, y, w)) {
-                continue;
-            }
-            const float row = rowOf(y);
-            const Col col = seen(s, sea, y);
-            s.cover(y, Box{x - w, row - h, x + w, row + h + 4}, [=](Canvas& c, V2 sh) {
-                waveCrest(c, V2{x - w * 0.5f - sh.x, row - sh.y}, w, h, col);
+        strew(
+            s, rng, spots, 40, [](float x) { return shoreAt(x) + 4; }, level(410), false, 50,
+            [&](float x, float y, float sc) {
+                const float w = rng.range(30, 70) * sc, h = 5 * sc;
+                const Col col = seen(s, sea, y);
+                coverAt(s, x, y, w, h, h + 4, [=](Canvas& c, V2 f) {
+                    waveCrest(c, V2{f.x - w * 0.5f, f.y}, w, h, col);
+                });
             });
-        }
         const std::vector<Col> grass{hex(0x8aa84a), hex(0xa8b85a), hex(0x6a8a3a)};
-        for (int i = 0; i < 40; ++i) {
-            const float x = rng.range(0, W), y = rng.range(107, shoreAt(x) - 20);
-            const float h = rng.range(10, 18) * s.scaleAt(y);
-            if (insideAny(spots, x, y, h + 2)) {
-                continue;
-            }
-            addTuft(s, x, y, h, seen(s, grass[rng.next() % grass.size()], y), rng.next());
-        }
-        for (int i = 0; i < 60; ++i) {
-            const float x = rng.range(0, W), y = rng.range(107, shoreAt(x) - 6);
-            const float r = rng.range(1.5f, 3.0f) * s.scaleAt(y);
-            if (insideAny(spots, x, y, 4)) {
-                continue;
-            }
-            const float row = rowOf(y);
-            const Col col = seen(s, rng.uniform() < 0.5f ? hex(0xfff2e0) : hex(0xd8b8a0), y);
-            s.cover(y, Box{x - r - 1, row - r - 1, x + r + 1, row + r + 1}, [=](Canvas& c, V2 sh) {
-                pebble(c, V2{x - sh.x, row - sh.y}, r, col);
+        strew(
+            s, rng, spots, 40, level(107), [](float x) { return shoreAt(x) - 20; }, false, 20,
+            [&](float x, float y, float sc) {
+                addTuft(s, x, y, rng.range(10, 18) * sc,
+                        seen(s, grass[rng.next() % grass.size()], y), rng.next());
             });
-        }
+        pebblesOver(s, rng, spots, 60, level(107), [](float x) { return shoreAt(x) - 6; },
+                    {hex(0xfff2e0), hex(0xd8b8a0)});
     };
 }
 
 // ---- 4 Forest -------------------------------------------------------------------------------
-
-void forestBasics(Stage& st) {
-    st.farY = 330;
-    st.farScale = 0.72f;
-    st.farHaze = 0.35f;
-    st.haze = hex(0xbcd4b0);
-    st.lightX = 0.4f;
-    st.clutter = 58;
-}
 
 float forestFoot(int object) {
     switch (object) {
@@ -890,65 +910,29 @@ void forest(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     const std::vector<Col> leaves{hex(0xc8742a), hex(0xa8502a), hex(0xd8a03a), hex(0x8a6a2a)};
     st.dress = [ferns, leaves](Stage& s, const Surface& surface, const Placement& p, bool forObject,
                                Rng& rng) {
-        if (surface.dressing != kForestFloor) {
-            return;
-        }
-        grassAtFeet(s, surface, p, forObject, rng, ferns);
-        for (int i = 0; i < 2; ++i) {
-            const float x = p.x + rng.range(-0.6f, 0.6f) * p.inkW,
-                        y = p.base - rng.range(0.5f, 3.0f);
-            const float sz = rng.range(3.0f, 5.0f) * s.scaleAt(y), a = rng.range(0, kPi);
-            const float row = rowOf(y);
-            const Col col = seen(s, leaves[rng.next() % leaves.size()], y);
-            s.cover(y, Box{x - sz - 1, row - sz, x + sz + 1, row + sz}, [=](Canvas& c, V2 sh) {
-                leafOnGround(c, V2{x - sh.x, row - sh.y}, sz, a, col);
-            });
+        if (surface.dressing == kForestFloor) {
+            grassAtFeet(s, surface, p, forObject, rng, ferns);
+            leavesAtFeet(s, p, 2, rng, leaves);
         }
     };
     st.strewCover = [spots, ferns, leaves](Stage& s, Rng& rng) {
-        for (int i = 0; i < 40; ++i) {
-            const float x = rng.range(0, W), t = rng.uniform(), y = 107 + 210 * t * t;
-            const float h = rng.range(16, 30) * s.scaleAt(y);
-            if (insideAny(s.surfaces.empty() ? spots : spots, x, y, h * 1.2f)) {
-                continue;
-            }
-            const float row = rowOf(y);
+        strew(s, rng, spots, 40, level(107), level(317), true, 34, [&](float x, float y, float sc) {
+            const float h = rng.range(16, 30) * sc;
             const Col col = seen(s, ferns[rng.next() % ferns.size()], y);
             const uint32_t seed = rng.next();
-            s.cover(y, Box{x - h * 1.3f, row - h * 1.1f, x + h * 1.3f, row + 2},
-                    [=](Canvas& c, V2 sh) {
-                        fern(c, V2{x - sh.x, row - sh.y}, h, col, seed);
-                    });
-        }
+            coverAt(s, x, y, h * 1.3f, h * 1.1f, 2,
+                    [=](Canvas& c, V2 f) { fern(c, f, h, col, seed); });
+        });
         grassOver(s, rng, spots, 107, 320, 120, ferns);
-        for (int i = 0; i < 160; ++i) {
-            const float x = rng.range(0, W), y = rng.range(107, 320);
-            const float sz = rng.range(3.0f, 5.5f) * s.scaleAt(y), a = rng.range(0, kPi);
-            if (insideAny(spots, x, y, sz + 1)) {
-                continue;
-            }
-            const float row = rowOf(y);
-            const Col col = seen(s, leaves[rng.next() % leaves.size()], y);
-            s.cover(y, Box{x - sz - 1, row - sz, x + sz + 1, row + sz}, [=](Canvas& c, V2 sh) {
-                leafOnGround(c, V2{x - sh.x, row - sh.y}, sz, a, col);
-            });
-        }
+        strew(s, rng, spots, 160, level(107), level(320), false, 6,
+              [&](float x, float y, float sc) {
+                  addLeaf(s, x, y, rng.range(3.0f, 5.5f) * sc, rng.range(0, kPi),
+                          seen(s, leaves[rng.next() % leaves.size()], y));
+              });
     };
 }
 
 // ---- 5 Night Garden -------------------------------------------------------------------------
-
-void gardenBasics(Stage& st) {
-    st.farY = 258;
-    st.farScale = 0.85f;
-    st.farHaze = 0.12f;
-    st.haze = hex(0x2a3a6a);
-    st.ambient = Col{0.62f, 0.66f, 0.88f, 1};
-    st.lightX = -0.45f;
-    st.shadowAlpha = 0.55f;
-    st.vignette = 0.3f;
-    st.clutter = 55;
-}
 
 constexpr float kGardenBack = 255;  // where the lawn meets the wall and the hedge
 
@@ -1103,20 +1087,15 @@ void nightGarden(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     };
     st.strewCover = [spots, greens, petals](Stage& s, Rng& rng) {
         grassOver(s, rng, spots, 107, 250, 170, greens);
-        for (int i = 0; i < 40; ++i) {
-            const float x = rng.range(0, W), y = rng.range(107, 240);
-            const float h = rng.range(12, 20) * s.scaleAt(y);
-            if (insideAny(spots, x, y, h + 2)) {
-                continue;
-            }
-            const float row = rowOf(y);
-            const Col leaf = seen(s, greens[rng.next() % greens.size()], y);
-            const Col petal = seen(s, petals[rng.next() % petals.size()], y);
-            const uint32_t seed = rng.next();
-            s.cover(y, Box{x - h, row - h - 4, x + h, row + 2}, [=](Canvas& c, V2 sh) {
-                flowerTuft(c, V2{x - sh.x, row - sh.y}, h, leaf, petal, seed);
-            });
-        }
+        strew(s, rng, spots, 40, level(107), level(240), false, 22,
+              [&](float x, float y, float sc) {
+                  const float h = rng.range(12, 20) * sc;
+                  const Col leaf = seen(s, greens[rng.next() % greens.size()], y);
+                  const Col petal = seen(s, petals[rng.next() % petals.size()], y);
+                  const uint32_t seed = rng.next();
+                  coverAt(s, x, y, h, h + 4, 2,
+                          [=](Canvas& c, V2 f) { flowerTuft(c, f, h, leaf, petal, seed); });
+              });
     };
 }
 
@@ -1127,16 +1106,6 @@ constexpr float kCounterFront = 200;  // the counter top's near edge
 constexpr float kCounterBack = 286;   // and where it meets the wall
 constexpr float kPlinth = 150;        // where the cupboards meet the floor
 constexpr float kStool = 120;         // the foot of the stool in front of them
-
-void kitchenBasics(Stage& st) {
-    st.farY = kKitchenWall;
-    st.farScale = 0.9f;
-    st.farHaze = 0.04f;
-    st.haze = hex(0xf4f4f0);
-    st.lightX = 0.5f;
-    st.shadowAlpha = 0.45f;
-    st.clutter = 46;
-}
 
 float kitchenFoot(int object) {
     switch (object) {
@@ -1268,15 +1237,6 @@ void kitchen(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 
 // ---- 7 Snowy Peaks --------------------------------------------------------------------------
 
-void snowBasics(Stage& st) {
-    st.farY = 340;
-    st.farScale = 0.72f;
-    st.farHaze = 0.3f;
-    st.haze = hex(0xe6f0fa);
-    st.lightX = 0.5f;
-    st.clutter = 58;
-}
-
 float snowFoot(int object) {
     switch (object) {
         case 5:  // the cable car at its station up the slope
@@ -1396,47 +1356,19 @@ void snowyPeaks(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     }
 
     st.dress = [](Stage& s, const Surface& surface, const Placement& p, bool forObject, Rng& rng) {
-        if (surface.dressing != kSnowy || rng.uniform() < 0.35f) {
-            return;
+        if (surface.dressing == kSnowy && rng.uniform() >= 0.35f) {
+            moundAtFeet(s, p, forObject, 9, rng, hex(0xc8d8ee), true);
         }
-        const float h = std::min(p.inkH * (forObject ? 0.16f : 0.24f), 9.0f * s.scaleAt(p.base));
-        const float w = p.inkW * rng.range(0.5f, 1.0f);
-        const float x = p.x + rng.range(-0.25f, 0.25f) * p.inkW;
-        const float y = p.base - 1.0f, row = rowOf(y);
-        const Col shade = seen(s, hex(0xc8d8ee), y);
-        s.cover(y, Box{x - w * 0.5f, row - h - 2, x + w * 0.5f, row + 3}, [=](Canvas& c, V2 sh) {
-            drift(c, V2{x - sh.x, row - sh.y}, w, h, shade);
-        });
     };
     st.strewCover = [spots](Stage& s, Rng& rng) {
-        for (int i = 0; i < 70; ++i) {
-            const float x = rng.range(0, W), t = rng.uniform(), y = 107 + 220 * t * t;
-            const float w = rng.range(30, 70) * s.scaleAt(y), h = rng.range(5, 10) * s.scaleAt(y);
-            if (insideAny(spots, x, y, w * 0.5f + 2)) {
-                continue;
-            }
-            const float row = rowOf(y);
-            const Col shade = seen(s, hex(0xc8d8ee), y);
-            s.cover(y, Box{x - w * 0.5f, row - h - 2, x + w * 0.5f, row + 3},
-                    [=](Canvas& c, V2 sh) {
-                        drift(c, V2{x - sh.x, row - sh.y}, w, h, shade);
-                    });
-        }
+        strew(s, rng, spots, 70, level(107), level(327), true, 38, [&](float x, float y, float sc) {
+            addDrift(s, x, y, rng.range(30, 70) * sc, rng.range(5, 10) * sc,
+                     seen(s, hex(0xc8d8ee), y));
+        });
     };
 }
 
 // ---- 8 Reef ---------------------------------------------------------------------------------
-
-void reefBasics(Stage& st) {
-    st.farY = 250;
-    st.farScale = 0.78f;
-    st.farHaze = 0.42f;
-    st.haze = hex(0x2a86c0);
-    st.ambient = Col{0.86f, 0.95f, 1.0f, 1};
-    st.lightX = 0.25f;
-    st.shadowAlpha = 0.45f;
-    st.clutter = 60;
-}
 
 float reefFoot(int object) {
     switch (object) {
@@ -1643,59 +1575,27 @@ void reef(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         if (rng.uniform() < 0.4f) {
             return;
         }
-        const float x = p.x + rng.range(-0.45f, 0.45f) * p.inkW, y = p.base - rng.range(0.5f, 2.0f);
-        float h = rng.range(10, 20) * s.scaleAt(s.depthOf(surface, p.base));
+        const float depth = s.depthOf(surface, p.base);
+        float h = rng.range(10, 20) * s.scaleAt(depth);
         if (forObject) {
             h = std::min(h, 0.2f * p.inkH);
         }
-        const float row = rowOf(y);
-        const Col col = seen(s, weeds[rng.next() % weeds.size()], s.depthOf(surface, p.base));
-        const uint32_t seed = rng.next();
-        s.cover(s.orderOf(surface, p.base) - 0.2f,
-                Box{x - h * 0.5f, row - h, x + h * 0.5f, row + 2}, [=](Canvas& c, V2 sh) {
-                    seaweed(c, V2{x - sh.x, row - sh.y}, h, col, seed);
-                });
+        addWeed(s, p.x + rng.range(-0.45f, 0.45f) * p.inkW, p.base - rng.range(0.5f, 2.0f), h,
+                seen(s, weeds[rng.next() % weeds.size()], depth), rng.next(),
+                s.orderOf(surface, p.base) - 0.2f);
     };
     st.strewCover = [spots, weeds](Stage& s, Rng& rng) {
-        for (int i = 0; i < 60; ++i) {
-            const float x = rng.range(0, W), y = rng.range(107, 240);
-            const float h = rng.range(30, 90) * s.scaleAt(y);
-            if (insideAny(spots, x, y, h * 0.5f)) {
-                continue;
-            }
-            const float row = rowOf(y);
-            const Col col = seen(s, weeds[rng.next() % weeds.size()], y);
-            const uint32_t seed = rng.next();
-            s.cover(y, Box{x - h * 0.5f, row - h, x + h * 0.5f, row + 2}, [=](Canvas& c, V2 sh) {
-                seaweed(c, V2{x - sh.x, row - sh.y}, h, col, seed);
-            });
-        }
-        const std::vector<Col> corals{hex(0xff7a8a), hex(0xff9a4a), hex(0xc86ad8)};
-        for (int i = 0; i < 50; ++i) {
-            const float x = rng.range(0, W), y = rng.range(107, 240),
-                        r = rng.range(1.5f, 3.0f) * s.scaleAt(y);
-            if (insideAny(spots, x, y, 4)) {
-                continue;
-            }
-            const float row = rowOf(y);
-            const Col col = seen(s, corals[rng.next() % corals.size()], y);
-            s.cover(y, Box{x - r - 1, row - r - 1, x + r + 1, row + r + 1}, [=](Canvas& c, V2 sh) {
-                pebble(c, V2{x - sh.x, row - sh.y}, r, col);
-            });
-        }
+        strew(s, rng, spots, 60, level(107), level(240), false, 40,
+              [&](float x, float y, float sc) {
+                  addWeed(s, x, y, rng.range(30, 90) * sc,
+                          seen(s, weeds[rng.next() % weeds.size()], y), rng.next());
+              });
+        pebblesOver(s, rng, spots, 50, level(107), level(240),
+                    {hex(0xff7a8a), hex(0xff9a4a), hex(0xc86ad8)});
     };
 }
 
 // ---- 9 Canyon -------------------------------------------------------------------------------
-
-void canyonBasics(Stage& st) {
-    st.farY = 330;
-    st.farScale = 0.72f;
-    st.farHaze = 0.28f;
-    st.haze = hex(0xf8dcb8);
-    st.lightX = 0.55f;
-    st.clutter = 56;
-}
 
 float canyonFoot(int object) {
     switch (object) {
@@ -1853,43 +1753,16 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         if (rng.uniform() < 0.5f) {
             grassAtFeet(s, surface, p, forObject, rng, dry);
         } else {
-            const float h = std::min(p.inkH * (forObject ? 0.12f : 0.2f), 6.0f * s.scaleAt(p.base));
-            const float w = p.inkW * rng.range(0.5f, 0.9f),
-                        x = p.x + rng.range(-0.2f, 0.2f) * p.inkW;
-            const float y = p.base - 1.0f, row = rowOf(y);
-            const Col col = seen(s, hex(0xf0c080), y);
-            s.cover(y, Box{x - w, row - h - 2, x + w, row + 3}, [=](Canvas& c, V2 sh) {
-                sandMound(c, V2{x - sh.x, row - sh.y}, w, h, col);
-            });
+            moundAtFeet(s, p, forObject, 6, rng, hex(0xf0c080), false);
         }
     };
     st.strewCover = [spots, dry](Stage& s, Rng& rng) {
         grassOver(s, rng, spots, 107, 320, 70, dry);
-        for (int i = 0; i < 90; ++i) {
-            const float x = rng.range(0, W), y = rng.range(107, 320),
-                        r = rng.range(1.5f, 3.5f) * s.scaleAt(y);
-            if (insideAny(spots, x, y, 4)) {
-                continue;
-            }
-            const float row = rowOf(y);
-            const Col col = seen(s, rng.uniform() < 0.5f ? hex(0xa86a4a) : hex(0xc8a27a), y);
-            s.cover(y, Box{x - r - 1, row - r - 1, x + r + 1, row + r + 1}, [=](Canvas& c, V2 sh) {
-                pebble(c, V2{x - sh.x, row - sh.y}, r, col);
-            });
-        }
+        pebblesOver(s, rng, spots, 90, level(107), level(320), {hex(0xa86a4a), hex(0xc8a27a)});
     };
 }
 
 // ---- 10 Autumn Park -------------------------------------------------------------------------
-
-void parkBasics(Stage& st) {
-    st.farY = 330;
-    st.farScale = 0.75f;
-    st.farHaze = 0.28f;
-    st.haze = hex(0xf4e4d0);
-    st.lightX = -0.5f;
-    st.clutter = 56;
-}
 
 float parkFoot(int object) {
     switch (object) {
@@ -2030,145 +1903,88 @@ void autumnPark(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     st.dress = [leafCols, greens, water](Stage& s, const Surface& surface, const Placement& p,
                                          bool forObject, Rng& rng) {
         if (surface.dressing == kPond) {
-            const float sub = p.inkH * (forObject ? 0.16f : 0.24f);
-            const float row = rowOf(p.base) - sub, x0 = p.x - p.inkW * 0.6f, w = p.inkW * 1.2f;
-            const Col col = seen(s, water, p.base);
-            s.cover(p.base - 0.5f, Box{x0, row - sub, x0 + w, row + sub + 4},
-                    [=](Canvas& c, V2 sh) {
-                        waveCrest(c, V2{x0 - sh.x, row - sh.y}, w, sub + 4, col);
-                    });
-            return;
-        }
-        if (surface.dressing != kLawn) {
-            return;
-        }
-        grassAtFeet(s, surface, p, forObject, rng, greens);
-        for (int i = 0; i < 3; ++i) {
-            const float x = p.x + rng.range(-0.6f, 0.6f) * p.inkW,
-                        y = p.base - rng.range(0.5f, 3.0f);
-            const float sz = rng.range(3.0f, 5.5f) * s.scaleAt(y), a = rng.range(0, kPi);
-            const float row = rowOf(y);
-            const Col col = seen(s, leafCols[rng.next() % leafCols.size()], y);
-            s.cover(y, Box{x - sz - 1, row - sz, x + sz + 1, row + sz}, [=](Canvas& c, V2 sh) {
-                leafOnGround(c, V2{x - sh.x, row - sh.y}, sz, a, col);
-            });
+            addWave(s, p, p.inkH * (forObject ? 0.16f : 0.24f), seen(s, water, p.base));
+        } else if (surface.dressing == kLawn) {
+            grassAtFeet(s, surface, p, forObject, rng, greens);
+            leavesAtFeet(s, p, 3, rng, leafCols);
         }
     };
     st.strewCover = [spots, leafCols, greens](Stage& s, Rng& rng) {
         grassOver(s, rng, spots, 107, 320, 90, greens);
-        for (int i = 0; i < 260; ++i) {
-            const float x = rng.range(0, W), y = rng.range(107, 322);
-            if (inPond(x, y, -4)) {
-                continue;
-            }
-            const float sz = rng.range(3.0f, 6.0f) * s.scaleAt(y), a = rng.range(0, kPi);
-            if (insideAny(spots, x, y, sz + 1)) {
-                continue;
-            }
-            const float row = rowOf(y);
-            const Col col = seen(s, leafCols[rng.next() % leafCols.size()], y);
-            s.cover(y, Box{x - sz - 1, row - sz, x + sz + 1, row + sz}, [=](Canvas& c, V2 sh) {
-                leafOnGround(c, V2{x - sh.x, row - sh.y}, sz, a, col);
-            });
-        }
+        strew(s, rng, spots, 260, level(107), level(322), false, 7,
+              [&](float x, float y, float sc) {
+                  if (!inPond(x, y, -4)) {
+                      addLeaf(s, x, y, rng.range(3.0f, 6.0f) * sc, rng.range(0, kPi),
+                              seen(s, leafCols[rng.next() % leafCols.size()], y));
+                  }
+              });
     };
+}
+
+float onTheFloor(int) {
+    return -1;
+}
+
+// A scene's depth (how far its floor reaches, how small and pale things are there), its light
+// and how much clutter it gets besides the look-alikes.
+struct Basics {
+    float farY, farScale, farHaze;
+    Col haze;
+    float lightX;
+    int clutter;
+    float shadowAlpha = 0.5f;
+    Col ambient{1, 1, 1, 1};
+    float vignette = 0.22f;
+};
+
+// Each level's scene: its basics, what holds its objects up, its layout.
+struct SceneDesign {
+    Basics basics;
+    float (*foot)(int object);
+    void (*design)(Stage&, const std::array<ObjectSpot, 10>&);
+};
+
+const SceneDesign& sceneOf(int level) {
+    static const SceneDesign designs[10] = {
+        {{398, 0.7f, 0.32f, hex(0xd8ecfa), 0.55f, 50}, onTheFloor, meadow},
+        {{kRoomWall, 0.88f, 0.05f, hex(0xf6e8cc), 0.5f, 64, 0.45f}, roomFoot, cosyRoom},
+        {{420, 0.68f, 0.32f, hex(0xd4ecfa), 0.55f, 58}, beachFoot, beach},
+        {{330, 0.72f, 0.35f, hex(0xbcd4b0), 0.4f, 58}, forestFoot, forest},
+        {{258, 0.85f, 0.12f, hex(0x2a3a6a), -0.45f, 55, 0.55f, Col{0.62f, 0.66f, 0.88f, 1}, 0.3f},
+         gardenFoot,
+         nightGarden},
+        {{kKitchenWall, 0.9f, 0.04f, hex(0xf4f4f0), 0.5f, 46, 0.45f}, kitchenFoot, kitchen},
+        {{340, 0.72f, 0.3f, hex(0xe6f0fa), 0.5f, 58}, snowFoot, snowyPeaks},
+        {{250, 0.78f, 0.42f, hex(0x2a86c0), 0.25f, 60, 0.45f, Col{0.86f, 0.95f, 1.0f, 1}},
+         reefFoot,
+         reef},
+        {{330, 0.72f, 0.28f, hex(0xf8dcb8), 0.55f, 56}, canyonFoot, canyon},
+        {{330, 0.75f, 0.28f, hex(0xf4e4d0), -0.5f, 56}, parkFoot, autumnPark},
+    };
+    return designs[std::clamp(level, 1, 10) - 1];
 }
 
 }  // namespace
 
 void stageBasics(int level, Stage& st) {
-    switch (std::clamp(level, 1, 10)) {
-        case 1:
-            meadowBasics(st);
-            break;
-        case 2:
-            roomBasics(st);
-            break;
-        case 3:
-            beachBasics(st);
-            break;
-        case 4:
-            forestBasics(st);
-            break;
-        case 5:
-            gardenBasics(st);
-            break;
-        case 6:
-            kitchenBasics(st);
-            break;
-        case 7:
-            snowBasics(st);
-            break;
-        case 8:
-            reefBasics(st);
-            break;
-        case 9:
-            canyonBasics(st);
-            break;
-        default:
-            parkBasics(st);
-            break;
-    }
+    const Basics& b = sceneOf(level).basics;
+    st.farY = b.farY;
+    st.farScale = b.farScale;
+    st.farHaze = b.farHaze;
+    st.haze = b.haze;
+    st.lightX = b.lightX;
+    st.clutter = b.clutter;
+    st.shadowAlpha = b.shadowAlpha;
+    st.ambient = b.ambient;
+    st.vignette = b.vignette;
 }
 
 float objectFoot(int level, int object) {
-    switch (std::clamp(level, 1, 10)) {
-        case 1:
-            return -1;
-        case 2:
-            return roomFoot(object);
-        case 3:
-            return beachFoot(object);
-        case 4:
-            return forestFoot(object);
-        case 5:
-            return gardenFoot(object);
-        case 6:
-            return kitchenFoot(object);
-        case 7:
-            return snowFoot(object);
-        case 8:
-            return reefFoot(object);
-        case 9:
-            return canyonFoot(object);
-        default:
-            return parkFoot(object);
-    }
+    return sceneOf(level).foot(object);
 }
 
 void designStage(int level, const std::array<ObjectSpot, 10>& spots, Stage& st) {
-    switch (std::clamp(level, 1, 10)) {
-        case 1:
-            meadow(st, spots);
-            break;
-        case 2:
-            cosyRoom(st, spots);
-            break;
-        case 3:
-            beach(st, spots);
-            break;
-        case 4:
-            forest(st, spots);
-            break;
-        case 5:
-            nightGarden(st, spots);
-            break;
-        case 6:
-            kitchen(st, spots);
-            break;
-        case 7:
-            snowyPeaks(st, spots);
-            break;
-        case 8:
-            reef(st, spots);
-            break;
-        case 9:
-            canyon(st, spots);
-            break;
-        default:
-            autumnPark(st, spots);
-            break;
-    }
+    sceneOf(level).design(st, spots);
 }
 
 }  // namespace assetgen

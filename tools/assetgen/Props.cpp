@@ -323,7 +323,7 @@ void waveCrest(Canvas& c, V2 left, float w, float h, Col water) {
            Linear{{0, left.y - h * 0.35f},
                   {0, left.y + h},
                   {{0, withAlpha(lighten(water, 0.1f), 0.85f)}, {1, withAlpha(water, 0.0f)}}});
-    c.fill(Stroke{crest, 1.1f}, hex(0xffffff, 0.85f));
+    c.fill(Stroke{crest, 1.1f}, hex(0xffffff, 0.6f));
 }
 
 void seaweed(Canvas& c, V2 foot, float h, Col col, uint32_t seed) {
