@@ -1213,7 +1213,7 @@ void kitchen(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     addSurface(st, {"the counter", 0, W, kCounterFront + 2, kCounterBack - 2}).share = 0.6f;
     // The spice rack of three shelves, the wall shelf and the window sill.
     {
-        const float x0 = 196, x1 = 332;
+        const float x0 = 150, x1 = 384;
         const float y0 = spots[1].base, y1 = spots[8].base, y2 = spots[7].base;
         st.prop(
             kKitchenWall + 0.2f, Box{x0 - 10, rowOf(y2 + 60), x1 + 10, rowOf(y0) + 16},
@@ -1225,14 +1225,20 @@ void kitchen(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                 }
                 c.fill(RRect{x0 - 4, rowOf(y2 + 56) - 6, x1 + 4, rowOf(y2 + 56), 2}, oak);
             });
-        addShelf(st, "the spice rack", x0 + 8, x1 - 8, y0, kKitchenWall, oak, true, y1 - 10);
-        addShelf(st, "the spice rack", x0 + 8, x1 - 8, y1, kKitchenWall, oak, true, y2 - 10);
+        Surface& bottom =
+            addShelf(st, "the spice rack", x0 + 8, x1 - 8, y0, kKitchenWall, oak, true, y1 - 10);
+        bottom.flat = true;
+        bottom.kinds = {0x1F32D, 0x1F950, 0x1F34C, 0x1F33D, 0x1F952, 0x1F360, 0x1F9C8};
+        Surface& low =
+            addShelf(st, "the spice rack", x0 + 8, x1 - 8, y1, kKitchenWall, oak, true, y2 - 10);
+        low.flat = true;
+        low.kinds = {0x1F374, 0x1F52A, 0x1F962, 0x1F336, 0x1F32D, 0x1F34C, 0x1F952};
         addShelf(st, "the spice rack", x0 + 8, x1 - 8, y2, kKitchenWall, oak, true, y2 + 54);
     }
     addShelf(st, "the wall shelf", 700, 890, spots[9].base, kKitchenWall, oak, true);
     addShelf(st, "the wall shelf", 700, 890, spots[9].base + 86, kKitchenWall, oak, true);
     addShelf(st, "the window sill", 388, 636, 468, kKitchenWall, hex(0xf0f0f0), false);
-    addShelf(st, "the shelf", 30, 170, 360, kKitchenWall, oak, true);
+    addShelf(st, "the shelf", 16, 128, 380, kKitchenWall, oak, true);
 }
 
 // ---- 7 Snowy Peaks --------------------------------------------------------------------------

@@ -233,11 +233,12 @@ std::string hexName(uint32_t c) {
 struct Kind {
     uint32_t codepoint = 0;
     Canvas glyph{1, 1};
-    std::array<float, 5> angles{};
-    std::array<InkSize, 5> refs{};
+    std::array<float, 6> angles{};  // the five turns, then laid flat along its length
+    std::array<InkSize, 6> refs{};
     ColourMix colours{};
 };
 constexpr float kTurns[5] = {-16, -8, 0, 8, 16};
+constexpr size_t kLaidFlat = 5;
 // Clutter of an object's colours and size placed beside it: as many as room allows up to the
 // first, never fewer than the second.
 constexpr size_t kLookAlikes = 4;
@@ -419,7 +420,7 @@ bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::stri
         k.codepoint = c;
         k.glyph = *g;
         for (size_t a = 0; a < k.angles.size(); ++a) {
-            k.angles[a] = kTurns[a] * kPi / 180.0f;
+            k.angles[a] = a == kLaidFlat ? poseAngle(*g, flat()) : kTurns[a] * kPi / 180.0f;
             k.refs[a] = posedInk(*g, k.angles[a]);
         }
         k.colours = colourMix(*g);
@@ -471,8 +472,12 @@ bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::stri
         (void)depth;
         return true;
     };
-    auto uprightTurn = [&](const Surface& s) {
-        // Things on a shelf stand nearly straight; on the ground they may lie askew.
+    auto uprightTurn = [&](const Surface& s) -> size_t {
+        // Things on a shelf stand nearly straight (or lie flat where there is little room
+        // above); on the ground they may lie askew.
+        if (s.flat) {
+            return kLaidFlat;
+        }
         return s.foot >= 0 ? 1 + rng.next() % 3 : rng.next() % 5;
     };
 

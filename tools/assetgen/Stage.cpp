@@ -192,8 +192,7 @@ Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, i
         for (int x = 0; x < w; ++x) {
             // Faded out before the picture's border, so no shadow ends in a cut.
             const float edge = std::min({x + 0.5f, w - x - 0.5f, y + 0.5f, h - y - 0.5f});
-            m.a[static_cast<size_t>(y) * w + x] *=
-                strength * std::clamp(edge - 0.5f, 0.0f, 1.0f);
+            m.a[static_cast<size_t>(y) * w + x] *= strength * std::clamp(edge - 0.5f, 0.0f, 1.0f);
         }
     }
     Canvas out(w, h);

@@ -40,6 +40,7 @@ struct Surface {
     std::vector<uint32_t> kinds{};  // the clutter that belongs on it; empty: the level's own
     float share = 1;                // how much clutter it gets, per unit of its extent
     int dressing = 0;               // which cover the scene lays at the feet of what rests on it
+    bool flat = false;              // clutter lies on it along its length (a low shelf)
     // Whether a foot at (x, base) inside the bounds above is on it (a curved shore, a pond
     // cut out of a lawn); unset: all of it is.
     std::function<bool(float x, float base)> holds{};
