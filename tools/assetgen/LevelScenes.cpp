@@ -1044,10 +1044,10 @@ void nightGarden(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             c.fill(RRect{x0 - 4, tr - 5, x1 + 4, tr + 4, 2}, lighten(stone, 0.15f));
         });
     };
-    stoneWall(140, 440, wallTop, kGardenBack, 56);
-    addSurface(st, {"the wall", 140, 440, wallTop - 2, wallTop + 3, kGardenBack}).kinds = wallKinds;
-    stoneWall(22, 108, pillarTop, 250, 57);
-    addSurface(st, {"the pillar", 24, 106, pillarTop - 2, pillarTop + 3, 250}).kinds = wallKinds;
+    stoneWall(146, 440, wallTop, kGardenBack, 56);
+    addSurface(st, {"the wall", 146, 440, wallTop - 2, wallTop + 3, kGardenBack}).kinds = wallKinds;
+    stoneWall(4, 140, pillarTop, 250, 57);
+    addSurface(st, {"the pillar", 6, 138, pillarTop - 2, pillarTop + 3, 250}).kinds = wallKinds;
     // The bench on the lawn, the bat's.
     {
         const float foot = 150, fr = rowOf(foot), sr = rowOf(seat);
@@ -1325,13 +1325,14 @@ void snowyPeaks(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                          {(x0 + x1) * 0.5f, top - 54},
                          {x0 - 10, top - 4}}},
                    hex(0xf8fbff));
-            c.glow(RRect{874, sr - 46, 966, sr - 2, 3}, 12, hex(0xffc060, 0.5f));
-            c.fill(RRect{874, sr - 46, 966, sr - 2, 3}, hex(0xffdc80));
-            c.fill(Segment{{920, sr - 46}, {920, sr - 2}, 1.5f}, hex(0x6a3a2a));
-            c.fill(Segment{{874, sr - 24}, {966, sr - 24}, 1.5f}, hex(0x6a3a2a));
+            c.glow(RRect{864, sr - 46, 994, sr - 2, 3}, 12, hex(0xffc060, 0.5f));
+            c.fill(RRect{864, sr - 46, 994, sr - 2, 3}, hex(0xffdc80));
+            c.fill(Segment{{929, sr - 46}, {929, sr - 2}, 1.5f}, hex(0x6a3a2a));
+            c.fill(Segment{{864, sr - 24}, {994, sr - 24}, 1.5f}, hex(0x6a3a2a));
             c.fill(RRect{x0 + 20, fr - 60, x0 + 52, fr, 2}, hex(0x5a3020));
         });
-        addShelf(st, "the window sill", 876, 964, sill, foot, hex(0xf4f6fa), false);
+        addShelf(st, "the window sill", 860, 998, sill, foot, hex(0xf4f6fa), false).kinds = {
+            0x1F375, 0x1F95B, 0x1F56F, 0x1F9E6, 0x1F36A, 0x1FAD6, 0x1F381, 0x1F36B};
     }
     // The cable car station up the slope on the left.
     {
