@@ -13,14 +13,15 @@
 #include "engine/ui/ScrollView.h"
 #include "shell/AssetCatalogue.h"
 
-// Configuration: the store pages of the three promoted games, button 1 to 3.
+// Configuration: the store pages of the three promoted games, button 1 to 3, in the order of
+// their posters (Gem Cascade, Rocket Hop, Bubble Reef).
 namespace more_games_config {
 inline constexpr const char* kStoreLink1 =
-    "https://play.google.com/store/apps/details?id=com.quillory.tidepool";
+    "https://play.google.com/store/apps/details?id=com.quillory.gemcascade";
 inline constexpr const char* kStoreLink2 =
-    "https://play.google.com/store/apps/details?id=com.quillory.lanternpath";
+    "https://play.google.com/store/apps/details?id=com.quillory.rockethop";
 inline constexpr const char* kStoreLink3 =
-    "https://play.google.com/store/apps/details?id=com.quillory.attichunt";
+    "https://play.google.com/store/apps/details?id=com.quillory.bubblereef";
 }  // namespace more_games_config
 
 class MoreGamesScene : public q2d::Layer {

@@ -1,7 +1,7 @@
 #pragma once
 // What each level hides and what it hides it among: ten objects at the points the game places
-// them, sized to stand clear of one another, and a scatter of look-alike clutter painted into
-// the scene around them.
+// them, each resting on a surface its scene paints, sized to stand clear of one another, and
+// look-alike clutter strewn over the scene's surfaces around them.
 
 #include <array>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Items.h"
+#include "tools/assetgen/Stage.h"
 
 namespace assetgen {
 
@@ -17,17 +18,13 @@ struct ThingSpec {
     uint32_t codepoint;
     const char* name;
     Pose pose;
-    float size;  // the longer side it would like, in design units, before anything shrinks it
+    float size;  // the longer side it would like near the front, in design units
 };
 
 struct LevelTheme {
     const char* name;
     std::array<ThingSpec, 10> objects;  // object 1 to 10
     std::vector<uint32_t> clutter;      // never one of the objects
-    float clutterTop;                   // clutter lies between the tray and this height
-    // What keeps an object company above that height (birds in the sky, nests in the trees);
-    // none means the level has no object up there.
-    std::vector<uint32_t> highClutter = {};
 };
 
 // Level 1..10.
@@ -41,25 +38,26 @@ inline constexpr float kSmallestObject = 30.0f;  // longer side, design units
 
 struct PlacedObject {
     float x = 0, y = 0;      // design units, centre, origin lower left
+    int surface = -1;        // what it rests on
     Canvas picture{1, 1};    // at kObjectPixelsPerUnit
     Canvas thumbnail{1, 1};  // the tray card
 };
 
-struct PlacedClutter {
-    float x = 0, y = 0;    // design units, centre
-    Canvas picture{1, 1};  // one pixel per design unit
-};
-
 struct LevelContent {
     std::array<PlacedObject, 10> objects;
-    std::vector<PlacedClutter> clutter;  // far (high) to near (low), the order to paint them
+    Stage stage;
+    std::vector<Canvas> clutter;       // one picture per piece, one pixel per unit
+    std::vector<PaintedPiece> pieces;  // where each is painted (pointing into `clutter`)
+    // The kinds placed beside each object for its colours and size.
+    std::array<std::vector<uint32_t>, 10> lookAlikes;
 };
 
-// Sizes the objects, scatters the clutter and paints every piece. Deterministic. Fails
-// (with `error` saying why) when a glyph is missing or two objects cannot be kept apart.
+// Sizes the objects, lays out the scene around them, strews the clutter and paints every
+// piece. Deterministic. Fails (with `error` saying why) when a glyph is missing, two objects
+// cannot be kept apart or an object rests on nothing.
 bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::string& error);
 
-// Paints the clutter onto a 1024 x 768 scene.
-void paintClutter(Canvas& scene, const LevelContent& content);
+// Paints the level's scene with its clutter, without the tray (1024 x 768).
+void paintLevelContent(Canvas& scene, const LevelContent& content);
 
 }  // namespace assetgen

@@ -347,28 +347,34 @@ Canvas levelCompletePanel(Fonts& fonts) {
         const float n = fbm(x * 0.015f, y * 0.015f, 501, 3);
         return mix(vgrad(40, hex(0xfff8e6), 440, hex(0xf4d8a8))(x, y), hex(0xe8c890), n * 0.25f);
     });
-    // Sockets where the three stars come to rest.
-    for (auto [x, y] : {std::pair{180.0f, 164.0f}, {384.0f, 162.0f}, {284.0f, 133.0f}}) {
-        c.fill(Circle{x, y, 52}, hex(0xc89a5a, 0.22f));
-        const Poly socket = starShape(x, y, 40, 20);
-        c.fill(grown(socket, 4), hex(0x9a6a3a, 0.35f));
-        c.fill(outline(grown(socket, 4), 2), hex(0xffffff, 0.6f));
+    // Nothing here is cut to the exact spots of the stars and the figures: those stretch with
+    // the screen's width while the panel keeps its shape, so on wide screens they move up to
+    // about a tenth of the panel sideways. A soft glow takes the stars wherever they land, and
+    // one wide plate carries both figures.
+    c.fill(RRect{30, 46, 530, 254, 0}, [](float x, float y) {
+        const float d = std::hypot((x - 282.0f) / 244.0f, (y - 150.0f) / 100.0f);
+        const float t = std::clamp(1.0f - d, 0.0f, 1.0f);
+        return hex(0xfff2b0, 0.95f * t * t * (3.0f - 2.0f * t));
+    });
+    Rng rng(502);
+    for (int i = 0; i < 14; ++i) {
+        const float x = rng.range(60, 500), y = rng.range(80, 220);
+        c.glow(Circle{x, y, 1.5f}, rng.range(2.5f, 4.0f), hex(0xffffff, rng.range(0.5f, 0.8f)));
     }
-    // Score and time wells, with room for the black figures.
-    auto well = [&](float x, const char* caption) {
-        TextStyle cap;
-        cap.size = 18;
-        cap.top = cap.bottom = hex(0x7a4a2a);
-        cap.shadow = hex(0xffffff, 0.6f);
-        cap.shadowDy = 1;
-        cap.shadowBlur = 0.6f;
-        drawText(c, fonts, caption, x, 236, cap, 150);
-        c.fill(RRect{x - 92, 252, x + 92, 316, 18}, hex(0x7a4a2a, 0.55f));
-        c.fill(RRect{x - 89, 255, x + 89, 313, 16}, vgrad(255, hex(0xf0e0c0), 313, hex(0xfffcf2)));
-    };
-    well(181, "SCORE");
-    well(410, "TIME");
-    c.fill(RRect{38, 334, 522, 440, 28}, hex(0x7a4a2a, 0.08f));
+    // The figures drift apart on wide screens and a little up; the space between them only
+    // grows, so that is where the plate says which is which: a star beside the score, a clock
+    // beside the time, as on the level's own plates.
+    // The plate runs from one side of the frame to the other, so it has no ends to show.
+    const RRect inner{body.x0 + 14, body.y0 + 14, body.x1 - 14, body.y1 - 14, 28};
+    c.fill(inner & RRect{0, 242, 560, 310, 0}, hex(0x7a4a2a, 0.5f));
+    c.fill(inner & RRect{0, 245, 560, 307, 0}, vgrad(245, hex(0xf0e0c0), 307, hex(0xfffcf2)));
+    c.fill(Segment{{284, 254}, {284, 298}, 1.0f}, hex(0x7a4a2a, 0.25f));
+    goldStar(c, 258, 277, 15);
+    const float kx = 311, ky = 277;
+    c.fill(Circle{kx, ky, 12}, hex(0x7a4a2a));
+    c.fill(Circle{kx, ky, 9.5f}, hex(0xfff6e0));
+    c.fill(Segment{{kx, ky}, {kx, ky - 6.5f}, 1.4f}, hex(0x4a2a14));
+    c.fill(Segment{{kx, ky}, {kx + 4.5f, ky + 1.5f}, 1.4f}, hex(0x4a2a14));
     Canvas ribbon(470, 96);
     banner(ribbon, fonts, "Level Complete", hex(0xe8503a));
     c.draw(ribbon, 45, 0, 1.0f);

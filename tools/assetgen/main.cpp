@@ -274,8 +274,7 @@ int main(int argc, char** argv) {
                     }
                     clutterCounts[static_cast<size_t>(level - 1)] = content.clutter.size();
                     Canvas scene(kSceneWidth, kSceneHeight);
-                    paintLevelArt(scene, level);
-                    paintClutter(scene, content);
+                    paintLevelContent(scene, content);
                     Canvas card(300, 225);
                     card.draw(scene, 0, 0, 225.0f / kSceneHeight);
                     sceneCards[static_cast<size_t>(level - 1)] = card;

@@ -292,6 +292,52 @@ TEST(AssetPictures, LevelCompletePanelHoldsItsFiguresStarsAndButtons) {
     }
 }
 
+// Stars and figures are placed by the screen's width while the panel keeps its shape, so on wide
+// screens they drift from their 4:3 places: outwards by up to an eighth of the panel's width,
+// the figures a little up and the stars a little down. Wherever they may land the panel must
+// be free of edges (a socket or box cut to the 4:3 place would show beside them).
+TEST(AssetPictures, LevelCompletePanelHasNoEdgesWhereStarsAndFiguresDrift) {
+    const Rgba panel = pixelsOf("Final_Images/GameOverPopup/LevelCompleteBG.png");
+    ASSERT_EQ(panel.width, 560);
+    const int drift = panel.width * 12 / 100;
+    struct Reach {
+        const char* what;
+        int cx, cy, halfW, halfH;   // the 4:3 place and half the size, panel pixels, y down
+        int left, right, up, down;  // how far it may drift each way
+    };
+    const Reach reaches[] = {
+        {"star 1", 180, 164, 50, 50, drift, 4, 4, 20},
+        {"star 2", 384, 162, 50, 50, 4, drift, 4, 20},
+        {"star 3", 284, 133, 50, 50, 12, 12, 4, 24},
+        {"score", 181, 284, 35, 16, drift, 4, 16, 4},
+        {"time", 410, 284, 50, 16, 4, drift, 16, 4},
+    };
+    auto luma = [&](int x, int y) {
+        const uint8_t* p = panel.at(x, y);
+        return (0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]) * p[3] / 255.0;
+    };
+    for (const Reach& r : reaches) {
+        // The title ribbon across the top is not the stars' business.
+        const int y0 = std::max(100, r.cy - r.halfH - r.up), y1 = r.cy + r.halfH + r.down;
+        const int x0 = r.cx - r.halfW - r.left, x1 = r.cx + r.halfW + r.right;
+        double steepest = 0;
+        int at[2] = {0, 0};
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const double step = std::max(std::fabs(luma(x + 1, y) - luma(x, y)),
+                                             std::fabs(luma(x, y + 1) - luma(x, y)));
+                if (step > steepest) {
+                    steepest = step;
+                    at[0] = x;
+                    at[1] = y;
+                }
+            }
+        }
+        EXPECT_LT(steepest, 16.0) << r.what << " " << steepest << ": an edge at " << at[0] << ","
+                                  << at[1];
+    }
+}
+
 // ---- what must be see-through, and what must differ -----------------------------------------
 
 bool golden(const uint8_t* p) {
@@ -337,9 +383,10 @@ TEST(AssetPictures, ObjectsAreCutOutsWithSomethingInTheMiddle) {
                                 {img.width - 1, img.height - 1}}) {
                 EXPECT_EQ(img.at(x, y)[3], 0) << rel << " corner " << x << "," << y;
             }
+            // Inked: more than half covered, which the object's soft shadow never is.
             size_t solid = 0;
             for (size_t i = 3; i < img.px.size(); i += 4) {
-                solid += img.px[i] > 200;
+                solid += img.px[i] > 127;
             }
             EXPECT_GT(solid, img.px.size() / 4 / 6) << rel << " is nearly empty";
         }

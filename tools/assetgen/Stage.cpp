@@ -1,0 +1,302 @@
+#include "tools/assetgen/Stage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "tools/assetgen/Items.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr Col kShadow = hex(0x1a1008);
+
+// Bilinear sample of the alpha of `c` at (x, y), pixel centres at +0.5; outside is clear.
+float alphaAt(const Canvas& c, float x, float y) {
+    x -= 0.5f;
+    y -= 0.5f;
+    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    const float tx = x - ix, ty = y - iy;
+    auto at = [&](int px, int py) {
+        if (px < 0 || py < 0 || px >= c.width() || py >= c.height()) {
+            return 0.0f;
+        }
+        return c.pixel(px, py)[3];
+    };
+    const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
+    const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
+    return top + (bottom - top) * ty;
+}
+
+// The ambient light and the haze of its depth, on every pixel of `c`.
+void tint(Canvas& c, Col ambient, Col haze, float amount) {
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            const float* p = c.pixel(x, y);
+            if (p[3] <= 0.0f) {
+                continue;
+            }
+            const float a = p[3];
+            Col col{p[0] / a * ambient.r, p[1] / a * ambient.g, p[2] / a * ambient.b, 1};
+            col = mix(col, haze, amount);
+            const float q[4] = {col.r * a, col.g * a, col.b * a, a};
+            c.setPixel(x, y, q);
+        }
+    }
+}
+
+}  // namespace
+
+float Stage::scaleAt(float depth) const {
+    const float t = std::clamp((depth - nearY) / std::max(1.0f, farY - nearY), 0.0f, 1.0f);
+    return 1.0f - (1.0f - farScale) * t;
+}
+
+float Stage::hazeAt(float depth) const {
+    const float t = std::clamp((depth - nearY) / std::max(1.0f, farY - nearY), 0.0f, 1.0f);
+    return farHaze * std::pow(t, 1.3f);
+}
+
+float Stage::shade(float px, float py) const {
+    const float d = std::hypot(px - 512.0f, py - 345.6f) / 768.0f;
+    return 1.0f - vignette * std::clamp((d - 0.7f) / 0.3f, 0.0f, 1.0f);
+}
+
+int Stage::surfaceUnder(float x, float base, float inkW) const {
+    int found = -1;
+    for (size_t i = 0; i < surfaces.size(); ++i) {
+        const Surface& s = surfaces[i];
+        if (base < s.front - 0.75f || base > s.back + 0.75f || x - inkW * 0.3f < s.x0 ||
+            x + inkW * 0.3f > s.x1 || (s.holds && !s.holds(x, base))) {
+            continue;
+        }
+        // A raised surface holds what stands on it rather than the floor beneath.
+        if (found < 0 || s.foot >= 0) {
+            found = static_cast<int>(i);
+        }
+    }
+    return found;
+}
+
+void Stage::prop(float order, Box box, std::function<void(Canvas&)> paint) {
+    layers.push_back({order, box, false, [p = std::move(paint)](Canvas& c, V2) { p(c); }});
+}
+
+void Stage::cover(float order, Box box, std::function<void(Canvas&, V2)> paint) {
+    layers.push_back({order, box, true, std::move(paint)});
+}
+
+Pads padsFor(float lightX) {
+    const int far = 2 + static_cast<int>(std::lround(6.0f * std::min(1.0f, std::fabs(lightX))));
+    Pads p;
+    (lightX >= 0 ? p.right : p.left) = far;
+    return p;
+}
+
+ColourMix colourMix(const Canvas& picture) {
+    ColourMix mixOf{};
+    float total = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const float* p = picture.pixel(x, y);
+            if (p[3] < 0.3f) {
+                continue;
+            }
+            auto level = [&](float v) {
+                return std::clamp(static_cast<int>(v / p[3] * 4.0f), 0, 3);
+            };
+            mixOf[static_cast<size_t>(level(p[0]) * 16 + level(p[1]) * 4 + level(p[2]))] += p[3];
+            total += p[3];
+        }
+    }
+    if (total > 0) {
+        for (float& v : mixOf) {
+            v /= total;
+        }
+    }
+    return mixOf;
+}
+
+float likeness(const ColourMix& a, const ColourMix& b) {
+    float shared = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        shared += std::min(a[i], b[i]);
+    }
+    return shared;
+}
+
+Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, int inkH,
+                      const Pads& pads, const Stage& stage, Rest rest, float depth) {
+    const InkSize ref = posedInk(glyph, angle);
+    const float scale = std::min(static_cast<float>(inkW) / std::max(1.0f, ref.w),
+                                 static_cast<float>(inkH) / std::max(1.0f, ref.h));
+    Canvas art = transformed(glyph, angle, scale, mirror);
+    const float haze = stage.hazeAt(depth);
+    tint(art, stage.ambient, stage.haze, haze);
+
+    const int w = inkW + pads.left + pads.right, h = inkH + pads.top + pads.bottom;
+    Canvas thing(w, h);
+    const float baseRow = static_cast<float>(pads.top + inkH);
+    thing.draw(art, std::round(pads.left + (inkW - art.width()) * 0.5f),
+               baseRow - static_cast<float>(art.height()), 1.0f);
+
+    // Where the thing touches the ground: the ink of its lowest rows.
+    const int footRows = std::max(2, static_cast<int>(inkH * 0.12f));
+    float fx0 = 1e9f, fx1 = -1e9f;
+    for (int y = static_cast<int>(baseRow) - footRows; y < static_cast<int>(baseRow); ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (y >= 0 && thing.pixel(x, y)[3] > 0.3f) {
+                fx0 = std::min(fx0, static_cast<float>(x));
+                fx1 = std::max(fx1, static_cast<float>(x + 1));
+            }
+        }
+    }
+    if (fx1 < fx0) {
+        fx0 = static_cast<float>(pads.left);
+        fx1 = static_cast<float>(pads.left + inkW);
+    }
+
+    Mask m;
+    m.w = w;
+    m.h = h;
+    m.a.assign(static_cast<size_t>(w) * h, 0.0f);
+    const float lx = stage.lightX;
+    const Ellipse contact{(fx0 + fx1) * 0.5f + lx * 0.8f, baseRow - 0.6f,
+                          (fx1 - fx0) * 0.5f + (rest == Rest::Water ? 3.0f : 1.0f),
+                          std::max(1.2f, 0.05f * static_cast<float>(inkH))};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            float a = std::clamp(0.5f - contact.dist(px, py), 0.0f, 1.0f) *
+                      (rest == Rest::Water ? 0.55f : 0.9f);
+            float thrown = 0;
+            if (rest == Rest::Floor) {
+                // The silhouette laid back along the ground, away from the light.
+                const float above = baseRow - py;
+                if (above >= 0 && above <= 0.3f * static_cast<float>(inkH)) {
+                    const float t = above / 0.3f;
+                    thrown = 0.75f * alphaAt(thing, px - lx * 0.35f * t, baseRow - t);
+                }
+            } else if (rest == Rest::Wall) {
+                // Thrown onto the wall behind, a little aside and down.
+                thrown = 0.55f * alphaAt(thing, px - lx * 4.0f, py - 1.0f);
+            }
+            a = 1.0f - (1.0f - a) * (1.0f - thrown);
+            m.a[static_cast<size_t>(y) * w + x] = a;
+        }
+    }
+    m.blur(rest == Rest::Wall ? 1.6f : 1.1f);
+    const float strength = stage.shadowAlpha * (1.0f - 0.7f * haze);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // Faded out before the picture's border, so no shadow ends in a cut.
+            const float edge = std::min({x + 0.5f, w - x - 0.5f, y + 0.5f, h - y - 0.5f});
+            m.a[static_cast<size_t>(y) * w + x] *= strength * std::clamp(edge - 0.5f, 0.0f, 1.0f);
+        }
+    }
+    Canvas out(w, h);
+    out.fillMask(m, Col{kShadow.r * stage.ambient.r, kShadow.g * stage.ambient.g,
+                        kShadow.b * stage.ambient.b, 1});
+    out.draw(thing, 0, 0, 1.0f);
+    return out;
+}
+
+void coverAndShade(Canvas& picture, V2 corner, float objectOrder, const Stage& stage) {
+    const Box here{corner.x, corner.y, corner.x + picture.width(), corner.y + picture.height()};
+    std::vector<const Layer*> over;
+    for (const Layer& l : stage.layers) {
+        if (l.cover && l.order < objectOrder && l.box.x0 < here.x1 && here.x0 < l.box.x1 &&
+            l.box.y0 < here.y1 && here.y0 < l.box.y1) {
+            over.push_back(&l);
+        }
+    }
+    std::stable_sort(over.begin(), over.end(),
+                     [](const Layer* a, const Layer* b) { return a->order > b->order; });
+    Canvas layer(picture.width(), picture.height());
+    for (const Layer* l : over) {
+        l->paint(layer, corner);
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const float* p = picture.pixel(x, y);
+            const float* q = layer.pixel(x, y);
+            const float pa = p[3];
+            const float k = 1.0f - q[3] * pa;
+            const float s = stage.shade(corner.x + x + 0.5f, corner.y + y + 0.5f);
+            const float out[4] = {(q[0] * pa + p[0] * k) * s, (q[1] * pa + p[1] * k) * s,
+                                  (q[2] * pa + p[2] * k) * s, q[3] * pa + pa * k};
+            picture.setPixel(x, y, out);
+        }
+    }
+}
+
+Canvas enlargedTwice(const Canvas& src) {
+    Canvas out(src.width() * 2, src.height() * 2);
+    for (int y = 0; y < out.height(); ++y) {
+        const float sy = (y + 0.5f) * 0.5f - 0.5f;
+        const int iy = static_cast<int>(std::floor(sy));
+        const float ty = sy - iy;
+        for (int x = 0; x < out.width(); ++x) {
+            const float sx = (x + 0.5f) * 0.5f - 0.5f;
+            const int ix = static_cast<int>(std::floor(sx));
+            const float tx = sx - ix;
+            float acc[4] = {0, 0, 0, 0};
+            const float wts[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+            const int xs[4] = {ix, ix + 1, ix, ix + 1}, ys[4] = {iy, iy, iy + 1, iy + 1};
+            for (int k = 0; k < 4; ++k) {
+                if (xs[k] < 0 || ys[k] < 0 || xs[k] >= src.width() || ys[k] >= src.height()) {
+                    continue;
+                }
+                const float* p = src.pixel(xs[k], ys[k]);
+                for (int ch = 0; ch < 4; ++ch) {
+                    acc[ch] += p[ch] * wts[k];
+                }
+            }
+            out.setPixel(x, y, acc);
+        }
+    }
+    return out;
+}
+
+void paintStage(Canvas& scene, const Stage& stage, const std::vector<PaintedPiece>& pieces) {
+    if (stage.backdrop) {
+        stage.backdrop(scene);
+    }
+    struct Item {
+        float order;
+        int rank;  // at one depth: the prop, then what rests there, then its cover
+        size_t index;
+    };
+    std::vector<Item> items;
+    for (size_t i = 0; i < stage.layers.size(); ++i) {
+        items.push_back({stage.layers[i].order, stage.layers[i].cover ? 2 : 0, i});
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        items.push_back({pieces[i].order, 1, i});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order > b.order : a.rank < b.rank;
+    });
+    for (const Item& it : items) {
+        if (it.rank == 1) {
+            const PaintedPiece& p = pieces[it.index];
+            scene.draw(*p.picture, static_cast<float>(p.x), static_cast<float>(p.y), 1.0f);
+        } else {
+            stage.layers[it.index].paint(scene, V2{0, 0});
+        }
+    }
+    for (int y = 0; y < scene.height(); ++y) {
+        for (int x = 0; x < scene.width(); ++x) {
+            const float s = stage.shade(x + 0.5f, y + 0.5f);
+            if (s >= 1.0f) {
+                continue;
+            }
+            const float* p = scene.pixel(x, y);
+            const float q[4] = {p[0] * s, p[1] * s, p[2] * s, p[3]};
+            scene.setPixel(x, y, q);
+        }
+    }
+}
+
+}  // namespace assetgen
