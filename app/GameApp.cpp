@@ -29,7 +29,7 @@ bool GameApp::applicationDidFinishLaunching() {
         director.setView(q2d::View::create("Quillory"));
     }
     setAnimationInterval(1.0f / 60.0f);
-    director.runWithScene(screens::mainMenu());
+    director.runWithScene(buildScreen(Screen::MainMenu));
     return true;
 }
 

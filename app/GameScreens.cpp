@@ -1,7 +1,5 @@
 #include "app/GameScreens.h"
 
-#include <utility>
-
 #include "gameplay/GamePlayScene.h"
 #include "menus/LevelScene.h"
 #include "menus/MainScene.h"
@@ -11,12 +9,10 @@
 #include "shell/ScreenRegistry.h"
 
 void installGameScreens() {
-    ScreenFactories factories;
-    factories.mainMenu = &MainScene::createScene;
-    factories.levelSelect = &LevelScene::createScene;
-    factories.gameplay = &GamePlayScene::createScene;
-    factories.moreGames = &MoreGamesScene::createScene;
-    factories.pauseOverlay = &PausePopover::createScene;
-    factories.levelComplete = &GameOverPopUp::createScene;
-    installScreens(std::move(factories));
+    installScreen(Screen::MainMenu, &MainScene::createScene);
+    installScreen(Screen::LevelSelect, &LevelScene::createScene);
+    installScreen(Screen::Gameplay, &GamePlayScene::createScene);
+    installScreen(Screen::MoreGames, &MoreGamesScene::createScene);
+    installScreen(Screen::PauseOverlay, &PausePopover::createScene);
+    installScreen(Screen::LevelComplete, &GameOverPopUp::createScene);
 }

@@ -15,7 +15,6 @@
 #include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
-#include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
@@ -39,10 +38,6 @@ constexpr q2d::Vec2 kSlotDesign[4] = {{453, 40}, {562, 40}, {668, 40}, {778, 40}
 
 // ---------------------------------------------------------------------------------------------
 // Scene and process state
-
-q2d::RefPtr<q2d::Scene> GamePlayScene::createScene() {
-    return sceneWithLayer<GamePlayScene>();
-}
 
 void GamePlayScene::resetProcessState() {
     g_pauseOverlaySlot = nullptr;
@@ -78,22 +73,17 @@ void GamePlayScene::makeUI() {
 
     const q2d::Vec2 pausePos = designPoint(311, 40);
     auto pause = helper->nodeButtonS(assets::kPauseButton, half, pausePos.x, pausePos.y,
-                                     [this](q2d::MenuItem* sender) { pauseBtnPressed(sender); });
+                                     pressHandler(this, &GamePlayScene::pauseBtnPressed));
     pauseBtn = pause.get();
 
     const q2d::Vec2 hintPos = designPoint(967, 59);
     const std::string full = assets::hintMeter(assets::kHintMeterSteps);
     const std::string empty = assets::hintMeter(1);
-    auto hint =
-        helper->nodeButtonMS(full.c_str(), empty.c_str(), full.c_str(), half, hintPos.x, hintPos.y,
-                             [this](q2d::MenuItem* sender) { hintBtnPressed(sender); });
+    auto hint = helper->nodeButtonMS(full.c_str(), empty.c_str(), full.c_str(), half, hintPos.x,
+                                     hintPos.y, pressHandler(this, &GamePlayScene::hintBtnPressed));
     hintBtn = hint.get();
 
-    auto menu = q2d::Menu::createWithItems({hint, pause});
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(0, 0);
-    menu->setContentSize(visibleSize());
-    addChild(menu, 0);
+    addMenu(*this, {hint, pause});
 
     auto meter = q2d::Sprite::create(empty);
     meter->setPosition(hintPos);
@@ -102,17 +92,8 @@ void GamePlayScene::makeUI() {
     addChild(meter, 0);
 
     const float fontSize = designScale() * 0.5f * 30;
-    auto time = q2d::Label::create("00:00", assets::kGameFont, fontSize);
-    time->setPosition(designPoint(167, 94));
-    time->setColor({255, 255, 255});
-    timeLabel = time.get();
-    addChild(time, 0);
-
-    auto score = q2d::Label::create("0", assets::kGameFont, fontSize);
-    score->setPosition(designPoint(167, 37));
-    score->setColor({255, 255, 255});
-    scoreLabel = score.get();
-    addChild(score, 0);
+    timeLabel = addDesignLabel(*this, "00:00", fontSize, 167, 94, q2d::Color3B::white());
+    scoreLabel = addDesignLabel(*this, "0", fontSize, 167, 37, q2d::Color3B::white());
 
     loadLevel(currentLevel);
 }
@@ -195,7 +176,6 @@ void GamePlayScene::buildLevel(const q2d::Vec2 (&positions)[10]) {
         &GamePlayScene::obj7BtnPressed, &GamePlayScene::obj8BtnPressed,
         &GamePlayScene::obj9BtnPressed, &GamePlayScene::obj10BtnPressed};
 
-    const q2d::Size vs = visibleSize();
     const float half = designScale() * 0.5f;
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
 
@@ -208,18 +188,13 @@ void GamePlayScene::buildLevel(const q2d::Vec2 (&positions)[10]) {
         btnImages[i] = assets::levelObject(currentLevel, i + 1);
         const q2d::Vec2 p = designPoint(positions[i].x, positions[i].y);
         const char* image = btnImages[i].c_str();
-        const Handler handler = kHandlers[i];
-        auto btn = helper->nodeButtonMS(
-            image, image, image, half, p.x, p.y,
-            [this, handler](q2d::MenuItem* sender) { (this->*handler)(sender); });
+        auto btn = helper->nodeButtonMS(image, image, image, half, p.x, p.y,
+                                        pressHandler(this, kHandlers[i]));
         objBtns[i] = btn.get();
         items.push_back(btn);
     }
     // Items are tested from the last added: where two objects overlap the higher number wins.
-    auto menu = q2d::Menu::createWithItems(std::move(items));
-    menu->setContentSize(vs);
-    menu->setPosition(0, 0);
-    addChild(menu, 0);
+    addMenu(*this, std::move(items));
 
     for (int i = 0; i < 10; ++i) {
         thumbImages[i] = assets::levelThumbnail(currentLevel, i + 1);
@@ -256,7 +231,7 @@ void GamePlayScene::startEventListner() {
     touch->onTouchEnded = [this](q2d::Touch* t, q2d::Event* e) { onTouchEnded(t, e); };
     dispatcher.addListenerWithSceneGraphPriority(touch, this);
 
-    listenForKeyReleases(*this, [this](q2d::KeyCode k, q2d::Event* e) { onKeyReleased(k, e); });
+    listenForKeyReleases(*this);
 }
 
 void GamePlayScene::onEnterTransitionDidFinish() {
@@ -328,7 +303,7 @@ void GamePlayScene::pauseBtnPressed(q2d::MenuItem*) {
 }
 
 q2d::Scene* GamePlayScene::addPauseOverlay() {
-    q2d::RefPtr<q2d::Scene> overlay = screens::pauseOverlay();
+    q2d::RefPtr<q2d::Scene> overlay = buildScreen(Screen::PauseOverlay);
     q2d::Scene* added = overlay.get();
     addChild(std::move(overlay), 0, kPauseOverlay);
     return added;
@@ -469,7 +444,7 @@ void GamePlayScene::checkGameStat() {
     gameStat += 1;
     if (gameStat == 10) {
         unscheduleAllCallbacks();
-        addChild(screens::levelComplete());
+        addChild(buildScreen(Screen::LevelComplete));
     }
 }
 

@@ -11,7 +11,6 @@
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/SavedProgress.h"
-#include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
@@ -36,10 +35,6 @@ q2d::Vec2 levelButtonPosition(int level, q2d::Size strip) {
 }
 }  // namespace
 
-q2d::RefPtr<q2d::Scene> LevelScene::createScene() {
-    return sceneWithLayer<LevelScene>();
-}
-
 bool LevelScene::init() {
     if (!Layer::init()) {
         return false;
@@ -50,8 +45,7 @@ bool LevelScene::init() {
     makeScrollView();
     showInstruction();
 
-    listenForKeyReleases(
-        *this, [this](q2d::KeyCode key, q2d::Event* event) { onKeyReleased(key, event); });
+    listenForKeyReleases(*this);
     return true;
 }
 
@@ -59,20 +53,12 @@ void LevelScene::makeUI() {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
 
     addFullScreenPicture(*this, assets::kPlainBackground);
+    addDesignPicture(*this, assets::kLevelSelectTitle, 512, 700);
 
-    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(assets::kLevelSelectTitle);
-    title->setPosition(designPoint(512, 700));
-    title->setScale(designScale() * 1);
-    addChild(title);
-
-    const q2d::Vec2 backPos = designPoint(100, 700);
-    q2d::RefPtr<q2d::MenuItemSprite> back =
-        helper->nodeButtonS(assets::kBackButton, designScale() * 1, backPos.x, backPos.y,
-                            [this](q2d::MenuItem* sender) { backBtnPressed(sender); });
+    q2d::RefPtr<q2d::MenuItemSprite> back = designButton(
+        assets::kBackButton, 100, 700, pressHandler(this, &LevelScene::backBtnPressed));
     backBtn = back.get();
-    q2d::RefPtr<q2d::Menu> backMenu = q2d::Menu::createWithItems({back});
-    backMenu->setPosition(0, 0);
-    addChild(backMenu);
+    addMenu(*this, {back});
 
     q2d::RefPtr<q2d::Node> levelStrip = q2d::Node::create();
     levelStrip->setContentSize(q2d::Size(designPoint(2000, 550)));
@@ -84,17 +70,13 @@ void LevelScene::makeUI() {
     items.reserve(kLevelCount);
     for (int n = 1; n <= kLevelCount; ++n) {
         const q2d::Vec2 pos = levelButtonPosition(n, stripSize);
-        const Handler handler = kLevelHandlers[n - 1];
-        q2d::RefPtr<q2d::MenuItemSprite> item = helper->nodeButtonS(
-            assets::levelSelectButton(n).c_str(), designScale() * 1, pos.x, pos.y,
-            [this, handler](q2d::MenuItem* sender) { (this->*handler)(sender); });
+        q2d::RefPtr<q2d::MenuItemSprite> item =
+            helper->nodeButtonS(assets::levelSelectButton(n).c_str(), designScale() * 1, pos.x,
+                                pos.y, pressHandler(this, kLevelHandlers[n - 1]));
         levelBtns[n - 1] = item.get();
         items.push_back(item);
     }
-    q2d::RefPtr<q2d::Menu> levelMenu = q2d::Menu::createWithItems(std::move(items));
-    levelMenu->setContentSize(stripSize);
-    levelMenu->setPosition(0, 0);
-    strip->addChild(levelMenu);
+    addMenu(*strip, std::move(items))->setContentSize(stripSize);
     pendingStrip = levelStrip;
 }
 
@@ -120,18 +102,9 @@ void LevelScene::setStars() {
 
 void LevelScene::makeScrollView() {
     const q2d::Size vs = visibleSize();
-    q2d::RefPtr<q2d::ScrollView> view =
-        q2d::ScrollView::create(q2d::Size(vs.width, vs.height * 550 / 768));
-    view->setPosition(designPoint(512, 350));
-    view->setAnchorPoint({0.5f, 0.5f});
-    view->setDirection(q2d::ScrollDirection::Horizontal);
-    view->setBounceEnabled(true);
-    view->setTouchEnabled(true);
-    view->setScrollSize(strip->contentSize());
-    view->container()->addChild(pendingStrip);
-    pendingStrip.reset();
-    scroll = view.get();
-    addChild(view);
+    scroll =
+        addSideScroller(*this, std::move(pendingStrip), q2d::Size(vs.width, vs.height * 550 / 768),
+                        strip->contentSize(), designPoint(512, 350), {0.5f, 0.5f});
 }
 
 void LevelScene::showInstruction() {
@@ -160,7 +133,7 @@ int LevelScene::starForLevel(int level) {
 
 void LevelScene::loadLevel() {
     q2d::Director::getInstance().pushScene(
-        q2d::TransitionFade::create(kLevelFadeSeconds, screens::gameplay()));
+        q2d::TransitionFade::create(kLevelFadeSeconds, buildScreen(Screen::Gameplay)));
 }
 
 q2d::MenuItemSprite* LevelScene::levelButton(int level) const {
@@ -179,7 +152,7 @@ void LevelScene::openLevel(int level) {
 
 void LevelScene::backBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTAudioManager::getSharedInstance()->buttonTapSound();
-    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(screens::mainMenu());
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(buildScreen(Screen::MainMenu));
 }
 
 void LevelScene::level1BtnPressed(q2d::MenuItem*) {

@@ -8,7 +8,6 @@
 #include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
-#include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
@@ -17,10 +16,6 @@ namespace {
 // The sound switch's states: 0 while the sound is on, 1 while it is off.
 constexpr size_t kSoundOff = 1;
 }  // namespace
-
-q2d::RefPtr<q2d::Scene> MainScene::createScene() {
-    return sceneWithLayer<MainScene>();
-}
 
 // The engine drops the layer's listeners with the node itself.
 MainScene::~MainScene() = default;
@@ -33,50 +28,32 @@ bool MainScene::init() {
     makeUI();
     ZTAudioManager::getSharedInstance()->playBG();
 
-    keyListener = listenForKeyReleases(
-        *this, [this](q2d::KeyCode key, q2d::Event* event) { onKeyReleased(key, event); });
+    keyListener = listenForKeyReleases(*this);
     return true;
 }
 
 void MainScene::makeUI() {
-    ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
-
     addFullScreenPicture(*this, assets::kMainMenuBackground);
+    addDesignPicture(*this, assets::kMainMenuTitle, 305, 240);
 
-    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(assets::kMainMenuTitle);
-    const q2d::Vec2 titlePos = designPoint(305, 240);
-    title->setPosition(titlePos);
-    title->setScale(designScale() * 1);
-    addChild(title);
-
-    const q2d::Vec2 playPos = designPoint(755, 302);
     q2d::RefPtr<q2d::MenuItemSprite> play =
-        helper->nodeButtonS(assets::kPlayButton, designScale() * 1, playPos.x, playPos.y,
-                            [this](q2d::MenuItem* sender) { playBtnPressed(sender); });
+        designButton(assets::kPlayButton, 755, 302, pressHandler(this, &MainScene::playBtnPressed));
     playBtn = play.get();
-
-    const q2d::Vec2 morePos = designPoint(755, 210);
-    q2d::RefPtr<q2d::MenuItemSprite> more =
-        helper->nodeButtonS(assets::kMoreGamesButton, designScale() * 1, morePos.x, morePos.y,
-                            [this](q2d::MenuItem* sender) { moreBtnPressed(sender); });
+    q2d::RefPtr<q2d::MenuItemSprite> more = designButton(
+        assets::kMoreGamesButton, 755, 210, pressHandler(this, &MainScene::moreBtnPressed));
     moreBtn = more.get();
 
-    const q2d::Vec2 soundPos = designPoint(60, 715);
+    // The switch's two states are buttons of their own that do nothing; the toggle presses.
     q2d::RefPtr<q2d::MenuItemSprite> offStateButton =
-        helper->nodeButtonS(assets::kSoundSwitchWhileOff, designScale() * 1, soundPos.x, soundPos.y,
-                            [](q2d::MenuItem*) {});
+        designButton(assets::kSoundSwitchWhileOff, 60, 715, [](q2d::MenuItem*) {});
     q2d::RefPtr<q2d::MenuItemSprite> onStateButton =
-        helper->nodeButtonS(assets::kSoundSwitchWhileOn, designScale() * 1, soundPos.x, soundPos.y,
-                            [](q2d::MenuItem*) {});
-    q2d::RefPtr<q2d::MenuItemToggle> toggle =
-        q2d::MenuItemToggle::create({onStateButton, offStateButton},
-                                    [this](q2d::MenuItem* sender) { soundBtnPressed(sender); });
+        designButton(assets::kSoundSwitchWhileOn, 60, 715, [](q2d::MenuItem*) {});
+    q2d::RefPtr<q2d::MenuItemToggle> toggle = q2d::MenuItemToggle::create(
+        {onStateButton, offStateButton}, pressHandler(this, &MainScene::soundBtnPressed));
     soundBtn = toggle.get();
-    soundBtn->setPosition(soundPos);
+    soundBtn->setPosition(designPoint(60, 715));
 
-    q2d::RefPtr<q2d::Menu> menu = q2d::Menu::createWithItems({play, more, toggle});
-    menu->setPosition(designPoint(0, 0));
-    addChild(menu);
+    addMenu(*this, {play, more, toggle});
 
     if (isMute) {
         soundBtn->setSelectedIndex(kSoundOff);
@@ -85,12 +62,12 @@ void MainScene::makeUI() {
 
 void MainScene::playBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTAudioManager::getSharedInstance()->buttonTapSound();
-    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(screens::levelSelect());
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(buildScreen(Screen::LevelSelect));
 }
 
 void MainScene::moreBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTAudioManager::getSharedInstance()->buttonTapSound();
-    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(screens::moreGames());
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(buildScreen(Screen::MoreGames));
 }
 
 void MainScene::soundBtnPressed(q2d::MenuItem* /*sender*/) {

@@ -12,7 +12,6 @@
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/SavedProgress.h"
-#include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
@@ -36,10 +35,6 @@ std::string clockText(int minutes, int seconds) {
 }
 }  // namespace
 
-q2d::RefPtr<q2d::Scene> GameOverPopUp::createScene() {
-    return sceneWithLayer<GameOverPopUp>();
-}
-
 // The engine drops the layer's listeners with the node itself.
 GameOverPopUp::~GameOverPopUp() = default;
 
@@ -51,51 +46,31 @@ bool GameOverPopUp::init() {
     if (currentLevel == 1) {
         q2d::Platform::reviewPromptShow(true);
     }
-    keyListener = listenForKeyReleases(
-        *this, [this](q2d::KeyCode key, q2d::Event* event) { onKeyReleased(key, event); });
+    keyListener = listenForKeyReleases(*this);
     return true;
 }
 
 void GameOverPopUp::makeUI() {
-    ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
-    const q2d::Size vs = visibleSize();
-
     // The dimmer, alone in its menu beneath everything: it takes the touches that miss the
     // three buttons, so nothing of the finished level can be touched any more.
     q2d::RefPtr<q2d::MenuItemSprite> dimmer =
-        helper->nodeButtonS(assets::kDimmer, vs.height, vs.width * 0.5f, vs.height * 0.5f,
-                            [this](q2d::MenuItem* sender) { touchStopperPressed(sender); });
+        dimmerButton(pressHandler(this, &GameOverPopUp::touchStopperPressed));
     touchStopperBtn = dimmer.get();
-    q2d::RefPtr<q2d::Menu> dimmerMenu = q2d::Menu::createWithItems({dimmer});
-    dimmerMenu->setContentSize(vs);
-    dimmerMenu->setPosition(0, 0);
-    addChild(dimmerMenu);
+    addMenu(*this, {dimmer});
 
-    q2d::RefPtr<q2d::Sprite> panelSprite = q2d::Sprite::create(assets::kLevelCompletePanel);
-    panelSprite->setPosition(designPoint(512, 409));
-    panelSprite->setScale(designScale() * 1);
-    panel = panelSprite.get();
-    addChild(panelSprite);
+    panel = addDesignPicture(*this, assets::kLevelCompletePanel, 512, 409);
 
-    const q2d::Vec2 backPos = designPoint(390, 258);
     q2d::RefPtr<q2d::MenuItemSprite> back =
-        helper->nodeButtonS(assets::kLevelCompleteBackButton, designScale() * 1, backPos.x,
-                            backPos.y, [this](q2d::MenuItem* sender) { backBtnPressed(sender); });
+        designButton(assets::kLevelCompleteBackButton, 390, 258,
+                     pressHandler(this, &GameOverPopUp::backBtnPressed));
     backBtn = back.get();
-    const q2d::Vec2 nextPos = designPoint(641, 258);
-    q2d::RefPtr<q2d::MenuItemSprite> next =
-        helper->nodeButtonS(assets::kNextLevelButton, designScale() * 1, nextPos.x, nextPos.y,
-                            [this](q2d::MenuItem* sender) { nextBtnPressed(sender); });
+    q2d::RefPtr<q2d::MenuItemSprite> next = designButton(
+        assets::kNextLevelButton, 641, 258, pressHandler(this, &GameOverPopUp::nextBtnPressed));
     nextBtn = next.get();
-    const q2d::Vec2 restartPos = designPoint(510, 238);
-    q2d::RefPtr<q2d::MenuItemSprite> restart =
-        helper->nodeButtonS(assets::kRestartButton, designScale() * 1, restartPos.x, restartPos.y,
-                            [this](q2d::MenuItem* sender) { restartBtnPressed(sender); });
+    q2d::RefPtr<q2d::MenuItemSprite> restart = designButton(
+        assets::kRestartButton, 510, 238, pressHandler(this, &GameOverPopUp::restartBtnPressed));
     restartBtn = restart.get();
-    q2d::RefPtr<q2d::Menu> buttons = q2d::Menu::createWithItems({back, next, restart});
-    buttons->setContentSize(vs);
-    buttons->setPosition(0, 0);
-    addChild(buttons);
+    addMenu(*this, {back, next, restart});
 
     star1Target = designPoint(412, 475);
     star2Target = designPoint(616, 477);
@@ -112,18 +87,9 @@ void GameOverPopUp::makeUI() {
         addChild(star);
     }
 
-    q2d::RefPtr<q2d::Label> score = q2d::Label::create("0", assets::kGameFont, designScale() * 40);
-    score->setPosition(designPoint(413, 355));
-    score->setColor(q2d::Color3B::black());
-    scoreLabel = score.get();
-    addChild(score);
-
-    q2d::RefPtr<q2d::Label> time = q2d::Label::create(clockText(currentMin, currentSec),
-                                                      assets::kGameFont, designScale() * 40);
-    time->setPosition(designPoint(642, 355));
-    time->setColor(q2d::Color3B::black());
-    timeLabel = time.get();
-    addChild(time);
+    scoreLabel = addDesignLabel(*this, "0", designScale() * 40, 413, 355, q2d::Color3B::black());
+    timeLabel = addDesignLabel(*this, clockText(currentMin, currentSec), designScale() * 40, 642,
+                               355, q2d::Color3B::black());
 }
 
 void GameOverPopUp::onEnterTransitionDidFinish() {
@@ -208,7 +174,7 @@ void GameOverPopUp::touchStopperPressed(q2d::MenuItem* /*sender*/) {}
 
 void GameOverPopUp::backBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTAudioManager::getSharedInstance()->buttonTapSound();
-    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(screens::mainMenu());
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(buildScreen(Screen::MainMenu));
 }
 
 void GameOverPopUp::nextBtnPressed(q2d::MenuItem* /*sender*/) {
@@ -225,9 +191,9 @@ void GameOverPopUp::restartBtnPressed(q2d::MenuItem* /*sender*/) {
 void GameOverPopUp::changeLevel() {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
     if (currentLevel >= kFirstLevel && currentLevel <= kLastLevel) {
-        helper->ChangeSceneTo(screens::gameplay());
+        helper->ChangeSceneTo(buildScreen(Screen::Gameplay));
     } else {
-        helper->ChangeSceneTo(screens::moreGames());
+        helper->ChangeSceneTo(buildScreen(Screen::MoreGames));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ScreenRegistry.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -7,53 +8,28 @@
 
 namespace {
 
-ScreenFactories g_screens;
+constexpr size_t kScreens = static_cast<size_t>(Screen::LevelComplete) + 1;
+// In the order of Screen, for the log.
+constexpr std::array<const char*, kScreens> kNames = {"main menu",     "level select",
+                                                      "gameplay",      "more-games page",
+                                                      "pause overlay", "level-complete overlay"};
 
-q2d::RefPtr<q2d::Scene> build(const ScreenFactory& factory, const char* screen) {
-    if (factory) {
-        if (q2d::RefPtr<q2d::Scene> scene = factory()) {
+std::array<ScreenFactory, kScreens> g_factories;
+
+}  // namespace
+
+void installScreen(Screen screen, ScreenFactory factory) {
+    g_factories[static_cast<size_t>(screen)] = std::move(factory);
+}
+
+q2d::RefPtr<q2d::Scene> buildScreen(Screen screen) {
+    const size_t i = static_cast<size_t>(screen);
+    if (g_factories[i]) {
+        if (q2d::RefPtr<q2d::Scene> scene = g_factories[i]()) {
             return scene;
         }
     }
     q2d::logLine("screens",
-                 std::string("nothing builds the ") + screen + ": an empty scene instead");
+                 std::string("nothing builds the ") + kNames[i] + ": an empty scene instead");
     return q2d::Scene::create();
 }
-
-}  // namespace
-
-void installScreens(ScreenFactories factories) {
-    g_screens = std::move(factories);
-}
-
-const ScreenFactories& installedScreens() {
-    return g_screens;
-}
-
-namespace screens {
-
-q2d::RefPtr<q2d::Scene> mainMenu() {
-    return build(g_screens.mainMenu, "main menu");
-}
-
-q2d::RefPtr<q2d::Scene> levelSelect() {
-    return build(g_screens.levelSelect, "level select");
-}
-
-q2d::RefPtr<q2d::Scene> gameplay() {
-    return build(g_screens.gameplay, "gameplay");
-}
-
-q2d::RefPtr<q2d::Scene> moreGames() {
-    return build(g_screens.moreGames, "more-games page");
-}
-
-q2d::RefPtr<q2d::Scene> pauseOverlay() {
-    return build(g_screens.pauseOverlay, "pause overlay");
-}
-
-q2d::RefPtr<q2d::Scene> levelComplete() {
-    return build(g_screens.levelComplete, "level-complete overlay");
-}
-
-}  // namespace screens

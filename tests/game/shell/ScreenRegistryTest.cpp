@@ -19,15 +19,13 @@ TEST(ScreenRegistry, TheLevelSelectOpensWhicheverGameplayIsInstalled) {
     int builds = 0;
     int levelWhenBuilt = 0;
     q2d::Scene* standIn = nullptr;
-    ScreenFactories factories = installedScreens();
-    factories.gameplay = [&] {
+    installScreen(Screen::Gameplay, [&] {
         ++builds;
         levelWhenBuilt = currentLevel;
         q2d::RefPtr<q2d::Scene> scene = q2d::Scene::create();
         standIn = scene.get();
         return scene;
-    };
-    installScreens(factories);
+    });
 
     game.tap(designPoint(755, 302));  // play
     game.advance(1.1);
@@ -43,9 +41,7 @@ TEST(ScreenRegistry, TheLevelSelectOpensWhicheverGameplayIsInstalled) {
 
 TEST(ScreenRegistry, AScreenNobodyInstalledIsAnEmptySceneAndOneLogLine) {
     GameHarness game;
-    ScreenFactories factories = installedScreens();
-    factories.moreGames = nullptr;
-    installScreens(factories);
+    installScreen(Screen::MoreGames, nullptr);
 
     q2d::LogCapture log;
     game.tap(designPoint(755, 210));  // more games
