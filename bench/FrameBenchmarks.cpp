@@ -110,11 +110,13 @@ bool runOnce(Times& t, std::string& error) {
         t.ours[s].push_back(static_cast<double>(f.ns) / 1e3);
         t.plain[s].push_back(static_cast<double>(plainNs) / 1e3);
         if (f.index % 7 == 0) {
-            t.worstPsnr = std::min(t.worstPsnr, psnr(backend.sdl()->frameSurface(), plain.surface()));
+            t.worstPsnr =
+                std::min(t.worstPsnr, psnr(backend.sdl()->frameSurface(), plain.surface()));
             ++t.compared;
         }
     };
-    const bool ok = playScript(driver, [&](Segment s) { segment = s; }, error);
+    const bool ok = playScript(
+        driver, [&](Segment s) { segment = s; }, error);
     driver.onFrame = nullptr;
     if (!problem.empty()) {
         error = problem;
@@ -157,8 +159,8 @@ int runFrames(int repeat) {
         return text;
     };
     printResult({"frame_busy_ratio", median(ratios[1]), "", 0.70, true,
-                 "busiest gameplay, ours / plain, median of " + std::to_string(repeat) +
-                     " runs; " + detail(1)});
+                 "busiest gameplay, ours / plain, median of " + std::to_string(repeat) + " runs; " +
+                     detail(1)});
     printResult({"frame_complete_ratio", median(ratios[2]), "", 0.65, true,
                  "level-complete overlay, ours / plain; " + detail(2)});
     printDetail("fade frames (ours / plain " + std::to_string(median(ratios[3])).substr(0, 5) + ")",
@@ -186,7 +188,8 @@ int runEngine(int repeat) {
                 run.push_back(static_cast<double>(f.ns) / 1e3);
         };
         std::string error;
-        if (!playScript(driver, [&](Segment s) { segment = s; }, error)) {
+        if (!playScript(
+                driver, [&](Segment s) { segment = s; }, error)) {
             std::fprintf(stderr, "engine: %s\n", error.c_str());
             return 1;
         }

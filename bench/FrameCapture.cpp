@@ -3,8 +3,8 @@
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlFontRasterizer.h"
 #include "engine/backends/sdl/SdlRenderer.h"
-#include "engine/backends/sdl/SdlTextureLoader.h"
 #include "engine/backends/sdl/SdlTexture.h"
+#include "engine/backends/sdl/SdlTextureLoader.h"
 #include "engine/render/Texture.h"
 
 namespace bench {

@@ -27,8 +27,7 @@ GameBackend::GameBackend(BackendKind kind, int width, int height) : kind_(kind) 
     if (kind == BackendKind::Headless) {
         headless_ = std::make_unique<q2d::HeadlessBackend>();
         headless_->install();
-        headless_->windows().setViewSize(
-            {static_cast<float>(width), static_cast<float>(height)});
+        headless_->windows().setViewSize({static_cast<float>(width), static_cast<float>(height)});
         ok_ = true;
         return;
     }

@@ -4,7 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace bench {
@@ -45,9 +48,9 @@ SDL_Texture* PlainReplay::make(const PictureSource& s) {
                 SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size())), 1);
             break;
         case PictureSource::Pixels:
-            picture = SDL_CreateRGBSurfaceWithFormatFrom(
-                const_cast<uint8_t*>(s.image.rgba.data()), s.image.width, s.image.height, 32,
-                s.image.width * 4, SDL_PIXELFORMAT_RGBA32);
+            picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(s.image.rgba.data()),
+                                                         s.image.width, s.image.height, 32,
+                                                         s.image.width * 4, SDL_PIXELFORMAT_RGBA32);
             break;
         case PictureSource::Text: {
             const auto key = std::make_pair(s.path, static_cast<int>(std::lround(s.fontSize)));
@@ -104,7 +107,9 @@ void PlainReplay::draw(const CapturedFrame& frame) {
     SDL_RenderClear(renderer_);
     std::vector<SDL_Rect> clips;
     std::vector<SDL_Vertex> vertices;
-    auto clippedAway = [&] { return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0); };
+    auto clippedAway = [&] {
+        return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0);
+    };
     for (const DrawCommand& c : frame.commands) {
         switch (c.kind) {
             case DrawCommand::Quad: {
@@ -209,6 +214,37 @@ double psnr(SDL_Surface* a, SDL_Surface* b) {
     if (mse == 0)
         return std::numeric_limits<double>::infinity();
     return 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+}  // namespace bench
+
+namespace bench {
+
+int compareFolders(const std::string& a, const std::string& b) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(a, ec)) {
+        if (e.path().extension() == ".png")
+            names.insert(e.path().filename().string());
+    }
+    double worst = std::numeric_limits<double>::infinity();
+    int status = names.empty() ? 1 : 0;
+    for (const std::string& n : names) {
+        SDL_Surface* x = IMG_Load((a + "/" + n).c_str());
+        SDL_Surface* y = IMG_Load((b + "/" + n).c_str());
+        if (!x || !y) {
+            std::printf("%s: cannot read both pictures\n", n.c_str());
+            status = 1;
+        } else {
+            const double db = psnr(x, y);
+            worst = std::min(worst, db);
+            std::printf("%s: %.1f dB\n", n.c_str(), db);
+        }
+        SDL_FreeSurface(x);
+        SDL_FreeSurface(y);
+    }
+    std::printf("worst: %.1f dB over %zu pictures\n", worst, names.size());
+    return status;
 }
 
 }  // namespace bench

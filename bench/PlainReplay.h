@@ -43,5 +43,8 @@ class PlainReplay {
 // Peak signal-to-noise ratio of two surfaces of the same size, over red, green and blue, in
 // dB; infinity when they are identical.
 double psnr(SDL_Surface* a, SDL_Surface* b);
+// Prints the PSNR of every PNG in `a` against the file of the same name in `b`, and the worst.
+// Status 1 when a file is missing or cannot be read.
+int compareFolders(const std::string& a, const std::string& b);
 
 }  // namespace bench

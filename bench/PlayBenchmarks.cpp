@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Autoplay.h"
-#include "engine/backends/headless/HeadlessBackend.h"
 #include <cstdlib>
+#include "app/Autoplay.h"
 #include "bench/BenchSupport.h"
 #include "bench/GameBackends.h"
 #include "bench/GameDriver.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GamePlayScene.h"
@@ -102,8 +102,8 @@ int runHitch(BackendKind kind) {
                       play.frameMs[order[k]], order[k], play.screens[order[k]].c_str());
         slowest += buffer;
     }
-    const size_t over = static_cast<size_t>(
-        std::count_if(play.frameMs.begin(), play.frameMs.end(), [](double ms) { return ms > 16.7; }));
+    const size_t over = static_cast<size_t>(std::count_if(play.frameMs.begin(), play.frameMs.end(),
+                                                          [](double ms) { return ms > 16.7; }));
     std::snprintf(buffer, sizeof buffer,
                   "%zu frames on %s, median %.2f ms, p99 %.2f ms, %zu over 16.7 ms; slowest: ",
                   play.frameMs.size(), backend.rendererName().c_str(), median(play.frameMs),

@@ -50,7 +50,8 @@ double timeToFirstPresent(const std::vector<std::string>& args, const std::strin
                           const std::string& stampFile) {
     std::remove(stampFile.c_str());
     const int64_t start = nowNs();
-    const pid_t pid = spawn(args, {"LD_PRELOAD=" + probe, "QUILLORY_BENCH_PRESENT_FILE=" + stampFile});
+    const pid_t pid =
+        spawn(args, {"LD_PRELOAD=" + probe, "QUILLORY_BENCH_PRESENT_FILE=" + stampFile});
     if (pid < 0)
         return -1;
     int status = 0;

@@ -7,6 +7,7 @@
 //   game_bench --assets DIR switches [offscreen|window] [FIRST SECOND]
 //   game_bench --assets DIR startup GAME PLAIN PROBE [RUNS]
 //   game_bench --assets DIR idle GAME [SECONDS]
+//   game_bench compare DIR_A DIR_B                 PSNR of the same-named PNGs of two folders
 //
 // Every result is printed as a row of the table and as a line "bench: NAME VALUE UNIT".
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "bench/FrameBenchmarks.h"
+#include "bench/PlainReplay.h"
 #include "bench/PlayBenchmarks.h"
 #include "bench/ProcessBenchmarks.h"
 #include "engine/base/FileSystem.h"
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
         assets = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
+    if (!args.empty() && args[0] == "compare" && args.size() == 3)
+        return bench::compareFolders(args[1], args[2]);
     if (assets.empty() || args.empty())
         return usage();
     q2d::FileSystem::setResourceRoot(assets);
@@ -61,7 +65,8 @@ int main(int argc, char** argv) {
                                   std::atoi(arg(3, "500").c_str()));
     }
     if (command == "startup" && args.size() >= 4)
-        return bench::runStartup(args[1], assets, args[2], args[3], std::atoi(arg(4, "15").c_str()));
+        return bench::runStartup(args[1], assets, args[2], args[3],
+                                 std::atoi(arg(4, "15").c_str()));
     if (command == "idle" && args.size() >= 2)
         return bench::runIdle(args[1], assets, std::atof(arg(2, "10").c_str()));
     return usage();
