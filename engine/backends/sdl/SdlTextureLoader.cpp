@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/backends/sdl/SdlTexture.h"
@@ -17,18 +19,29 @@ std::string sizeText(long w, long h) {
     return std::to_string(w) + "x" + std::to_string(h);
 }
 
-// A PNG states its size in its first chunk: refuse absurd pictures before decoding them.
-bool pngHeaderTooLarge(std::span<const uint8_t> bytes, std::string& error) {
+// A PNG states its size in its first chunk.
+bool pngSize(std::span<const uint8_t> bytes, uint32_t& w, uint32_t& h) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0)
+    static const uint8_t kHeader[4] = {'I', 'H', 'D', 'R'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, kHeader, 4) != 0) {
         return false;
+    }
     auto be32 = [&](size_t at) {
         return (static_cast<uint32_t>(bytes[at]) << 24) |
                (static_cast<uint32_t>(bytes[at + 1]) << 16) |
                (static_cast<uint32_t>(bytes[at + 2]) << 8) | static_cast<uint32_t>(bytes[at + 3]);
     };
-    const uint32_t w = be32(16);
-    const uint32_t h = be32(20);
+    w = be32(16);
+    h = be32(20);
+    return true;
+}
+
+// Refuses absurd pictures before decoding them.
+bool pngHeaderTooLarge(std::span<const uint8_t> bytes, std::string& error) {
+    uint32_t w = 0, h = 0;
+    if (!pngSize(bytes, w, h))
+        return false;
     if (w > static_cast<uint32_t>(SdlTextureLoader::kMaxSide) ||
         h > static_cast<uint32_t>(SdlTextureLoader::kMaxSide)) {
         error = "picture too large (" + sizeText(w, h) + ", at most " +
@@ -87,6 +100,24 @@ bool SdlTextureLoader::loadFile(const std::string& fullPath, LoadedTexture& out,
         return false;
     }
     return decode(context_, *bytes, out, error);
+}
+
+bool SdlTextureLoader::probeFile(const std::string& fullPath, int& width, int& height) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fullPath, ec))
+        return false;
+    std::ifstream in(fullPath, std::ios::binary);
+    uint8_t head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head))
+        return false;
+    uint32_t w = 0, h = 0;
+    if (!pngSize(head, w, h) || w == 0 || h == 0 || w > static_cast<uint32_t>(kMaxSide) ||
+        h > static_cast<uint32_t>(kMaxSide)) {
+        return false;  // the decode that follows says what is wrong
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 bool SdlTextureLoader::loadMemory(std::span<const uint8_t> bytes, LoadedTexture& out,

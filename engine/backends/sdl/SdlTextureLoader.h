@@ -1,7 +1,8 @@
 #pragma once
 // Decodes pictures with SDL_image (PNG, and JPEG when the library has it) into SDL textures.
 // Caching is the texture cache's business; this only decodes. Files are untrusted: their size
-// and the picture's dimensions are bounded before and after decoding.
+// and the picture's dimensions are bounded before and after decoding. Files may be decoded on
+// any thread (the upload then waits for the drawing thread).
 
 #include <memory>
 
@@ -24,6 +25,9 @@ class SdlTextureLoader final : public TextureLoader {
     bool loadMemory(std::span<const uint8_t> bytes, LoadedTexture& out,
                     std::string& error) override;
     bool loadImage(const Image& image, LoadedTexture& out, std::string& error) override;
+    // The size in a PNG file's header; false for anything else.
+    bool probeFile(const std::string& fullPath, int& width, int& height) override;
+    bool loadsOffMainThread() const override { return true; }
 
   private:
     std::shared_ptr<SdlRenderContext> context_;
