@@ -54,8 +54,6 @@ Autoplay autoplayTenLevels(GameBackend& backend, GameDriver& driver) {
         return out;
     }
     q2d::Director& director = q2d::Director::getInstance();
-    if (getenv("BENCH_DEBUG"))
-        fprintf(stderr, "after launch: rss %ld kB\n", residentKb());
     int64_t last = nowNs();
     auto frame = [&] {
         backend.pumpEvents();
@@ -133,12 +131,15 @@ int runPeakMemory(BackendKind kind) {
 namespace {
 
 // One round of five screen switches, the way a player makes them: play and a level (two),
-// pause and home (one), more games and back (two).
+// three finds, pause and home (one), more games and back (two).
 bool switchRound(GameDriver& d, int level, std::string& error) {
     constexpr double kStep = 0.05;  // coarse frames: memory does not care how smooth the fade is
     if (!d.openLevel(level, error))
         return false;
-    d.wait(0.2, kStep);
+    for (int find = 0; find < 3; ++find) {
+        d.findOne();
+        d.wait(0.25, kStep);
+    }
     d.tapDesign(311, 40);  // pause
     d.wait(0.1, kStep);
     const q2d::Size vs = visibleSize();
@@ -191,9 +192,6 @@ bool measureSwitches(BackendKind kind, int first, int second, Growth& out) {
             out.atFirst = residentKb();
         if (done == second)
             out.atSecond = residentKb();
-        if (getenv("BENCH_DEBUG") && backend.headless())
-            fprintf(stderr, "%d switches: rss %ld kB, audio calls %zu\n", done, residentKb(),
-                    backend.headless()->audio().calls().size());
     }
     return true;
 }

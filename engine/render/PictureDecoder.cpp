@@ -25,8 +25,9 @@ bool DecodeJob::take(LoadedTexture& out, std::string& error) {
     if (state_ == State::Queued) {
         // Not started: decode it here rather than wait for its turn.
         auto& q = shared_->queue;
-        q.erase(std::remove_if(q.begin(), q.end(), [this](const auto& j) { return j.get() == this; }),
-                q.end());
+        q.erase(
+            std::remove_if(q.begin(), q.end(), [this](const auto& j) { return j.get() == this; }),
+            q.end());
         state_ = State::Running;
         ++shared_->running;
         lock.unlock();

@@ -28,8 +28,8 @@ void Texture::finishDecoding() const {
     if (job->take(made, error)) {
         handle_ = std::move(made.handle);
     } else {
-        logLine("texture", "cannot load picture '" + path_ + "': " + error +
-                               "; drawing a placeholder");
+        logLine("texture",
+                "cannot load picture '" + path_ + "': " + error + "; drawing a placeholder");
         handle_ = makePlaceholderPicture().handle;
         placeholder_ = true;
     }

@@ -32,7 +32,8 @@ RefPtr<Texture> TextureCache::load(const std::string& relativePath) {
     ++decodes_;
     RefPtr<Texture> tex;
     TextureLoader* loader = hasBackend() ? backend().textures : nullptr;
-    const std::string full = relativePath.empty() ? std::string() : FileSystem::fullPath(relativePath);
+    const std::string full =
+        relativePath.empty() ? std::string() : FileSystem::fullPath(relativePath);
     int width = 0, height = 0;
     if (relativePath.empty()) {
         logLine("texture", "empty picture path; drawing a placeholder");
