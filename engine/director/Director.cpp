@@ -145,6 +145,7 @@ void Director::releaseScenesBelowRunning() {
             s->onExit();
         s->cleanup();
     }
+    kept.clear();   // (the old stack, after the swap)
     below.clear();  // the old scenes and everything they own are freed here
     // Their pictures too, unless the new screen shows them as well.
     textures_->purgeUnused();
