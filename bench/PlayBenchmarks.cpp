@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <cstdlib>
 #include "app/Autoplay.h"
 #include "bench/BenchSupport.h"
 #include "bench/GameBackends.h"

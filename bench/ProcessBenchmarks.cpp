@@ -78,8 +78,15 @@ int runStartup(const std::string& game, const std::string& assets, const std::st
     timeToFirstPresent(gameArgs, probe, dir.path() + "/stamp");
     timeToFirstPresent(plainArgs, probe, dir.path() + "/stamp");
     for (int i = 0; i < runs; ++i) {
-        const double g = timeToFirstPresent(gameArgs, probe, dir.path() + "/stamp");
-        const double p = timeToFirstPresent(plainArgs, probe, dir.path() + "/stamp");
+        // Which goes first alternates, so neither always finds the caches the other warmed.
+        double g = 0, p = 0;
+        if (i % 2 == 0) {
+            g = timeToFirstPresent(gameArgs, probe, dir.path() + "/stamp");
+            p = timeToFirstPresent(plainArgs, probe, dir.path() + "/stamp");
+        } else {
+            p = timeToFirstPresent(plainArgs, probe, dir.path() + "/stamp");
+            g = timeToFirstPresent(gameArgs, probe, dir.path() + "/stamp");
+        }
         if (g < 0 || p < 0) {
             std::fprintf(stderr, "startup: a program did not present a frame\n");
             return 1;
@@ -88,10 +95,11 @@ int runStartup(const std::string& game, const std::string& assets, const std::st
         theirs.push_back(p);
     }
     const double ratio = median(ours) / median(theirs);
-    std::snprintf(line, sizeof line,
-                  "exec to first presented frame, median of %d alternating runs: game %.1f ms "
-                  "(min %.1f), one-PNG SDL2 program %.1f ms (min %.1f)",
-                  runs, median(ours), percentile(ours, 0), median(theirs), percentile(theirs, 0));
+    std::snprintf(
+        line, sizeof line,
+        "exec to first presented frame, median of %d runs in alternating order: game %.1f ms "
+        "(min %.1f), one-PNG SDL2 program %.1f ms (min %.1f)",
+        runs, median(ours), percentile(ours, 0), median(theirs), percentile(theirs, 0));
     printResult({"startup_ratio", ratio, "", 1.15, true, line});
     return 0;
 }

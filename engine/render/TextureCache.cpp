@@ -1,5 +1,9 @@
 #include "engine/render/TextureCache.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/base/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/render/PictureDecoder.h"
@@ -90,13 +94,22 @@ RefPtr<Texture> TextureCache::loadImage(const std::string& key, const Image& ima
 }
 
 void TextureCache::purgeUnused() {
+    bool dropped = false;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (!it->second.keep && it->second.texture->referenceCount() == 1) {
             it = entries_.erase(it);
+            dropped = true;
         } else {
             ++it;
         }
     }
+#if defined(__GLIBC__)
+    // A screen's pictures are megabytes, freed on the drawing thread but often decoded on
+    // another, whose heap keeps freed pages: they go back to the system, so that memory follows
+    // what the screens show however long the game runs.
+    if (dropped)
+        malloc_trim(0);
+#endif
 }
 
 void TextureCache::clear() {
