@@ -14,8 +14,10 @@
 
 #include "bench/FrameBenchmarks.h"
 
+#include <SDL.h>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 

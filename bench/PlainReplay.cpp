@@ -247,4 +247,26 @@ int compareFolders(const std::string& a, const std::string& b) {
     return status;
 }
 
+int shrinkPicture(const std::string& in, const std::string& out, int width) {
+    SDL_Surface* loaded = IMG_Load(in.c_str());
+    SDL_Surface* picture =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    if (!picture || width <= 0) {
+        std::fprintf(stderr, "shrink: cannot read %s\n", in.c_str());
+        SDL_FreeSurface(picture);
+        return 1;
+    }
+    const int height = std::max(1, picture->h * width / picture->w);
+    SDL_Surface* small =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = small && SDL_SoftStretchLinear(picture, nullptr, small, nullptr) == 0 &&
+                    IMG_SavePNG(small, out.c_str()) == 0;
+    SDL_FreeSurface(small);
+    SDL_FreeSurface(picture);
+    if (!ok)
+        std::fprintf(stderr, "shrink: cannot write %s\n", out.c_str());
+    return ok ? 0 : 1;
+}
+
 }  // namespace bench

@@ -46,5 +46,7 @@ double psnr(SDL_Surface* a, SDL_Surface* b);
 // Prints the PSNR of every PNG in `a` against the file of the same name in `b`, and the worst.
 // Status 1 when a file is missing or cannot be read.
 int compareFolders(const std::string& a, const std::string& b);
+// Writes `in` scaled (smoothly) to `width` pixels wide as the PNG `out`; status 1 on failure.
+int shrinkPicture(const std::string& in, const std::string& out, int width);
 
 }  // namespace bench

@@ -8,6 +8,7 @@
 //   game_bench --assets DIR startup GAME PLAIN PROBE [RUNS]
 //   game_bench --assets DIR idle GAME [SECONDS]
 //   game_bench compare DIR_A DIR_B                 PSNR of the same-named PNGs of two folders
+//   game_bench shrink IN.png OUT.png WIDTH         a smaller copy of a screenshot (for docs/)
 //
 // Every result is printed as a row of the table and as a line "bench: NAME VALUE UNIT".
 #include <cstdio>
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "compare" && args.size() == 3)
         return bench::compareFolders(args[1], args[2]);
+    if (!args.empty() && args[0] == "shrink" && args.size() == 4)
+        return bench::shrinkPicture(args[1], args[2], std::atoi(args[3].c_str()));
     if (assets.empty() || args.empty())
         return usage();
     q2d::FileSystem::setResourceRoot(assets);
