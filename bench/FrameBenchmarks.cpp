@@ -14,10 +14,8 @@
 
 #include "bench/FrameBenchmarks.h"
 
-#include <SDL.h>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 
