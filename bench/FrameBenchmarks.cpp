@@ -34,7 +34,6 @@ namespace bench {
 namespace {
 
 enum class Segment { None, Busy, Complete, Fade };
-constexpr const char* kSegmentNames[] = {"", "busy", "complete", "fade"};
 
 // Plays the three segments, telling `mark` where each starts.
 bool playScript(GameDriver& d, const std::function<void(Segment)>& mark, std::string& error) {
@@ -158,10 +157,10 @@ int runFrames(int repeat) {
         }
         return text;
     };
-    printResult({"frame_busy_ratio", median(ratios[1]), "", 0.70, true,
+    printResult({"frame_busy_ratio", median(ratios[1]), "x", 0.70, true,
                  "busiest gameplay, ours / plain, median of " + std::to_string(repeat) + " runs; " +
                      detail(1)});
-    printResult({"frame_complete_ratio", median(ratios[2]), "", 0.65, true,
+    printResult({"frame_complete_ratio", median(ratios[2]), "x", 0.65, true,
                  "level-complete overlay, ours / plain; " + detail(2)});
     printDetail("fade frames (ours / plain " + std::to_string(median(ratios[3])).substr(0, 5) + ")",
                 detail(3));

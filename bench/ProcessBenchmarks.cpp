@@ -100,7 +100,7 @@ int runStartup(const std::string& game, const std::string& assets, const std::st
         "exec to first presented frame, median of %d runs in alternating order: game %.1f ms "
         "(min %.1f), one-PNG SDL2 program %.1f ms (min %.1f)",
         runs, median(ours), percentile(ours, 0), median(theirs), percentile(theirs, 0));
-    printResult({"startup_ratio", ratio, "", 1.15, true, line});
+    printResult({"startup_ratio", ratio, "x", 1.15, true, line});
     return 0;
 }
 

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmp3lame-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-color-emoji
+  xvfb
 )
 
 missing=()
