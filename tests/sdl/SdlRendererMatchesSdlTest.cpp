@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -236,6 +237,21 @@ TEST_F(SdlRendererMatchesSdlTest, TransparentPixelsOfOtherwiseSolidPicturesShowW
     renderer().endFrame();
     EXPECT_TRUE(sdltest::colorNear(screen(3, 4), Color4B(255, 0, 0, 255), 0));  // y up: row 4
     EXPECT_TRUE(sdltest::colorNear(screen(4, 4), Color4B(250, 250, 250, 255), 0));
+}
+
+TEST_F(SdlRendererMatchesSdlTest, TurnedSolidPictureLeavesTheCornersOfItsBoundsAlone) {
+    RefPtr<Texture> solid = picture(solidImage(40, 40, Color4B(0, 200, 0, 255)));
+    const float c = std::cos(0.5f), s = std::sin(0.5f);  // about 29 degrees
+    auto turned = [&](float x, float y) { return Vec2(100 + x * c - y * s, 50 + x * s + y * c); };
+    const Vec2 corners[4] = {turned(-20, -20), turned(20, -20), turned(20, 20), turned(-20, 20)};
+    beginFrame(Color4B(255, 0, 0, 255));
+    renderer().drawQuad(*solid, corners, Color4B(255, 255, 255, 255), BlendFunc::normal(),
+                        "turned");
+    renderer().endFrame();
+    EXPECT_TRUE(sdltest::colorNear(screen(100, 50), Color4B(0, 200, 0, 255), 0));
+    // The corners of the turned square's bounding box show what lies beneath.
+    EXPECT_TRUE(sdltest::colorNear(screen(75, 25), Color4B(255, 0, 0, 255), 0));
+    EXPECT_TRUE(sdltest::colorNear(screen(125, 75), Color4B(255, 0, 0, 255), 0));
 }
 
 struct CoverCase {

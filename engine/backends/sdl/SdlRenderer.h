@@ -7,6 +7,12 @@
 // without a GPU) quads that are rectangles, turned or mirrored, are drawn as copies with
 // colour and alpha modulation instead, because its triangle rasteriser is not dependable
 // (see SdlRenderer.cpp).
+//
+// What SDL draws fastest, for the same pixels: a picture without transparent pixels drawn at
+// full opacity is copied without blending; a picture of one colour is a filled rectangle; on
+// the software renderer a scaled picture comes from a stretched copy kept for its size
+// (SdlTexture::scaledTexture); and nothing is drawn beneath the last solid draw that covers the
+// whole view, the clear included.
 
 #include <SDL.h>
 
