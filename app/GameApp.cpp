@@ -22,6 +22,7 @@ bool GameApp::applicationDidFinishLaunching() {
     q2d::Platform::reviewPromptShow(false);
 
     q2d::Director& director = q2d::Director::getInstance();
+    MainScene::preparePictures();  // decoding while the view opens
     if (!director.view()) {
         director.setView(q2d::View::create("Quillory"));
     }

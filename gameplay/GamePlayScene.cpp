@@ -75,6 +75,7 @@ bool GamePlayScene::init() {
     objectNameandThumbPos();
     makeUI();
     startEventListner();
+    GameOverPopUp::preparePictures();
     return true;
 }
 

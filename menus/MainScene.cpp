@@ -2,6 +2,7 @@
 
 #include "audio/ZTAudioManager.h"
 #include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Menu.h"
@@ -28,6 +29,14 @@ constexpr size_t kSoundOff = 1;
 
 q2d::RefPtr<q2d::Scene> MainScene::createScene() {
     return sceneWithLayer<MainScene>();
+}
+
+void MainScene::preparePictures() {
+    q2d::TextureCache& cache = q2d::Director::getInstance().textureCache();
+    for (const char* picture :
+         {kBackground, kTitle, kPlayImage, kMoreImage, kSoundOnStateImage, kSoundOffStateImage}) {
+        cache.prefetch(picture);
+    }
 }
 
 // The engine drops the layer's listeners with the node itself.

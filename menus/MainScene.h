@@ -14,6 +14,9 @@ class MainScene : public q2d::Layer {
   public:
     // A new scene holding one new main-menu layer.
     static q2d::RefPtr<q2d::Scene> createScene();
+    // Has the main menu's pictures decoded ahead (the launch asks before it opens the view, so
+    // that they decode while the window and its renderer come up).
+    static void preparePictures();
 
     MainScene() = default;
     ~MainScene() override;

@@ -5,6 +5,8 @@
 
 #include "audio/ZTAudioManager.h"
 #include "engine/actions/Action.h"
+#include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/services/Platform.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Menu.h"
@@ -54,6 +56,14 @@ std::string clockText(int minutes, int seconds) {
 
 q2d::RefPtr<q2d::Scene> GameOverPopUp::createScene() {
     return sceneWithLayer<GameOverPopUp>();
+}
+
+void GameOverPopUp::preparePictures() {
+    q2d::TextureCache& cache = q2d::Director::getInstance().textureCache();
+    for (const char* picture : {kDimmer, kPanel, kBackImage, kNextImage, kRestartImage})
+        cache.prefetch(picture);
+    for (const char* star : kStarImages)
+        cache.prefetch(star);
 }
 
 // The engine drops the layer's listeners with the node itself.

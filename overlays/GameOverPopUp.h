@@ -22,6 +22,9 @@ class GameOverPopUp : public q2d::Layer {
   public:
     // A new scene holding one new level-complete layer, built from the current game state.
     static q2d::RefPtr<q2d::Scene> createScene();
+    // Has the overlay's pictures decoded ahead (the gameplay asks when it is built), so that
+    // the frame of the tenth find does not wait for them.
+    static void preparePictures();
 
     GameOverPopUp() = default;
 
