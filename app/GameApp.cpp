@@ -7,6 +7,8 @@
 #include "engine/director/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Platform.h"
+#include "shell/AssetCatalogue.h"
+#include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 
 GameApp::GameApp() {
@@ -25,6 +27,7 @@ bool GameApp::applicationDidFinishLaunching() {
     q2d::Platform::reviewPromptShow(false);
 
     q2d::Director& director = q2d::Director::getInstance();
+    prefetchPictures(assets::mainMenuPictures());  // decoding while the view opens
     if (!director.view()) {
         director.setView(q2d::View::create("Quillory"));
     }

@@ -55,6 +55,7 @@ bool GamePlayScene::init() {
     objectNameandThumbPos();
     makeUI();
     startEventListner();
+    prefetchPictures(assets::levelCompletePictures());
     return true;
 }
 

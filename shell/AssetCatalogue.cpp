@@ -1,6 +1,7 @@
 #include "shell/AssetCatalogue.h"
 
 #include <string>
+#include <utility>
 
 namespace assets {
 
@@ -22,9 +23,8 @@ std::vector<AssetFile> buildList() {
         list.push_back({std::move(path), AssetKind::Picture});
     };
 
-    for (const char* path : {kMainMenuBackground, kMainMenuTitle, kPlayButton, kMoreGamesButton,
-                             kSoundSwitchWhileOff, kSoundSwitchWhileOn}) {
-        picture(path);
+    for (std::string& path : mainMenuPictures()) {
+        picture(std::move(path));
     }
     for (const char* path : {kPlainBackground, kBackButton, kDimmer}) {
         picture(path);
@@ -56,12 +56,10 @@ std::vector<AssetFile> buildList() {
     for (const char* path : {kPausedTitle, kResumeButton, kHomeButton}) {
         picture(path);
     }
-    for (const char* path :
-         {kLevelCompletePanel, kLevelCompleteBackButton, kNextLevelButton, kRestartButton}) {
-        picture(path);
-    }
-    for (int star = 1; star <= 3; ++star) {
-        picture(awardStar(star));
+    for (std::string& path : levelCompletePictures()) {
+        if (path != kDimmer) {  // listed with the common pictures above
+            picture(std::move(path));
+        }
     }
     picture(kSparkPicture);
 
@@ -116,6 +114,17 @@ std::string hintMeter(int step) {
 
 std::string awardStar(int star) {
     return numbered("Final_Images/GameOverPopup/GOStar", star, ".png");
+}
+
+std::vector<std::string> mainMenuPictures() {
+    return {kMainMenuBackground, kMainMenuTitle,       kPlayButton,
+            kMoreGamesButton,    kSoundSwitchWhileOff, kSoundSwitchWhileOn};
+}
+
+std::vector<std::string> levelCompletePictures() {
+    return {kDimmer,          kLevelCompletePanel, kLevelCompleteBackButton,
+            kNextLevelButton, kRestartButton,      awardStar(1),
+            awardStar(2),     awardStar(3)};
 }
 
 std::string gameFontCharacters() {

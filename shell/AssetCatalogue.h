@@ -95,6 +95,13 @@ inline constexpr const char* kGameFont = "fonts/arial.ttf";
 // hint. A font that cannot draw one of them is broken for this game.
 std::string gameFontCharacters();
 
+// --- pictures decoded ahead of their screen ----------------------------------------------------
+// The main menu's, decoded while the view opens at launch.
+std::vector<std::string> mainMenuPictures();
+// The level-complete overlay's, decoded while a level is played, so that the frame of the tenth
+// find does not wait for them.
+std::vector<std::string> levelCompletePictures();
+
 // --- the whole list ----------------------------------------------------------------------------
 enum class AssetKind { Picture, Sound, ParticleEffect, Font };
 

@@ -4,8 +4,16 @@
 
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
+
+void prefetchPictures(const std::vector<std::string>& pictures) {
+    q2d::TextureCache& cache = q2d::Director::getInstance().textureCache();
+    for (const std::string& picture : pictures) {
+        cache.prefetch(picture);
+    }
+}
 
 q2d::Sprite* addFullScreenPicture(q2d::Node& layer, const std::string& file, int z) {
     const q2d::Size vs = visibleSize();

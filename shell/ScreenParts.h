@@ -14,6 +14,9 @@
 #include "engine/ui/ScrollView.h"
 #include "shell/ZTResourceHelper.h"
 
+// Has `pictures` decoded ahead, off the frame, for a screen about to be built.
+void prefetchPictures(const std::vector<std::string>& pictures);
+
 // A 1024 x 768 picture centred on the visible area and stretched over all of it, added to
 // `layer` at `z`. The layer owns it; the pointer is for keeping.
 q2d::Sprite* addFullScreenPicture(q2d::Node& layer, const std::string& file, int z = 0);

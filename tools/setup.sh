@@ -14,6 +14,8 @@ packages=(
   dpkg-dev file desktop-file-utils appstream
   # CI's second build (clang with its sanitizer runtimes) and its format and lint checks
   clang libclang-rt-dev clang-format clang-tidy
+  # real windows for the idle benchmark and hand checks
+  xvfb
 )
 
 missing=()

@@ -22,6 +22,9 @@ class Texture;
 class TextureHandle {
   public:
     virtual ~TextureHandle() = default;
+    // Called on the drawing thread once a picture decoded elsewhere has arrived: the place to
+    // hand it to the renderer ahead of its first draw.
+    virtual void prepare() {}
 };
 
 // Decoded pixels, 8-bit RGBA, rows top to bottom, no padding.
@@ -47,6 +50,20 @@ class TextureLoader {
                             std::string& error) = 0;
     // Uploads already decoded pixels (placeholders, generated pictures).
     virtual bool loadImage(const Image& image, LoadedTexture& out, std::string& error) = 0;
+
+    // Decoding in the background. A loader that can read a picture file's size from its header
+    // says so here (true, with the size) without decoding it; one that cannot returns false and
+    // its pictures are decoded when asked for.
+    virtual bool probeFile(const std::string& fullPath, int& width, int& height) {
+        (void)fullPath;
+        (void)width;
+        (void)height;
+        return false;
+    }
+    // True when loadFile may be called on another thread than the one that draws. The handle
+    // it makes there reaches the renderer on the drawing thread, in TextureHandle::prepare()
+    // or at its first draw.
+    virtual bool loadsOffMainThread() const { return false; }
 };
 
 class FontRasterizer {

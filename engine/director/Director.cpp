@@ -146,7 +146,10 @@ void Director::releaseScenesBelowRunning() {
             s->onExit();
         s->cleanup();
     }
-    // `below` goes out of scope here: the old scenes and everything they own are freed.
+    kept.clear();   // (the old stack, after the swap)
+    below.clear();  // the old scenes and everything they own are freed here
+    // Their pictures too, unless the new screen shows them as well.
+    textures_->purgeUnused();
 }
 
 void Director::mainLoop(double dt) {

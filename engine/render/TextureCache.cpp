@@ -1,97 +1,121 @@
 #include "engine/render/TextureCache.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/base/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/render/PictureDecoder.h"
 
 namespace q2d {
 
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache() {
+    clear();
+}
+
 RefPtr<Texture> TextureCache::placeholder(const std::string& path) {
-    Image img;
-    img.width = img.height = 16;
-    img.rgba.resize(16 * 16 * 4);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const bool odd = ((x / 4) + (y / 4)) % 2 != 0;
-            uint8_t* p = &img.rgba[(y * 16 + x) * 4];
-            p[0] = odd ? 255 : 128;
-            p[1] = odd ? 0 : 128;
-            p[2] = odd ? 255 : 128;
-            p[3] = 255;
-        }
-    }
-    LoadedTexture lt;
-    std::string err;
-    if (!hasBackend() || !backend().textures || !backend().textures->loadImage(img, lt, err)) {
-        lt = LoadedTexture{};
-        lt.pixelWidth = lt.pixelHeight = 16;
-    }
-    return RefPtr<Texture>(new Texture(path, std::move(lt), true));
+    return RefPtr<Texture>(new Texture(path, makePlaceholderPicture(), true));
+}
+
+RefPtr<Texture> TextureCache::find(const std::string& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end())
+        return nullptr;
+    it->second.keep = false;
+    return it->second.texture;
 }
 
 RefPtr<Texture> TextureCache::load(const std::string& relativePath) {
-    auto it = entries_.find(relativePath);
-    if (it != entries_.end())
-        return it->second;
+    if (RefPtr<Texture> known = find(relativePath))
+        return known;
     LoadedTexture lt;
     std::string err;
     ++decodes_;
     RefPtr<Texture> tex;
+    TextureLoader* loader = hasBackend() ? backend().textures : nullptr;
+    const std::string full =
+        relativePath.empty() ? std::string() : FileSystem::fullPath(relativePath);
+    int width = 0, height = 0;
     if (relativePath.empty()) {
         logLine("texture", "empty picture path; drawing a placeholder");
         tex = placeholder(relativePath);
-    } else if (!hasBackend() || !backend().textures) {
+    } else if (!loader) {
         logLine("texture", "no picture loader for '" + relativePath + "'; drawing a placeholder");
         tex = placeholder(relativePath);
-    } else if (backend().textures->loadFile(FileSystem::fullPath(relativePath), lt, err)) {
+    } else if (loader->loadsOffMainThread() && loader->probeFile(full, width, height)) {
+        if (!decoder_)
+            decoder_ = std::make_unique<PictureDecoder>();
+        tex = RefPtr<Texture>(
+            new Texture(relativePath, width, height, decoder_->submit(*loader, full)));
+    } else if (loader->loadFile(full, lt, err)) {
         tex = RefPtr<Texture>(new Texture(relativePath, std::move(lt), false));
     } else {
         logLine("texture",
                 "cannot load picture '" + relativePath + "': " + err + "; drawing a placeholder");
         tex = placeholder(relativePath);
     }
-    entries_[relativePath] = tex;
+    entries_[relativePath] = Entry{tex, false};
     return tex;
 }
 
+void TextureCache::prefetch(const std::string& relativePath) {
+    const bool known = entries_.count(relativePath) != 0;
+    if (!known)
+        load(relativePath);
+    entries_[relativePath].keep = true;
+}
+
 RefPtr<Texture> TextureCache::loadMemory(const std::string& key, std::span<const uint8_t> bytes) {
-    auto it = entries_.find(key);
-    if (it != entries_.end())
-        return it->second;
+    if (RefPtr<Texture> known = find(key))
+        return known;
     LoadedTexture lt;
     std::string err;
     ++decodes_;
     if (!hasBackend() || !backend().textures || !backend().textures->loadMemory(bytes, lt, err))
         return nullptr;
     RefPtr<Texture> tex(new Texture(key, std::move(lt), false));
-    entries_[key] = tex;
+    entries_[key] = Entry{tex, false};
     return tex;
 }
 
 RefPtr<Texture> TextureCache::loadImage(const std::string& key, const Image& image) {
-    auto it = entries_.find(key);
-    if (it != entries_.end())
-        return it->second;
+    if (RefPtr<Texture> known = find(key))
+        return known;
     LoadedTexture lt;
     std::string err;
     if (!hasBackend() || !backend().textures || !backend().textures->loadImage(image, lt, err))
         return nullptr;
     RefPtr<Texture> tex(new Texture(key, std::move(lt), false));
-    entries_[key] = tex;
+    entries_[key] = Entry{tex, false};
     return tex;
 }
 
 void TextureCache::purgeUnused() {
+    bool dropped = false;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second->referenceCount() == 1) {
+        if (!it->second.keep && it->second.texture->referenceCount() == 1) {
             it = entries_.erase(it);
+            dropped = true;
         } else {
             ++it;
         }
     }
+#if defined(__GLIBC__)
+    // A screen's pictures are megabytes, freed on the drawing thread but often decoded on
+    // another, whose heap keeps freed pages: they go back to the system, so that memory follows
+    // what the screens show however long the game runs.
+    if (dropped)
+        malloc_trim(0);
+#endif
 }
 
 void TextureCache::clear() {
     entries_.clear();
+    if (decoder_)
+        decoder_->stop();
 }
 
 }  // namespace q2d

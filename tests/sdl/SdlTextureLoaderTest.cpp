@@ -2,6 +2,8 @@
 // bad input, and pictures that outlive the window or come before it.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/backends/sdl/SdlTexture.h"
 #include "engine/render/PngEncoder.h"
@@ -125,6 +127,37 @@ TEST_F(SdlTextureLoaderTest, BadFilesFailWithAReasonNamingTheProblem) {
             EXPECT_FALSE(error.empty());
         }
     }
+}
+
+TEST_F(SdlTextureLoaderTest, HeaderGivesThePngSizeWithoutDecodingAndNothingElsePasses) {
+    const std::string png = dir.path("wide.png");
+    ASSERT_TRUE(writePng(png, solidImage(37, 5, Color4B(1, 2, 3, 255))));
+    int w = 0, h = 0;
+    ASSERT_TRUE(sdl->textures().probeFile(png, w, h));
+    EXPECT_EQ(w, 37);
+    EXPECT_EQ(h, 5);
+    const std::string text = "this is not a picture, only words";
+    for (const std::string& path : {dir.path("absent.png"), dir.write("text.png", text),
+                                    dir.write("huge.png", hugePngHeader()), dir.root()}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(sdl->textures().probeFile(path, w, h));
+    }
+}
+
+TEST_F(SdlTextureLoaderTest, FileDecodedOnAnotherThreadDrawsOnceOnTheDrawingThread) {
+    const std::string path = dir.path("teal.png");
+    ASSERT_TRUE(writePng(path, solidImage(6, 6, Color4B(0, 128, 128, 255))));
+    LoadedTexture lt;
+    std::string error;
+    bool ok = false;
+    std::thread decoding([&] { ok = sdl->textures().loadFile(path, lt, error); });
+    decoding.join();
+    ASSERT_TRUE(ok) << error;
+    Texture t(path, std::move(lt), false);
+    beginFrame();
+    quad(t, Rect(10, 10, 60, 30));
+    renderer().endFrame();
+    EXPECT_TRUE(colorNear(worldPixel(40, 25), Color4B(0, 128, 128, 255), 0));
 }
 
 TEST_F(SdlTextureLoaderTest, DecodedPixelsMustMatchTheirStatedSize) {

@@ -2,9 +2,18 @@
 
 namespace q2d {
 
-void HeadlessAudioDevice::playMusic(const std::string& fullPath, bool loop) {
+AudioCall& HeadlessAudioDevice::record(AudioCall::Kind kind) {
+    if (calls_.size() >= 2 * kKeptCalls) {
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kKeptCalls));
+        forgotten_ += kKeptCalls;
+    }
     AudioCall& call = calls_.emplace_back();
-    call.kind = AudioCall::PlayMusic;
+    call.kind = kind;
+    return call;
+}
+
+void HeadlessAudioDevice::playMusic(const std::string& fullPath, bool loop) {
+    AudioCall& call = record(AudioCall::PlayMusic);
     call.path = fullPath;
     call.loop = loop;
     musicPath_ = fullPath;
@@ -13,14 +22,13 @@ void HeadlessAudioDevice::playMusic(const std::string& fullPath, bool loop) {
 }
 
 void HeadlessAudioDevice::stopMusic() {
-    calls_.emplace_back().kind = AudioCall::StopMusic;
+    record(AudioCall::StopMusic);
     musicPlaying_ = false;
 }
 
 unsigned HeadlessAudioDevice::playEffect(const std::string& fullPath, bool loop, float pitch,
                                          float pan, float gain) {
-    AudioCall& call = calls_.emplace_back();
-    call.kind = AudioCall::PlayEffect;
+    AudioCall& call = record(AudioCall::PlayEffect);
     call.path = fullPath;
     call.loop = loop;
     call.pitch = pitch;
@@ -33,27 +41,24 @@ unsigned HeadlessAudioDevice::playEffect(const std::string& fullPath, bool loop,
 }
 
 void HeadlessAudioDevice::stopEffect(unsigned handle) {
-    AudioCall& call = calls_.emplace_back();
-    call.kind = AudioCall::StopEffect;
+    AudioCall& call = record(AudioCall::StopEffect);
     call.handle = handle;
 }
 
 void HeadlessAudioDevice::setMusicVolume(float volume) {
-    AudioCall& call = calls_.emplace_back();
-    call.kind = AudioCall::SetMusicVolume;
+    AudioCall& call = record(AudioCall::SetMusicVolume);
     call.volume = volume;
     musicVolume_ = volume;
 }
 
 void HeadlessAudioDevice::setEffectsVolume(float volume) {
-    AudioCall& call = calls_.emplace_back();
-    call.kind = AudioCall::SetEffectsVolume;
+    AudioCall& call = record(AudioCall::SetEffectsVolume);
     call.volume = volume;
     effectsVolume_ = volume;
 }
 
 void HeadlessAudioDevice::purge() {
-    calls_.emplace_back().kind = AudioCall::Purge;
+    record(AudioCall::Purge);
 }
 
 }  // namespace q2d

@@ -1,6 +1,7 @@
 #pragma once
 // An audio device that plays nothing and records every call in order, keeping the state a
-// real device would report: the music track, whether it plays, and the two volumes.
+// real device would report: the music track, whether it plays, and the two volumes. Only the
+// latest calls are kept, so a game left running for hours keeps a bounded record.
 
 #include <string>
 #include <vector>
@@ -44,7 +45,13 @@ class HeadlessAudioDevice : public AudioDevice {
     float effectsVolume() const override { return effectsVolume_; }
     void purge() override;
 
+    // At least this many of the latest calls are kept; when twice as many have gathered, the
+    // older half is forgotten (and counted).
+    static constexpr size_t kKeptCalls = 1024;
+    // The calls kept, oldest first.
     const std::vector<AudioCall>& calls() const { return calls_; }
+    // Calls recorded and then forgotten to keep the record bounded (cleared ones not counted).
+    size_t forgottenCalls() const { return forgotten_; }
     // Forgets the recorded calls; the state (track, volumes, next handle) stays.
     void clearCalls() { calls_.clear(); }
     // The last track asked for (kept after it stops), empty before any.
@@ -55,7 +62,10 @@ class HeadlessAudioDevice : public AudioDevice {
     void finishMusic() { musicPlaying_ = false; }
 
   private:
+    AudioCall& record(AudioCall::Kind kind);
+
     std::vector<AudioCall> calls_;
+    size_t forgotten_ = 0;
     std::string musicPath_;
     bool musicLoops_ = false;
     bool musicPlaying_ = false;

@@ -25,19 +25,21 @@ int mixerVolume(float unit) {
 bool SdlAudioDevice::open() {
     if (open_)
         return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logLine("audio", std::string("no audio device (") + SDL_GetError() + "); sound is off");
-        return false;
+    if (!subsystemStarted_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            logLine("audio", std::string("no audio device (") + SDL_GetError() + "); sound is off");
+            return false;
+        }
+        subsystemStarted_ = true;
     }
-    subsystemStarted_ = true;
     mp3_ = (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0;
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         logLine("audio",
                 std::string("cannot open the audio device (") + Mix_GetError() + "); sound is off");
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystemStarted_ = false;
         mp3_ = false;
+        // The audio subsystem stays up until close(): stopping it waits for SDL's device
+        // watcher (up to a tenth of a second with ALSA), which start-up need not wait for.
         return false;
     }
     if (!mp3_)

@@ -27,6 +27,16 @@ namespace {
 // While animation is stopped the loop sleeps in the event queue for at most this long.
 constexpr int kIdleWaitMs = 250;
 
+// SDL's software renderer draws into the window's surface, which SDL by default shows through
+// a GPU texture of another (accelerated) renderer: on X11 that loads the whole OpenGL stack
+// (on a machine without a GPU, Mesa's LLVM rasteriser: some 60 MB) to copy each frame once
+// more. X11 shows the surface itself, so it is asked to, unless the user chose otherwise.
+void presentSoftwareFramesDirectly() {
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video && SDL_strcmp(video, "x11") == 0 && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 int clampBits(int32_t bits) {
     return std::clamp<int32_t>(bits, 0, 32);
 }
@@ -158,10 +168,14 @@ bool SdlBackend::openWindow(const std::string& title, const ContextAttributes& a
     }
     SDL_SetWindowMinimumSize(window_, 160, 120);
     const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && SDL_strcasecmp(driver, "software") == 0)
+        presentSoftwareFramesDirectly();
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!sdlRenderer_) {
         logLine("sdl", std::string("no accelerated renderer (") + SDL_GetError() +
                            "); drawing in software");
+        presentSoftwareFramesDirectly();
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!sdlRenderer_) {

@@ -21,13 +21,31 @@ void SdlRenderContext::attach(SDL_Renderer* renderer) {
                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+uint32_t SdlRenderContext::pictureFormat() const {
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+void SdlRenderContext::track(SdlTexture* texture) {
+    std::lock_guard<std::mutex> lock(liveMutex_);
+    live_.insert(texture);
+}
+
 void SdlRenderContext::untrack(SdlTexture* texture) {
-    live_.erase(texture);
+    {
+        std::lock_guard<std::mutex> lock(liveMutex_);
+        live_.erase(texture);
+    }
     if (observer_)
         observer_(texture);
 }
 
+size_t SdlRenderContext::liveTextureCount() const {
+    std::lock_guard<std::mutex> lock(liveMutex_);
+    return live_.size();
+}
+
 void SdlRenderContext::detach() {
+    std::lock_guard<std::mutex> lock(liveMutex_);
     for (SdlTexture* t : live_)
         t->releaseGpuTexture();
     renderer_ = nullptr;

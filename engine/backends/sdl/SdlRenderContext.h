@@ -2,11 +2,14 @@
 // What the SDL renderer, the texture loader and the font rasteriser share: the SDL_Renderer
 // (absent until the view opens), the pixel density of the screen and the pictures made with it.
 // Pictures are tracked so that closing the renderer destroys their SDL textures first and no
-// handle is left pointing at a freed texture.
+// handle is left pointing at a freed texture. Pictures may be made on a decoding thread; all
+// else happens on the drawing thread, the one that made the context.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 
 struct SDL_Renderer;
@@ -31,6 +34,11 @@ class SdlRenderContext {
 
     // True for SDL's software renderer (offscreen views, and windows without a GPU).
     bool isSoftware() const { return software_; }
+    // The pixel format pictures are converted to when they are made: the one the renderer
+    // blends and copies fastest (SDL's software renderer draws ARGB8888 onto ARGB8888 with its
+    // quick loops, and every other format through slower general ones).
+    uint32_t pictureFormat() const;
+    bool onDrawingThread() const { return std::this_thread::get_id() == drawingThread_; }
 
     // Screen pixels per point (1 on ordinary screens, 2 on most high-density ones).
     float pixelDensity() const { return density_; }
@@ -39,13 +47,15 @@ class SdlRenderContext {
     // Incremented by every attach: what was drawn with an earlier renderer is gone.
     uint64_t generation() const { return generation_; }
 
-    void track(SdlTexture* texture) { live_.insert(texture); }
+    // Any thread.
+    void track(SdlTexture* texture);
+    // The drawing thread.
     void untrack(SdlTexture* texture);
     // Told of every picture that goes away (the renderer drops it from the frame it records).
     void setTextureObserver(std::function<void(SdlTexture*)> observer) {
         observer_ = std::move(observer);
     }
-    size_t liveTextureCount() const { return live_.size(); }
+    size_t liveTextureCount() const;
 
   private:
     SDL_Renderer* renderer_ = nullptr;
@@ -53,6 +63,8 @@ class SdlRenderContext {
     uint64_t generation_ = 0;
     std::function<void(SdlTexture*)> observer_;
     float density_ = 1.0f;
+    std::thread::id drawingThread_ = std::this_thread::get_id();
+    mutable std::mutex liveMutex_;
     std::unordered_set<SdlTexture*> live_;
 };
 

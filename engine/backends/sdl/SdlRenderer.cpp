@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/backends/sdl/SdlTexture.h"
@@ -25,6 +26,8 @@ constexpr size_t kMaxPolygon = 12;
 constexpr float kSoftwareTriangleSpan = 128.0f;
 constexpr size_t kMaxSplitVertices =
     3 * 4096;  // a quad clipped by four edges has at most eight corners
+// Scaled copies larger than this are not kept (a sprite zoomed far past the view).
+constexpr double kMaxScaledCopyPixels = 4096.0 * 2048.0;
 
 SDL_BlendFactor sdlFactor(BlendFactor f) {
     switch (f) {
@@ -112,13 +115,15 @@ SDL_BlendMode SdlRenderer::blendModeFor(BlendFunc blend) {
                                       SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
-void SdlRenderer::beginNow(Size visibleSize, Color4B clearColor) {
+void SdlRenderer::beginNow(Size visibleSize, Color4B clearColor, bool clear) {
     visibleSize_ = visibleSize;
     clips_.clear();
     SDL_Renderer* r = context_->renderer();
     if (!r)
         return;
     SDL_RenderSetClipRect(r, nullptr);
+    if (!clear)
+        return;
     // The screen is opaque whatever the clear colour's alpha.
     SDL_SetRenderDrawColor(r, clearColor.r, clearColor.g, clearColor.b, 255);
     SDL_RenderClear(r);
@@ -167,7 +172,11 @@ void SdlRenderer::appendClipped(const SDL_Vertex* polygon, size_t n) {
     }
 }
 
-void SdlRenderer::applyBlend(SDL_Texture* texture, BlendFunc blend) {
+void SdlRenderer::applyBlend(SDL_Texture* texture, BlendFunc blend, bool opaque) {
+    if (opaque) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        return;
+    }
     SDL_BlendMode mode = blendModeFor(blend);
     if (refused_.count(mode) == 0 && SDL_SetTextureBlendMode(texture, mode) == 0)
         return;
@@ -198,16 +207,63 @@ void SdlRenderer::quadNow(SdlTexture* handle, const Vec2 corners[4], Color4B col
         v[i].color = c;
         v[i].tex_coord = kUv[i];
     }
-    applyBlend(tex, blend);
-    if (context_->isSoftware() && copyRectangle(r, tex, v, color))
+    SDL_FRect rect;
+    if (handle->isUniform() && uprightRectangle(v, rect) &&
+        fillUniform(*handle, rect, color, blend))
+        return;
+    // A picture that hides what lies beneath is copied, not blended.
+    const bool opaque = handle->isOpaque() && color.a == 255 && blend == BlendFunc::normal();
+    applyBlend(tex, blend, opaque);
+    if (context_->isSoftware() && copyRectangle(r, *handle, tex, v, color, blend, opaque))
         return;
     scratch_.clear();
     appendClipped(v, 4);
     submit(r, tex, scratch_.data(), scratch_.size());
 }
 
-bool SdlRenderer::copyRectangle(SDL_Renderer* r, SDL_Texture* tex, const SDL_Vertex v[4],
-                                Color4B color) {
+bool SdlRenderer::uprightRectangle(const SDL_Vertex v[4], SDL_FRect& out) {
+    const SDL_FPoint bl = v[0].position, br = v[1].position, tr = v[2].position, tl = v[3].position;
+    if (tl.x != bl.x || tr.x != br.x || tl.y != tr.y || bl.y != br.y || !(tl.x < tr.x) ||
+        !(tl.y < bl.y)) {
+        return false;
+    }
+    out = SDL_FRect{tl.x, tl.y, tr.x - tl.x, bl.y - tl.y};
+    return std::isfinite(out.w) && std::isfinite(out.h);
+}
+
+bool SdlRenderer::coversView(const SDL_FRect& rect) const {
+    return rect.x <= 0.0f && rect.y <= 0.0f && rect.x + rect.w >= visibleSize_.width &&
+           rect.y + rect.h >= visibleSize_.height;
+}
+
+bool SdlRenderer::fillUniform(const SdlTexture& picture, const SDL_FRect& rect, Color4B color,
+                              BlendFunc blend) {
+    const bool normal = blend == BlendFunc::normal();
+    if (!normal && !(blend == BlendFunc::additive()))
+        return false;
+    SDL_Renderer* r = context_->renderer();
+    // The picture's one colour, tinted and faded the way a copy modulates it.
+    const Color4B u = picture.uniformColor();
+    const Color4B fill(
+        static_cast<uint8_t>(u.r * color.r / 255), static_cast<uint8_t>(u.g * color.g / 255),
+        static_cast<uint8_t>(u.b * color.b / 255), static_cast<uint8_t>(u.a * color.a / 255));
+    if (fill.a == 0)
+        return true;
+    SDL_SetRenderDrawBlendMode(r, !normal         ? SDL_BLENDMODE_ADD
+                                  : fill.a == 255 ? SDL_BLENDMODE_NONE
+                                                  : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, fill.r, fill.g, fill.b, fill.a);
+    // Beyond the view there is nothing to fill.
+    SDL_FRect visible;
+    const SDL_FRect view{0, 0, visibleSize_.width, visibleSize_.height};
+    if (SDL_IntersectFRect(&rect, &view, &visible))
+        SDL_RenderFillRectF(r, coversView(rect) ? &view : &visible);
+    return true;
+}
+
+bool SdlRenderer::copyRectangle(SDL_Renderer* r, SdlTexture& picture, SDL_Texture* tex,
+                                const SDL_Vertex v[4], Color4B color, BlendFunc blend,
+                                bool opaque) {
     const SDL_FPoint bl = v[0].position, br = v[1].position, tr = v[2].position, tl = v[3].position;
     const float ux = tr.x - tl.x, uy = tr.y - tl.y;  // along the picture's top edge
     const float vx = bl.x - tl.x, vy = bl.y - tl.y;  // down its left edge
@@ -242,6 +298,28 @@ bool SdlRenderer::copyRectangle(SDL_Renderer* r, SDL_Texture* tex, const SDL_Ver
         SDL_RenderCopyExF(r, tex, nullptr, &dst, angle, nullptr,
                           mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         return true;
+    }
+    // SDL's software renderer places a copy on whole pixels, dropping the fractions of its
+    // position and size. A copy at the picture's own size is a plain blit, clipped to the view
+    // by SDL. A scaled copy is stretched first: from a copy stretched once and kept, exactly as
+    // SDL would stretch it again for every draw (into a temporary surface when it reaches past
+    // the view).
+    const int pixelW = static_cast<int>(dst.w), pixelH = static_cast<int>(dst.h);
+    if (pixelW == picture.width() && pixelH == picture.height()) {
+        SDL_RenderCopyF(r, tex, nullptr, &dst);
+        return true;
+    }
+    if (static_cast<double>(pixelW) * pixelH <= kMaxScaledCopyPixels) {
+        SDL_Rect part;
+        if (SDL_Texture* scaled = picture.scaledTexture(pixelW, pixelH, part)) {
+            applyBlend(scaled, blend, opaque);
+            SDL_SetTextureColorMod(scaled, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(scaled, color.a);
+            const SDL_FRect at{dst.x, dst.y, static_cast<float>(pixelW),
+                               static_cast<float>(pixelH)};
+            SDL_RenderCopyF(r, scaled, &part, &at);
+            return true;
+        }
     }
     const float viewW = visibleSize_.width, viewH = visibleSize_.height;
     if (dst.x >= -1.0f && dst.y >= -1.0f && dst.x + w <= viewW + 1.0f &&
@@ -344,7 +422,7 @@ void SdlRenderer::trianglesNow(SdlTexture* handle, std::span<const Vertex> verti
         if (ok)
             appendClipped(tri, 3);
     }
-    applyBlend(tex, blend);
+    applyBlend(tex, blend, false);
     submit(r, tex, scratch_.data(), scratch_.size());
 }
 
@@ -480,6 +558,42 @@ bool SdlRenderer::Frame::sameAs(const Frame& o) const {
     return true;
 }
 
+bool SdlRenderer::covers(const Command* c) const {
+    const Size v = frame_.size;
+    if (c->kind == Command::Kind::Fill) {
+        const Rect& r = c->rect;
+        return c->color.a == 255 && r.minX() <= 0 && r.minY() <= 0 && r.maxX() >= v.width &&
+               r.maxY() >= v.height;
+    }
+    if (c->kind != Command::Kind::Quad || !c->texture || c->color.a != 255 ||
+        !(c->blend == BlendFunc::normal()) || !c->texture->isOpaque()) {
+        return false;
+    }
+    // Upright: bottom-left, bottom-right, top-right, top-left in order.
+    const Vec2* p = c->corners;
+    if (p[0].x != p[3].x || p[1].x != p[2].x || p[0].y != p[1].y || p[2].y != p[3].y ||
+        !(p[0].x < p[1].x) || !(p[0].y < p[3].y)) {
+        return false;
+    }
+    return p[0].x <= 0 && p[0].y <= 0 && p[1].x >= v.width && p[3].y >= v.height &&
+           c->texture->gpuTexture() != nullptr;
+}
+
+std::optional<size_t> SdlRenderer::lastCover() const {
+    std::optional<size_t> start;
+    int depth = 0;
+    for (size_t i = 0; i < frame_.commands.size(); ++i) {
+        const Command& c = frame_.commands[i];
+        if (c.kind == Command::Kind::PushClip)
+            ++depth;
+        else if (c.kind == Command::Kind::PopClip)
+            depth = std::max(0, depth - 1);
+        else if (depth == 0 && covers(&c))
+            start = i;
+    }
+    return start;
+}
+
 void SdlRenderer::beginFrame(Size visibleSize, Color4B clearColor) {
     frame_.size = visibleSize;
     frame_.clear = clearColor;
@@ -549,8 +663,13 @@ void SdlRenderer::endFrame() {
     // A frame like the one on screen is not drawn again: an idle menu costs next to nothing.
     if (!dirty_ && shownOn_ == context_->generation() && shown_.sameAs(frame_))
         return;
-    beginNow(frame_.size, frame_.clear);
-    for (const Command& c : frame_.commands) {
+    // Whatever lies beneath the last draw that covers the whole view with solid pixels is
+    // hidden: neither the clear nor the draws before it are made.
+    const std::optional<size_t> cover = lastCover();
+    const size_t start = cover.value_or(0);
+    beginNow(frame_.size, frame_.clear, !cover);
+    for (size_t i = start; i < frame_.commands.size(); ++i) {
+        const Command& c = frame_.commands[i];
         switch (c.kind) {
             case Command::Kind::Quad:
                 quadNow(c.texture, c.corners, c.color, c.blend);

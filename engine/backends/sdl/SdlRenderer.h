@@ -7,11 +7,18 @@
 // without a GPU) quads that are rectangles, turned or mirrored, are drawn as copies with
 // colour and alpha modulation instead, because its triangle rasteriser is not dependable
 // (see SdlRenderer.cpp).
+//
+// What SDL draws fastest, for the same pixels: a picture without transparent pixels drawn at
+// full opacity is copied without blending; a picture of one colour is a filled rectangle; on
+// the software renderer a scaled picture comes from a stretched copy kept for its size
+// (SdlTexture::scaledTexture); and nothing is drawn beneath the last solid draw that covers the
+// whole view, the clear included.
 
 #include <SDL.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -75,7 +82,12 @@ class SdlRenderer final : public Renderer {
     void forgetTexture(SdlTexture* gone);
 
     // Drawing with SDL, in world points.
-    void beginNow(Size visibleSize, Color4B clearColor);
+    // `clear`: false when a solid draw covers the whole view anyway.
+    void beginNow(Size visibleSize, Color4B clearColor, bool clear);
+    // A draw of the frame being recorded that covers the whole view with solid pixels.
+    bool covers(const Command* c) const;
+    // The index of the last such draw outside any clip, if any.
+    std::optional<size_t> lastCover() const;
     void quadNow(SdlTexture* texture, const Vec2 corners[4], Color4B color, BlendFunc blend);
     void trianglesNow(SdlTexture* texture, std::span<const Vertex> vertices, BlendFunc blend);
     void fillNow(const Rect& world, Color4B color);
@@ -84,10 +96,19 @@ class SdlRenderer final : public Renderer {
 
     // Software renderer only: draws a quad that is a rectangle (turned and mirrored as may be)
     // as a copy, SDL's robust path. False when the quad is no rectangle.
-    bool copyRectangle(SDL_Renderer* r, SDL_Texture* texture, const SDL_Vertex v[4], Color4B color);
+    bool copyRectangle(SDL_Renderer* r, SdlTexture& picture, SDL_Texture* texture,
+                       const SDL_Vertex v[4], Color4B color, BlendFunc blend, bool opaque);
+    // The screen rectangle of a quad that is upright and unmirrored; false for any other.
+    static bool uprightRectangle(const SDL_Vertex v[4], SDL_FRect& out);
+    bool coversView(const SDL_FRect& rect) const;
+    // A picture of one colour drawn as a filled rectangle; false when its blend function has no
+    // fill of its own (the caller then copies it).
+    bool fillUniform(const SdlTexture& picture, const SDL_FRect& rect, Color4B color,
+                     BlendFunc blend);
     // Hands a triangle list to SDL (see the .cpp about the software renderer).
     void submit(SDL_Renderer* r, SDL_Texture* texture, const SDL_Vertex* vertices, size_t count);
-    void applyBlend(SDL_Texture* texture, BlendFunc blend);
+    // `opaque`: the draw hides what lies beneath, so it is a copy without blending.
+    void applyBlend(SDL_Texture* texture, BlendFunc blend, bool opaque);
     SDL_FPoint toScreen(Vec2 world) const;
     bool screenPoint(Vec2 world, SDL_FPoint& out) const;
     // Appends a convex polygon (screen coordinates) as triangles to scratch_, clipped to a

@@ -1,7 +1,8 @@
 #include "engine/backends/sdl/SdlTexture.h"
 
-#include <SDL.h>
-
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <string>
 
 #include "engine/backends/sdl/SdlRenderContext.h"
@@ -10,24 +11,54 @@
 namespace q2d {
 
 namespace {
-uint64_t g_nextSerial = 1;
+
+std::atomic<uint64_t> g_nextSerial{1};
+
+// The surface in `format`, the original freed; the original itself when it already is (or
+// cannot be converted: SDL then converts when it uploads).
+SDL_Surface* inFormat(SDL_Surface* surface, Uint32 format) {
+    if (surface->format->format == format)
+        return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+    if (!converted)
+        return surface;
+    SDL_FreeSurface(surface);
+    return converted;
 }
 
+}  // namespace
+
 SdlTexture::SdlTexture(const std::shared_ptr<SdlRenderContext>& context, SDL_Surface* surface)
-    : context_(context),
-      surface_(surface),
-      serial_(g_nextSerial++),
-      width_(surface->w),
-      height_(surface->h) {
+    : context_(context), serial_(g_nextSerial++), width_(surface->w), height_(surface->h) {
+    surface_ = inFormat(surface, context->pictureFormat());
+    // One look at every pixel: fully opaque? all one colour?
+    const SDL_PixelFormat* f = surface_->format;
+    if (f->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface_) && width_ > 0 && height_ > 0) {
+        const auto* rows = static_cast<const uint8_t*>(surface_->pixels);
+        Uint32 first = 0;
+        std::memcpy(&first, rows, 4);
+        bool opaque = true, uniform = true;
+        for (int y = 0; y < height_ && (opaque || uniform); ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(rows + y * surface_->pitch);
+            for (int x = 0; x < width_; ++x) {
+                const Uint32 p = row[x];
+                opaque = opaque && (f->Amask == 0 || (p & f->Amask) == f->Amask);
+                uniform = uniform && p == first;
+            }
+        }
+        opaque_ = opaque;
+        uniform_ = uniform;
+        SDL_GetRGBA(first, f, &uniformColor_.r, &uniformColor_.g, &uniformColor_.b,
+                    &uniformColor_.a);
+    }
     context->track(this);
 }
 
 SdlTexture::~SdlTexture() {
     if (auto context = context_.lock())
         context->untrack(this);  // tells the renderer, which may still hold it in a frame
-    // A texture still held here belongs to a live renderer: the context nulls it otherwise.
-    if (texture_)
-        SDL_DestroyTexture(texture_);
+    // Textures still held here belong to a live renderer: the context nulls them otherwise.
+    releaseGpuTexture();
     if (surface_)
         SDL_FreeSurface(surface_);
 }
@@ -36,9 +67,21 @@ SDL_Texture* SdlTexture::gpuTexture() {
     if (texture_ || uploadFailed_)
         return texture_;
     auto context = context_.lock();
-    if (!context || !context->renderer() || !surface_)
+    if (!context || !context->renderer() || !surface_ || !context->onDrawingThread())
         return nullptr;
-    texture_ = SDL_CreateTextureFromSurface(context->renderer(), surface_);
+    SDL_Renderer* r = context->renderer();
+    if (context->isSoftware()) {
+        // Streaming: the software renderer then lends its own pixels for the scaled copies.
+        texture_ = SDL_CreateTexture(r, surface_->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                     width_, height_);
+        if (texture_ && SDL_UpdateTexture(texture_, nullptr, surface_->pixels, surface_->pitch)) {
+            SDL_DestroyTexture(texture_);
+            texture_ = nullptr;
+        }
+        streaming_ = texture_ != nullptr;
+    }
+    if (!texture_)
+        texture_ = SDL_CreateTextureFromSurface(r, surface_);
     if (!texture_) {
         uploadFailed_ = true;
         logLine("sdl", "cannot upload a " + std::to_string(width_) + "x" + std::to_string(height_) +
@@ -52,10 +95,89 @@ SDL_Texture* SdlTexture::gpuTexture() {
     return texture_;
 }
 
+void SdlTexture::releaseScaled() {
+    for (Scaled& s : scaled_) {
+        if (s.texture)
+            SDL_DestroyTexture(s.texture);
+        s = Scaled{};
+    }
+}
+
 void SdlTexture::releaseGpuTexture() {
+    releaseScaled();
     if (texture_)
         SDL_DestroyTexture(texture_);
     texture_ = nullptr;
+    streaming_ = false;
+}
+
+bool SdlTexture::stretchInto(Scaled& slot, int w, int h) {
+    void* from = nullptr;
+    void* to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    Uint32 format = 0;
+    SDL_QueryTexture(texture_, &format, nullptr, nullptr, nullptr);
+    // Locking flushes any queued draw that still reads the slot's old picture.
+    if (SDL_LockTexture(texture_, nullptr, &from, &fromPitch) != 0)
+        return false;
+    bool ok = SDL_LockTexture(slot.texture, nullptr, &to, &toPitch) == 0;
+    if (ok) {
+        SDL_Surface* src =
+            SDL_CreateRGBSurfaceWithFormatFrom(from, width_, height_, 32, fromPitch, format);
+        SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to, slot.capacityW, slot.capacityH,
+                                                              32, toPitch, format);
+        SDL_Rect part{0, 0, w, h};
+        ok = src && dst && SDL_SoftStretchLinear(src, nullptr, dst, &part) == 0;
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(dst);
+        SDL_UnlockTexture(slot.texture);
+    }
+    SDL_UnlockTexture(texture_);
+    if (ok) {
+        slot.w = w;
+        slot.h = h;
+    }
+    return ok;
+}
+
+SDL_Texture* SdlTexture::scaledTexture(int w, int h, SDL_Rect& source) {
+    if (w <= 0 || h <= 0 || !gpuTexture() || !streaming_)
+        return nullptr;
+    ++uses_;
+    Scaled* slot = nullptr;
+    for (Scaled& s : scaled_) {
+        if (s.texture && s.w == w && s.h == h)
+            slot = &s;
+    }
+    if (!slot) {
+        // The slot used least recently takes the new size, in place when it is large enough
+        // (a growing or shrinking picture reuses one texture).
+        slot = scaled_[0].lastUse <= scaled_[1].lastUse ? &scaled_[0] : &scaled_[1];
+        if (slot->texture && (slot->capacityW < w || slot->capacityH < h)) {
+            SDL_DestroyTexture(slot->texture);
+            *slot = Scaled{};
+        }
+        if (!slot->texture) {
+            auto context = context_.lock();
+            Uint32 format = 0;
+            SDL_QueryTexture(texture_, &format, nullptr, nullptr, nullptr);
+            slot->texture =
+                SDL_CreateTexture(context->renderer(), format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            if (!slot->texture)
+                return nullptr;
+            slot->capacityW = w;
+            slot->capacityH = h;
+            SDL_SetTextureScaleMode(slot->texture, SDL_ScaleModeNearest);
+        }
+        if (!stretchInto(*slot, w, h)) {
+            SDL_DestroyTexture(slot->texture);
+            *slot = Scaled{};
+            return nullptr;
+        }
+    }
+    slot->lastUse = uses_;
+    source = SDL_Rect{0, 0, slot->w, slot->h};
+    return slot->texture;
 }
 
 LoadedTexture makeLoadedTexture(const std::shared_ptr<SdlRenderContext>& context,

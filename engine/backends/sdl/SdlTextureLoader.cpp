@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/backends/sdl/SdlTexture.h"
@@ -63,6 +65,18 @@ bool SdlTextureLoader::loadFile(const std::string& fullPath, LoadedTexture& out,
     if (!bytes)
         return false;
     return decode(context_, *bytes, out, error);
+}
+
+bool SdlTextureLoader::probeFile(const std::string& fullPath, int& width, int& height) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fullPath, ec))
+        return false;
+    std::ifstream in(fullPath, std::ios::binary);
+    uint8_t head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head))
+        return false;
+    std::string ignored;  // the decode that follows says what is wrong
+    return readPictureSize(head, width, height, ignored);
 }
 
 bool SdlTextureLoader::loadMemory(std::span<const uint8_t> bytes, LoadedTexture& out,

@@ -2,6 +2,7 @@
 // Decodes PNG pictures with SDL_image into SDL textures. Caching is the texture cache's
 // business; this only decodes. Files are untrusted: only regular files are read, and the
 // format and size are taken from the header (PictureHeader.h) before anything is decoded.
+// Files may be decoded on any thread (the upload then waits for the drawing thread).
 
 #include <memory>
 
@@ -25,6 +26,9 @@ class SdlTextureLoader final : public TextureLoader {
     bool loadMemory(std::span<const uint8_t> bytes, LoadedTexture& out,
                     std::string& error) override;
     bool loadImage(const Image& image, LoadedTexture& out, std::string& error) override;
+    // The size in a PNG file's header; false for anything else.
+    bool probeFile(const std::string& fullPath, int& width, int& height) override;
+    bool loadsOffMainThread() const override { return true; }
 
   private:
     std::shared_ptr<SdlRenderContext> context_;

@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -113,6 +114,23 @@ TEST_F(SceneTest, ButtonSwitchesWithAOneSecondFadeAndTheOldSceneIsReleased) {
     EXPECT_EQ(g_liveScreens, 1);  // the first screen has been freed
     EXPECT_EQ(Director::getInstance().sceneStackSize(), 1u);
     EXPECT_TRUE(h->drew("second.png"));
+}
+
+TEST_F(SceneTest, FinishedSwitchDropsThePicturesOnlyTheOldScreenShowed) {
+    TextureCache& cache = Director::getInstance().textureCache();
+    pics.add("soon.png", 40, 40);
+    h->runScene(Screen::makeScene("first.png", nullptr));
+    cache.prefetch("soon.png");  // announced for later: kept until used
+    Director::getInstance().pushScene(
+        TransitionFade::create(1.0, Screen::makeScene("second.png", nullptr)));
+    h->advance(0.5);
+    EXPECT_TRUE(cache.contains("first.png"));  // still on screen during the fade
+    h->advance(0.6);
+    ASSERT_FALSE(Director::getInstance().isInTransition());
+    EXPECT_FALSE(cache.contains("first.png"));
+    EXPECT_TRUE(cache.contains("second.png"));
+    EXPECT_TRUE(cache.contains("button.png"));  // both screens show it
+    EXPECT_TRUE(cache.contains("soon.png"));
 }
 
 TEST_F(SceneTest, InputIsIgnoredDuringAFade) {

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "engine/render/TextureCache.h"
 #include "engine/services/SettingsStore.h"
 #include "menus/MainScene.h"
 #include "menus/MoreGamesScene.h"
@@ -405,6 +406,29 @@ INSTANTIATE_TEST_SUITE_P(
                       WayOn{"RestartReplaysTheLevel", 4, restartButton, Leads::Gameplay, 4},
                       WayOn{"RestartOnTenReplaysTen", 10, restartButton, Leads::Gameplay, 10}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The overlay's pictures are decoded while the level is played: the frame of the tenth find
+// has none left to decode, in the first level and in the next one alike.
+TEST_F(LevelComplete, TenthFindDecodesNoPicture) {
+    q2d::TextureCache& cache = q2d::Director::getInstance().textureCache();
+    startLevel(3);
+    for (int level : {3, 4}) {
+        SCOPED_TRACE(level);
+        for (int find = 1; find < 10; ++find) {
+            game.tap(gameplay_test::objectPoint(level, gameplay_test::highestWanted(play)));
+            game.advance(0.1);
+        }
+        const size_t decodes = cache.decodeCount();
+        game.tap(gameplay_test::objectPoint(level, gameplay_test::highestWanted(play)));
+        ASSERT_NE(levelCompleteOverlay(play), nullptr);
+        EXPECT_EQ(cache.decodeCount(), decodes);
+        game.advance(0.5);
+        game.tap(nextButton());
+        waitForFade(game);
+        play = game.runningLayer<GamePlayScene>();
+        ASSERT_NE(play, nullptr);
+    }
+}
 
 // After a real finish, the back key belongs to the overlay: it leads to the main menu with one
 // tap sound, and the gameplay beneath neither pauses nor opens its pause overlay.

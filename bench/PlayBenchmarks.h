@@ -1,0 +1,16 @@
+#pragma once
+// Whole play-throughs of the game (see PlayBenchmarks.cpp). Each prints its result row and
+// machine-readable line and returns the process status.
+
+#include "bench/GameBackends.h"
+
+namespace bench {
+
+// The longest frame of a 10-level autoplay.
+int runHitch(BackendKind kind);
+// The peak resident memory of a 10-level autoplay.
+int runPeakMemory(BackendKind kind);
+// Resident memory after `first` and after `second` screen switches, headless and on `sdlKind`.
+int runSwitches(BackendKind sdlKind, int first, int second);
+
+}  // namespace bench
