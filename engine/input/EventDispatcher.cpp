@@ -124,7 +124,7 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 location) {
         dispatchTouchCancelled(id);
     auto listeners = liveListenersFrontToBack<TouchListener>();
     ActiveTouch active;
-    active.touch = RefPtr<Touch>(new Touch(id, location));
+    active.touch = adopt(new Touch(id, location));
     Event event(Event::Type::Touch);
     for (auto& l : listeners) {
         if (!l->isRegistered() || !l->onTouchBegan)

@@ -54,7 +54,7 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistPath) {
 
 RefPtr<ParticleSystem> ParticleSystem::createWithDefinition(
     std::shared_ptr<const ParticleDefinition> definition, const std::string& name) {
-    RefPtr<ParticleSystem> system(new ParticleSystem());
+    RefPtr<ParticleSystem> system = adopt(new ParticleSystem());
     system->initWithDefinition(std::move(definition), name);
     return system;
 }

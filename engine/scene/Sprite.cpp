@@ -6,14 +6,14 @@
 namespace q2d {
 
 RefPtr<Sprite> Sprite::create(const std::string& path) {
-    RefPtr<Sprite> s(new Sprite());
+    RefPtr<Sprite> s = adopt(new Sprite());
     if (!s->initWithFile(path))
         return nullptr;
     return s;
 }
 
 RefPtr<Sprite> Sprite::createWithTexture(RefPtr<Texture> texture) {
-    RefPtr<Sprite> s(new Sprite());
+    RefPtr<Sprite> s = adopt(new Sprite());
     if (!s->initWithTexture(std::move(texture)))
         return nullptr;
     return s;

@@ -33,7 +33,7 @@ std::set<std::string>& reportedFonts() {
 }  // namespace
 
 RefPtr<Label> Label::create(const std::string& text, const std::string& fontFile, float fontSize) {
-    RefPtr<Label> l(new Label());
+    RefPtr<Label> l = adopt(new Label());
     if (!l->initWithFont(text, fontFile, fontSize))
         return nullptr;
     return l;
@@ -100,7 +100,7 @@ void Label::rebuild() {
         setContentSize({0, 0});
         return;
     }
-    texture_ = RefPtr<Texture>(new Texture(text_, std::move(lt), false));
+    texture_ = adopt(new Texture(text_, std::move(lt), false));
     cache()[key] = texture_;
     sizes()[key] = points;
     setContentSize(points);

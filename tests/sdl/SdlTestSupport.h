@@ -174,7 +174,7 @@ class OffscreenTest : public ::testing::Test {
         LoadedTexture lt;
         std::string error;
         EXPECT_TRUE(sdl->textures().loadImage(img, lt, error)) << error;
-        return RefPtr<Texture>(new Texture("picture", std::move(lt), false));
+        return adopt(new Texture("picture", std::move(lt), false));
     }
 
     void beginFrame(Color4B clear = Color4B(0, 0, 0, 255)) {
