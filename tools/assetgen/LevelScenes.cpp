@@ -270,7 +270,7 @@ void meadow(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     // A rail fence across the far meadow, birds on its top rail.
     for (auto [x0, x1] : {std::pair{110.0f, 430.0f}, {720.0f, 900.0f}}) {
         const float foot = 352, fr = rowOf(foot), top = 392, tr = rowOf(top);
-        st.prop(foot, Box{x0 - 4, tr - 4, x1 + 4, fr + 2}, [=](Canvas& c) {
+        st.prop(foot, Box{x0 - 4, tr - 4, x1 + 4, fr + 2}, [=, x0 = x0, x1 = x1](Canvas& c) {
             const Col wood = hex(0xa07850);
             for (float x = x0; x <= x1 + 0.5f; x += 40) {
                 c.fill(RRect{x - 2.5f, tr - 3, x + 2.5f, fr, 1}, darken(wood, 0.2f));
@@ -901,9 +901,10 @@ void forest(Stage& st, const std::array<ObjectSpot, 10>& spots) {
          {std::tuple{160.0f, 118.0f, 120.0f, 54.0f}, std::tuple{880.0f, 300.0f, 90.0f, 40.0f},
           std::tuple{300.0f, 305.0f, 80.0f, 36.0f}}) {
         const float row = rowOf(foot);
-        st.prop(foot, Box{x - w * 0.55f, row - h, x + w * 0.55f, row}, [=](Canvas& c) {
-            bush(c, x, row, w, h, hex(0x3f7a2e), static_cast<uint32_t>(x), lx);
-        });
+        st.prop(foot, Box{x - w * 0.55f, row - h, x + w * 0.55f, row},
+                [=, x = x, w = w, h = h](Canvas& c) {
+                    bush(c, x, row, w, h, hex(0x3f7a2e), static_cast<uint32_t>(x), lx);
+                });
     }
 
     const std::vector<Col> ferns{hex(0x3f7a2a), hex(0x4f8a32), hex(0x2f6a24)};
@@ -1068,7 +1069,7 @@ void nightGarden(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     // Lamp posts throwing the light of the garden.
     for (auto [x, foot] : {std::pair{200.0f, 232.0f}, {860.0f, 242.0f}}) {
         const float fr = rowOf(foot);
-        st.prop(foot, Box{x - 24, fr - 200, x + 24, fr + 2}, [=](Canvas& c) {
+        st.prop(foot, Box{x - 24, fr - 200, x + 24, fr + 2}, [=, x = x](Canvas& c) {
             c.fill(RRect{x - 4, fr - 180, x + 4, fr, 2}, hex(0x2a2a3a));
             c.fill(Ellipse{x, fr, 12, 4}, hex(0x2a2a3a));
             c.glow(Circle{x, fr - 190, 28}, 24, hex(0xffc860, 0.55f));
@@ -1356,10 +1357,11 @@ void snowyPeaks(Stage& st, const std::array<ObjectSpot, 10>& spots) {
           std::tuple{390.0f, 300.0f, 90.0f}, std::tuple{560.0f, 318.0f, 70.0f},
           std::tuple{790.0f, 310.0f, 80.0f}}) {
         const float row = rowOf(foot);
-        st.prop(foot, Box{x - h * 0.38f, row - h, x + h * 0.38f, row}, [=](Canvas& c) {
-            groundShadow(c, x - h * 0.2f, x + h * 0.2f, row, h * 0.4f, lx, 0.25f);
-            pine(c, x, row, h, hex(0x24583a), true);
-        });
+        st.prop(foot, Box{x - h * 0.38f, row - h, x + h * 0.38f, row},
+                [=, x = x, h = h](Canvas& c) {
+                    groundShadow(c, x - h * 0.2f, x + h * 0.2f, row, h * 0.4f, lx, 0.25f);
+                    pine(c, x, row, h, hex(0x24583a), true);
+                });
     }
 
     st.dress = [](Stage& s, const Surface& surface, const Placement& p, bool forObject, Rng& rng) {
@@ -1732,23 +1734,24 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     for (auto [x, foot, h] :
          {std::tuple{110.0f, 140.0f, 180.0f}, std::tuple{640.0f, 300.0f, 70.0f}}) {
         const float row = rowOf(foot);
-        st.prop(foot, Box{x - h * 0.35f, row - h - 4, x + h * 0.35f, row + 2}, [=](Canvas& c) {
-            const Col g = hex(0x4a9a4a);
-            auto body = Segment{{x, row}, {x, row - h}, h * 0.09f} |
-                        Stroke{{{x, row - h * 0.45f},
-                                {x - h * 0.25f, row - h * 0.45f},
-                                {x - h * 0.25f, row - h * 0.75f}},
-                               h * 0.06f} |
-                        Stroke{{{x, row - h * 0.6f},
-                                {x + h * 0.22f, row - h * 0.6f},
-                                {x + h * 0.22f, row - h * 0.85f}},
-                               h * 0.06f};
-            groundShadow(c, x - h * 0.1f, x + h * 0.1f, row, h * 0.5f, lx, 0.3f);
-            c.fill(grown(body, 2.0f), darken(g, 0.5f));
-            c.fill(body, Linear{{x - h * 0.3f, 0},
-                                {x + h * 0.3f, 0},
-                                {{0, lighten(g, 0.2f)}, {0.5f, g}, {1, darken(g, 0.25f)}}});
-        });
+        st.prop(foot, Box{x - h * 0.35f, row - h - 4, x + h * 0.35f, row + 2},
+                [=, x = x, h = h](Canvas& c) {
+                    const Col g = hex(0x4a9a4a);
+                    auto body = Segment{{x, row}, {x, row - h}, h * 0.09f} |
+                                Stroke{{{x, row - h * 0.45f},
+                                        {x - h * 0.25f, row - h * 0.45f},
+                                        {x - h * 0.25f, row - h * 0.75f}},
+                                       h * 0.06f} |
+                                Stroke{{{x, row - h * 0.6f},
+                                        {x + h * 0.22f, row - h * 0.6f},
+                                        {x + h * 0.22f, row - h * 0.85f}},
+                                       h * 0.06f};
+                    groundShadow(c, x - h * 0.1f, x + h * 0.1f, row, h * 0.5f, lx, 0.3f);
+                    c.fill(grown(body, 2.0f), darken(g, 0.5f));
+                    c.fill(body, Linear{{x - h * 0.3f, 0},
+                                        {x + h * 0.3f, 0},
+                                        {{0, lighten(g, 0.2f)}, {0.5f, g}, {1, darken(g, 0.25f)}}});
+                });
     }
 
     const std::vector<Col> dry{hex(0xb89a5a), hex(0xa8884a), hex(0xc8b070)};
