@@ -268,8 +268,6 @@ void meadow(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     shrub(175, 128, 110, 58, hex(0x52a23e), 32);
     shrub(380, 338, 70, 34, hex(0x6cb452), 33);
     // A rail fence across the far meadow, birds on its top rail.
-    // (The painting lambdas name the loop's bindings in their captures: clang 14 cannot capture
-    // a structured binding by [=].)
     for (auto [x0, x1] : {std::pair{110.0f, 430.0f}, {720.0f, 900.0f}}) {
         const float foot = 352, fr = rowOf(foot), top = 392, tr = rowOf(top);
         st.prop(foot, Box{x0 - 4, tr - 4, x1 + 4, fr + 2}, [=, x0 = x0, x1 = x1](Canvas& c) {
