@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/headless/PngInfo.h"
 #include "engine/base/FileSystem.h"
 #include "engine/base/RegularFile.h"
+#include "engine/image/PngInfo.h"
 #include "engine/particles/ParticleDefinition.h"
 #include "shell/AssetCatalogue.h"
 

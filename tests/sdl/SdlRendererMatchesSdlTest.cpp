@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/render/PngEncoder.h"
+#include "engine/image/PngEncoder.h"
 #include "tests/sdl/SdlTestSupport.h"
 
 namespace q2d {

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "app/OptionTable.h"
-#include "engine/render/PngEncoder.h"
+#include "engine/image/PngEncoder.h"
 #include "shell/AssetCatalogue.h"
 #include "tools/assetgen/AppIcon.h"
 #include "tools/assetgen/Art.h"

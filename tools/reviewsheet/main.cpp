@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/OptionTable.h"
-#include "engine/render/PngEncoder.h"
+#include "engine/image/PngEncoder.h"
 #include "gameplay/LevelPositions.h"
 #include "shell/AssetCatalogue.h"
 #include "tools/assetgen/Art.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <set>
 
-#include "engine/render/PngEncoder.h"
+#include "engine/image/PngEncoder.h"
 #include "shell/AssetCatalogue.h"
 #include "tests/engine/particles/ParticleTestData.h"
 #include "tests/game/assets/AssetTestSupport.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/backends/headless/PngInfo.h"
+#include "engine/image/PngInfo.h"
 #include "gameplay/LevelPositions.h"
 #include "shell/AssetCatalogue.h"
 #include "tests/game/assets/AssetTestSupport.h"
