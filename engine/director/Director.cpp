@@ -4,13 +4,11 @@
 #include "engine/backends/Backend.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/SettingsStore.h"
-#include "engine/text/Label.h"
 
 namespace q2d {
 
@@ -220,9 +218,18 @@ void Director::end() {
 }
 
 void Director::purgeCachedData() {
-    Label::purgeCache();
+    for (const auto& hook : purgeHooks_)
+        hook();
     textures_->purgeUnused();
     AudioEngine::getInstance().purge();
+}
+
+void Director::addPurgeHook(std::function<void()> hook) {
+    purgeHooks_.push_back(std::move(hook));
+}
+
+void Director::addResetHook(std::function<void()> hook) {
+    resetHooks_.push_back(std::move(hook));
 }
 
 void Director::reset() {
@@ -241,8 +248,8 @@ void Director::reset() {
     actions_->removeAll();
     dispatcher_->cancelAllTouches();
     dispatcher_->removeAllListeners();
-    Label::clearCache();
-    ParticleSystem::clearCache();
+    for (const auto& hook : resetHooks_)
+        hook();
     textures_->clear();
     scheduler_->addSystemUpdate([this](double dt) { actions_->update(dt); });
     view_.reset();

@@ -19,8 +19,13 @@ namespace {
 enum class PictureSource { Embedded, File, Dot };
 
 std::map<std::string, PictureSource>& pictureDecisions() {
-    static std::map<std::string, PictureSource> decisions;
-    return decisions;
+    // The director forgets the decisions when it resets; told so on first use.
+    static auto* decisions = [] {
+        auto* made = new std::map<std::string, PictureSource>();
+        Director::getInstance().addResetHook([made] { made->clear(); });
+        return made;
+    }();
+    return *decisions;
 }
 
 // A white disc whose alpha falls off smoothly from the centre to the rim.

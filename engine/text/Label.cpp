@@ -8,6 +8,7 @@
 #include "engine/backends/Backend.h"
 #include "engine/base/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 
 namespace q2d {
 
@@ -15,17 +16,31 @@ namespace {
 
 using Key = std::tuple<std::string, float, std::string>;
 
+// The director drops the label caches with the others; told so on their first use.
+void registerWithDirector() {
+    static const bool registered = [] {
+        Director& director = Director::getInstance();
+        director.addPurgeHook(&Label::purgeCache);
+        director.addResetHook(&Label::clearCache);
+        return true;
+    }();
+    (void)registered;
+}
+
 std::map<Key, RefPtr<Texture>>& cache() {
+    registerWithDirector();
     static auto* c = new std::map<Key, RefPtr<Texture>>();
     return *c;
 }
 
 std::map<Key, Size>& sizes() {
+    registerWithDirector();
     static auto* s = new std::map<Key, Size>();
     return *s;
 }
 
 std::set<std::string>& reportedFonts() {
+    registerWithDirector();
     static auto* r = new std::set<std::string>();
     return *r;
 }
