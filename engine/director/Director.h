@@ -16,6 +16,7 @@ namespace q2d {
 
 class ActionManager;
 class EventDispatcher;
+class NodeRuntime;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -127,6 +128,8 @@ class Director {
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> dispatcher_;
     std::unique_ptr<TextureCache> textures_;
+    // What nodes ask of the director (engine/scene/NodeRuntime.h).
+    std::unique_ptr<NodeRuntime> runtime_;
     std::vector<std::function<void()>> purgeHooks_;
     std::vector<std::function<void()>> resetHooks_;
 };

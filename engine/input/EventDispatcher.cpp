@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/director/Director.h"
-#include "engine/director/TransitionScene.h"
-#include "engine/scene/Scene.h"
+#include "engine/scene/Node.h"
 
 namespace q2d {
 
@@ -81,11 +79,8 @@ void EventDispatcher::removeAllListeners() {
 template <class L>
 std::vector<RefPtr<L>> EventDispatcher::liveListenersFrontToBack() {
     std::vector<RefPtr<L>> out;
-    Director& d = Director::getInstance();
-    Scene* scene = d.runningScene();
-    // Nothing reaches the screens while they change: a second tap in the frame that asked
-    // for a change must not ask for another.
-    if (!scene || d.isInTransition() || d.hasPendingScene())
+    Node* scene = inputRoot_ ? inputRoot_() : nullptr;
+    if (!scene)
         return out;
     Ranks ranks;
     rank(scene, ranks);

@@ -1,7 +1,7 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/director/Director.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/NodeRuntime.h"
 
 namespace q2d {
 
@@ -39,7 +39,8 @@ bool Sprite::initWithTexture(RefPtr<Texture> texture) {
 }
 
 void Sprite::setTexture(const std::string& path) {
-    setTexture(Director::getInstance().textureCache().load(path));
+    NodeRuntime* runtime = NodeRuntime::current();
+    setTexture(runtime ? runtime->textureCache().load(path) : RefPtr<Texture>());
 }
 
 void Sprite::setTexture(RefPtr<Texture> texture) {
