@@ -360,6 +360,8 @@ void GamePlayScene::findObject(int n) {
     checkGameStat();
 }
 
+// The tag comes by value, a copy of the thumbnail's name, as the find rules hand it over.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void GamePlayScene::FindTagAndNillBool(std::string tag) {
     for (int k = 0; k < 4; ++k) {
         if (tag == kSlotTags[k]) {

@@ -19,12 +19,11 @@ struct Ranks {
 uint64_t rank(Node* node, Ranks& r) {
     const auto& kids = node->sortedChildren();
     size_t i = 0;
-    uint64_t last = 0;
     for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i)
-        last = rank(kids[i].get(), r);
+        rank(kids[i].get(), r);
     const uint64_t self = ++r.counter;
     r.drawIndex[node] = self;
-    last = self;
+    uint64_t last = self;
     for (; i < kids.size(); ++i)
         last = rank(kids[i].get(), r);
     r.subtreeLast[node] = last;

@@ -294,7 +294,7 @@ void Node::cleanup() {
 // --- actions -----------------------------------------------------------------------------------
 
 // The caller's RefPtr keeps the action alive through the call; the runtime takes its own share.
-Action* Node::runAction(RefPtr<Action> action) {
+Action* Node::runAction(const RefPtr<Action>& action) {
     Action* raw = action.get();
     if (NodeRuntime* runtime = NodeRuntime::current())
         runtime->startAction(raw, this);

@@ -142,7 +142,8 @@ TEST_F(TimeTest, ActionsFinishExactlyOnTimeAndAreReleased) {
     t->setOpacity(0);
     RefPtr<Action> fade = FadeIn::create(1.0);
     Action* raw = fade.get();
-    t->runAction(std::move(fade));
+    t->runAction(fade);
+    fade.reset();  // the manager's is the only share left
     raw->retain();
     h.advance(0.5);
     EXPECT_NEAR(t->opacity(), 128, 1);
@@ -228,10 +229,11 @@ TEST_F(TimeTest, AnActionStartedByATimerRunsItsFullLength) {
         std::function<void(std::function<void()>)> start;
     };
     const Case cases[] = {
-        {"a timer of 0.5 s", [&](std::function<void()> go) { t->scheduleOnce(go, 0.5f, "go"); }},
+        {"a timer of 0.5 s",
+         [&](std::function<void()> go) { t->scheduleOnce(std::move(go), 0.5f, "go"); }},
         {"a timer of every frame",
-         [&](std::function<void()> go) { t->scheduleOnce(go, 0.0f, "go"); }},
-        {"between frames", [&](std::function<void()> go) { go(); }},
+         [&](std::function<void()> go) { t->scheduleOnce(std::move(go), 0.0f, "go"); }},
+        {"between frames", [&](const std::function<void()>& go) { go(); }},
     };
     h.runScene(scene);
     for (const Case& c : cases) {
