@@ -141,10 +141,7 @@ TEST_F(TimeTest, ActionsFinishExactlyOnTimeAndAreReleased) {
     h.runScene(scene);
     t->setOpacity(0);
     RefPtr<Action> fade = FadeIn::create(1.0);
-    Action* raw = fade.get();
     t->runAction(fade);
-    fade.reset();  // the manager's is the only share left
-    raw->retain();
     h.advance(0.5);
     EXPECT_NEAR(t->opacity(), 128, 1);
     h.step(29);
@@ -153,8 +150,7 @@ TEST_F(TimeTest, ActionsFinishExactlyOnTimeAndAreReleased) {
     h.step(1);
     EXPECT_EQ(t->opacity(), 255);
     EXPECT_EQ(t->numberOfRunningActions(), 0u);
-    EXPECT_EQ(raw->referenceCount(), 1u);  // only our retain is left: the manager let go
-    raw->release();
+    EXPECT_EQ(fade->referenceCount(), 1u);  // only ours is left: the manager let go
 }
 
 TEST_F(TimeTest, SequenceCarriesLeftoverTimeIntoTheNextStep) {
