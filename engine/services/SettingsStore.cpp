@@ -300,7 +300,18 @@ void SettingsStore::setInteger(const std::string& key, int value) {
     values_[key] = value;
 }
 
+void SettingsStore::setFlushHook(FlushHook hook) {
+    flushHook_ = std::move(hook);
+}
+
 bool SettingsStore::flush() {
+    const bool written = writeFile();
+    if (flushHook_)
+        flushHook_(written);
+    return written;
+}
+
+bool SettingsStore::writeFile() {
     if (!isOpen()) {
         if (!warnedNoFile_) {
             logLine(kTag, "no settings file is open; settings are kept in memory only");

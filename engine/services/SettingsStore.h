@@ -19,6 +19,7 @@
 // Main thread only.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -49,6 +50,11 @@ class SettingsStore {
     // when the store has no file or the write failed; the values in memory are kept either way.
     bool flush();
 
+    // Runs on the main thread after each flush attempt, told whether the file was written (a
+    // platform that keeps its files elsewhere, such as a browser's storage, copies them then).
+    using FlushHook = std::function<void(bool written)>;
+    void setFlushHook(FlushHook hook);
+
     // Forgets the values and the file without writing anything, as a restarted process would
     // see it before open(). For tests.
     void resetForTests();
@@ -66,10 +72,12 @@ class SettingsStore {
     SettingsStore() = default;
 
     void moveAside(const std::string& problem);
+    bool writeFile();
 
     std::map<std::string, int> values_;
     std::string filePath_;
     bool warnedNoFile_ = false;
+    FlushHook flushHook_;
 };
 
 }  // namespace q2d
