@@ -128,6 +128,16 @@ var QuilloryPageLibrary = {
     return c ? c.getBoundingClientRect().top : 0;
   },
 
+  // fsync of a page's file: the files live in memory, so there is nothing to wait for; what
+  // must last reaches the browser's storage through quillory_page_store_saves after each
+  // flush. (Emscripten's own fsync, built for pausing programs, would pause the game for a
+  // copy into the storage wherever it is called.)
+  fd_sync__sig: 'ii',
+  fd_sync__deps: ['$FS'],
+  fd_sync: function (fd) {
+    return FS.getStream(fd) ? 0 : {{{ cDefine('EBADF') }}};
+  },
+
   // Copies the saved files into the browser's storage (IndexedDB). One copy at a time; a
   // save made meanwhile is copied once the running one is done. IndexedDB keeps each file
   // whole, so a copy that fails leaves the one before it in place.
