@@ -104,8 +104,8 @@ const char* screenName(q2d::Node* layer) {
 }  // namespace
 
 // What the page shows, for the browser tests: the running screen, whether a fade is under
-// way, whether the game is paused or its level complete, the level state, and how much the
-// last frame drew.
+// way, whether the game is paused or its level complete, the level state, how much the last
+// frame drew, and the stars saved for each level.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quillory_state() {
     static std::string json;
     q2d::Director& d = q2d::Director::getInstance();
@@ -114,17 +114,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillory_state() {
     q2d::Node* layer =
         scene && !fading && !scene->children().empty() ? scene->children().front().get() : nullptr;
     const bool complete = layer && findLayer<GameOverPopUp>(layer) != nullptr;
-    char text[512];
+    std::string stars;
+    for (int level = 1; level <= 10; ++level)
+        stars += (level > 1 ? "," : "") + std::to_string(LevelScene::starForLevel(level));
+    char text[640];
     std::snprintf(
         text, sizeof text,
         "{\"screen\":\"%s\",\"fading\":%s,\"paused\":%s,\"complete\":%s,"
         "\"level\":%d,\"score\":%d,\"found\":%d,\"minutes\":%d,\"seconds\":%d,"
-        "\"frames\":%llu,\"presented\":%llu,\"drawCalls\":%zu,\"ending\":%s}",
+        "\"frames\":%llu,\"presented\":%llu,\"drawCalls\":%zu,\"ending\":%s,\"stars\":[%s]}",
         layer ? screenName(layer) : "none", fading ? "true" : "false",
         d.isPaused() ? "true" : "false", complete ? "true" : "false", currentLevel, currentScore,
         gameStat, currentMin, currentSec, static_cast<unsigned long long>(d.frameCount()),
         static_cast<unsigned long long>(g_web ? g_web->renderer().presentedFrames() : 0),
-        g_web ? g_web->renderer().lastDrawCalls() : size_t(0), d.isEnding() ? "true" : "false");
+        g_web ? g_web->renderer().lastDrawCalls() : size_t(0), d.isEnding() ? "true" : "false",
+        stars.c_str());
     json = text;
     return json.c_str();
 }
