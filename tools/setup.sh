@@ -10,7 +10,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmp3lame-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-color-emoji
+  # The web build and its browser tests: Emscripten, stb (PNG and TrueType), Chromium.
+  emscripten libstb-dev chromium
 )
+# Node.js and npm drive the browser tests; a Node.js from elsewhere (which brings its own npm)
+# is used as it is.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

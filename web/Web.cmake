@@ -64,13 +64,15 @@ target_link_options(quillory PRIVATE
   "SHELL:--pre-js ${QUILLORY_WEB_DIR}/web_pre.js")
 set_property(TARGET quillory APPEND PROPERTY LINK_DEPENDS ${QUILLORY_WEB_JS}
   ${CMAKE_BINARY_DIR}/asyncify-functions.txt)
-# The functions on the autoplay's way from main() to its wait, as the optimiser leaves them
-# (it folds the player's report and the calls through std::function into their callers; an
-# unoptimised build keeps them).
+# The functions on the autoplay's way from main() to its wait. The optimiser of the default
+# build (-O2) folds the player's report, main()'s body and the calls through std::function into
+# their callers; other optimisation levels keep some of them, which are then listed too (a name
+# listed that a build has not is only warned about; a function on the way that is not listed
+# breaks the autoplay).
 set(QUILLORY_ASYNCIFY_FUNCTIONS "main" "*Autoplayer::*" "*AutoplayFrames*")
-if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-  list(APPEND QUILLORY_ASYNCIFY_FUNCTIONS "*playAndReport*" "*function<void ()>::operator()*"
-    "*__value_func<void ()>::operator()*")
+if(NOT CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  list(APPEND QUILLORY_ASYNCIFY_FUNCTIONS "__original_main" "*playAndReport*"
+    "*function<void ()>::operator()*" "*__value_func<void ()>::operator()*")
 endif()
 list(JOIN QUILLORY_ASYNCIFY_FUNCTIONS "\n" QUILLORY_ASYNCIFY_TEXT)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/asyncify-functions.txt CONTENT "${QUILLORY_ASYNCIFY_TEXT}\n")
@@ -95,12 +97,18 @@ else()
   include(ExternalProject)
   set(QUILLORY_WEB_NATIVE ${CMAKE_BINARY_DIR}/native)
   set(QUILLORY_WEB_ASSETS ${QUILLORY_WEB_NATIVE}/assets)
+  # Under make, the native build shares this one's parallel jobs.
+  if(CMAKE_GENERATOR MATCHES "Make")
+    set(QUILLORY_WEB_NATIVE_BUILD $(MAKE) quillory_generated_assets)
+  else()
+    set(QUILLORY_WEB_NATIVE_BUILD ${CMAKE_COMMAND} --build <BINARY_DIR> --target quillory_generated_assets)
+  endif()
   # A plain native configure: none of this build's Emscripten settings reach it.
   ExternalProject_Add(quillory_native_assets
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${QUILLORY_WEB_NATIVE}
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DQUILLORY_BUILD_TESTS=OFF -DQUILLORY_BUILD_BENCH=OFF
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target quillory_generated_assets
+    BUILD_COMMAND ${QUILLORY_WEB_NATIVE_BUILD}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${QUILLORY_WEB_NATIVE}/assetgen.stamp)

@@ -28,7 +28,6 @@
 #include "menus/LevelScene.h"
 #include "menus/MainScene.h"
 #include "menus/MoreGamesScene.h"
-#include "overlays/GameOverPopUp.h"
 #include "shell/GameState.h"
 
 namespace {
@@ -78,17 +77,6 @@ CommandLine pageCommandLine() {
     return CommandLine{};
 }
 
-template <class T>
-T* findLayer(q2d::Node* node) {
-    for (const auto& child : node->children()) {
-        if (auto* found = dynamic_cast<T*>(child.get()))
-            return found;
-        if (T* found = findLayer<T>(child.get()))
-            return found;
-    }
-    return nullptr;
-}
-
 const char* screenName(q2d::Node* layer) {
     if (dynamic_cast<MainScene*>(layer))
         return "main-menu";
@@ -104,8 +92,8 @@ const char* screenName(q2d::Node* layer) {
 }  // namespace
 
 // What the page shows, for the browser tests: the running screen, whether a fade is under
-// way, whether the game is paused or its level complete, the level state, how much the last
-// frame drew, and the stars saved for each level.
+// way, whether the game is paused, the level's state, how much the last frame drew, and the
+// stars saved for each level.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quillory_state() {
     static std::string json;
     q2d::Director& d = q2d::Director::getInstance();
@@ -113,19 +101,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillory_state() {
     const bool fading = d.isInTransition() || d.hasPendingScene();
     q2d::Node* layer =
         scene && !fading && !scene->children().empty() ? scene->children().front().get() : nullptr;
-    const bool complete = layer && findLayer<GameOverPopUp>(layer) != nullptr;
     std::string stars;
     for (int level = 1; level <= 10; ++level)
         stars += (level > 1 ? "," : "") + std::to_string(LevelScene::starForLevel(level));
     char text[640];
     std::snprintf(
         text, sizeof text,
-        "{\"screen\":\"%s\",\"fading\":%s,\"paused\":%s,\"complete\":%s,"
+        "{\"screen\":\"%s\",\"fading\":%s,\"paused\":%s,"
         "\"level\":%d,\"score\":%d,\"found\":%d,\"minutes\":%d,\"seconds\":%d,"
         "\"frames\":%llu,\"presented\":%llu,\"drawCalls\":%zu,\"ending\":%s,\"stars\":[%s]}",
         layer ? screenName(layer) : "none", fading ? "true" : "false",
-        d.isPaused() ? "true" : "false", complete ? "true" : "false", currentLevel, currentScore,
-        gameStat, currentMin, currentSec, static_cast<unsigned long long>(d.frameCount()),
+        d.isPaused() ? "true" : "false", currentLevel, currentScore, gameStat, currentMin,
+        currentSec, static_cast<unsigned long long>(d.frameCount()),
         static_cast<unsigned long long>(g_web ? g_web->renderer().presentedFrames() : 0),
         g_web ? g_web->renderer().lastDrawCalls() : size_t(0), d.isEnding() ? "true" : "false",
         stars.c_str());

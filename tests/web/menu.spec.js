@@ -24,6 +24,26 @@ test.describe('the main menu at the desktop size', () => {
     expect(after.presented).toBe(before.presented);
   });
 
+  test('fades to the level select and draws it as the desktop does, its strip clipped to its view', async ({ page }) => {
+    const native = s.nativeScreenshots()['level-select'];
+    await page.goto('index.html');
+    await s.waitForScreen(page, 'main-menu');
+    const menu = await page.screenshot();
+    const brightness = async (shot) => (await s.region(page, shot, [0, 0, 1024, 768])).mean.reduce((a, b) => a + b);
+    await s.tap(page, 755, 302);
+    // Half-way through the fade the screen is dark: a black rectangle laid over it.
+    let darkest = Infinity;
+    while ((await s.state(page)).fading) darkest = Math.min(darkest, await brightness(await page.screenshot()));
+    expect(darkest).toBeLessThan((await brightness(menu)) * 0.5);
+    await s.waitForScreen(page, 'level-select');
+    // The level buttons stand at half points: WebGL filters their edges, as a GPU does, where
+    // SDL's software renderer rounds them to whole pixels; a strip clipped wrongly would lose
+    // a band of buttons.
+    const d = await s.difference(page, await page.screenshot(), native);
+    expect(d.mean).toBeLessThan(3);
+    expect(d.offShare).toBeLessThan(0.04);
+  });
+
   test('comes back as it was after the browser takes the WebGL context away and returns it', async ({ page }) => {
     const lines = s.consoleLines(page);
     await page.goto('index.html');

@@ -17,7 +17,7 @@ async function state(page) {
 // their buttons in the scene as last drawn).
 async function waitForScreen(page, screen, timeout = 20000) {
   await page.waitForFunction((s) => {
-    if (!window.Module || !Module._quillory_state || !window.UTF8ToString) return false;
+    if (!window.Module || !Module.calledRun) return false;  // the game has not started yet
     const st = JSON.parse(UTF8ToString(Module._quillory_state()));
     return st.screen === s && !st.fading && st.frames > 0;
   }, screen, { timeout });
