@@ -69,6 +69,27 @@ test.describe('the main menu at the desktop size', () => {
 
 });
 
+test.describe('a phone on a slow network', () => {
+  test.use({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+
+  test('shows a loading bar that fills while the game\'s files download, then the game', async ({ page }) => {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+                   { offline: false, latency: 20, downloadThroughput: 4 << 20, uploadThroughput: 1 << 20 });
+    await page.goto('index.html', { waitUntil: 'commit' });
+    const bar = () => page.evaluate(() => {
+      const fill = document.getElementById('loading-fill');
+      return fill ? parseFloat(fill.style.width || '0') : 0;
+    });
+    await expect.poll(bar, { intervals: [100] }).toBeGreaterThan(10);
+    expect(await bar()).toBeLessThan(100);
+    await expect(page.locator('#loading-text')).toHaveText(/Loading… \d+ of \d+ MB/);
+    await s.waitForScreen(page, 'main-menu');
+    await expect(page.locator('#loading')).toBeHidden();
+  });
+});
+
 test.describe('a desktop browser', () => {
   test.use({ viewport: { width: 1024, height: 768 }, hasTouch: false });
 
