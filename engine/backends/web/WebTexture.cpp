@@ -64,6 +64,10 @@ GLuint WebTexture::glTexture() {
     if (maxSide > 0 && (width_ > maxSide || height_ > maxSide)) {
         error = "larger than this browser's largest texture (" + std::to_string(maxSide) + ")";
     } else if (pixelsAtHand(error)) {
+        // Errors of earlier calls must not pass for this upload's (a bounded drain: a lost
+        // context reports its loss for ever).
+        for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+        }
         GLuint id = 0;
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
