@@ -34,9 +34,15 @@ file(GLOB QUILLORY_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${QUILLORY_WEB_DIR}/*.c
 file(GLOB QUILLORY_WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
 # The PNG writer serves the asset generator and tests only; the page never writes pictures.
 list(FILTER Q2D_CORE_SOURCES EXCLUDE REGEX ".*/render/PngEncoder\\.cpp$")
+# The command line's option table, where the native build keeps it in a library of its own.
+if(EXISTS ${CMAKE_SOURCE_DIR}/app/OptionTable.cpp)
+  list(APPEND QUILLORY_WEB_APP_SOURCES ${CMAKE_SOURCE_DIR}/app/OptionTable.cpp)
+endif()
 
-add_executable(quillory ${Q2D_CORE_SOURCES} ${QUILLORY_WEB_BACKEND_SOURCES}
+set(QUILLORY_WEB_SOURCES ${Q2D_CORE_SOURCES} ${QUILLORY_WEB_BACKEND_SOURCES}
   ${QUILLORY_GAME_SOURCES} ${QUILLORY_APP_SOURCES} ${QUILLORY_WEB_APP_SOURCES})
+list(REMOVE_DUPLICATES QUILLORY_WEB_SOURCES)
+add_executable(quillory ${QUILLORY_WEB_SOURCES})
 set_target_properties(quillory PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_include_directories(quillory PRIVATE ${CMAKE_SOURCE_DIR})
 # zlib/zlib.h stands in for zlib (see there); stb comes from libstb-dev.
