@@ -261,9 +261,8 @@ Size WebBackend::openView(const std::string& title, const ContextAttributes& a) 
     return visible_;
 }
 
-void WebBackend::setFrameInterval(double seconds) {
-    if (seconds > 0.0)
-        frameInterval_ = seconds;
+void WebBackend::setFrameInterval(double) {
+    // The loop reads the director's interval at every animation frame.
 }
 
 void WebBackend::canvasResized() {

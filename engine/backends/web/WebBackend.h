@@ -104,7 +104,6 @@ class WebBackend final : public WindowSystem {
     bool inputOn_ = true;
     bool hidden_ = false;
     bool looping_ = false;
-    double frameInterval_ = 1.0 / 60.0;
     Application* app_ = nullptr;
     int contextHandle_ = 0;
     // The touch of the game: the mouse (id 0) or the first finger (its browser id + 1).
