@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/Autoplay.h"
+#include "app/AutoplayReport.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/director/Application.h"
@@ -87,22 +87,7 @@ int runHeadless(const CommandLine& cl) {
                 sdl->saveScreenshot((std::filesystem::path(cl.screenshotDir) / file).string());
             };
         }
-        AutoplayOptions options{cl.autoplayLevels, cl.wrongTaps, cl.seed};
-        Autoplayer player(options, frame, screen);
-        std::vector<LevelResult> results;
-        std::string error;
-        const bool ok = player.run(results, error);
-        int total = 0;
-        for (const LevelResult& r : results) {
-            std::printf("%s\n", Autoplayer::describe(r).c_str());
-            total += r.score;
-        }
-        std::printf("autoplay: %zu of %zu levels finished, total score %d\n", results.size(),
-                    cl.autoplayLevels.size(), total);
-        if (!ok) {
-            std::fprintf(stderr, "autoplay: %s\n", error.c_str());
-            status = 1;
-        }
+        status = playAndReport({cl.autoplayLevels, cl.wrongTaps, cl.seed}, frame, screen);
     }
     // The last save runs on the store's writer thread: it lands (and a failure is logged)
     // before the process ends.

@@ -16,7 +16,13 @@ packages=(
   clang libclang-rt-dev clang-format clang-tidy
   # real windows for the idle benchmark and hand checks
   xvfb
+  # The web build and its browser tests: Emscripten, stb (PNG and TrueType), Chromium.
+  emscripten libstb-dev chromium
 )
+# Node.js and npm drive the browser tests; a Node.js from elsewhere (which brings its own npm)
+# is used as it is.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

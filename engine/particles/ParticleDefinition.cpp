@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string_view>
 
@@ -32,10 +34,21 @@ std::string printable(std::string_view s, size_t maxChars = 60) {
 
 std::string formatNumber(double v) {
     char buf[64];
+#if defined(__cpp_lib_to_chars)
     const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
     if (ec != std::errc())
         return "?";
     return std::string(buf, ptr);
+#else
+    // The web build's standard library has no floating-point to_chars: the shortest text that
+    // reads back as the same value.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) == v)
+            break;
+    }
+    return buf;
+#endif
 }
 
 class Reader {

@@ -1,9 +1,12 @@
 #include "engine/particles/PlistReader.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace q2d {
 
@@ -39,6 +42,34 @@ void appendUtf8(std::string& out, uint32_t cp) {
 bool isXmlChar(uint32_t cp) {
     return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
            (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+// A decimal number read as from_chars reads it (no leading space or '+', no hexadecimal). The
+// standard library of the web build has no floating-point from_chars; strtod stands in there.
+std::from_chars_result readDouble(const char* first, const char* last, double& value) {
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(first, last, value);
+#else
+    const std::string text(first, last);
+    if (text.empty() || isSpace(text.front()) || text.front() == '+')
+        return {first, std::errc::invalid_argument};
+    const size_t sign = text.front() == '-' ? 1 : 0;
+    if (text.size() > sign + 1 && text[sign] == '0' &&
+        (text[sign + 1] == 'x' || text[sign + 1] == 'X')) {
+        value = sign ? -0.0 : 0.0;  // from_chars reads the "0" and stops at the 'x'
+        return {first + sign + 1, std::errc()};
+    }
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    const auto used = static_cast<size_t>(end - text.c_str());
+    if (used == 0)
+        return {first, std::errc::invalid_argument};
+    if (errno == ERANGE)
+        return {first + used, std::errc::result_out_of_range};
+    value = v;
+    return {first + used, std::errc()};
+#endif
 }
 
 // from_chars reports a value outside the range of double without giving it; tell overflow
@@ -341,7 +372,7 @@ class Parser {
         std::string_view digits = t;
         if (digits.size() >= 2 && digits[0] == '+' && digits[1] != '-')
             digits.remove_prefix(1);
-        const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        const auto [ptr, ec] = readDouble(digits.data(), digits.data() + digits.size(), value);
         const bool whole = ptr == digits.data() + digits.size();
         if (!digits.empty() && whole && ec == std::errc::result_out_of_range) {
             value = outOfRangeValue(digits);

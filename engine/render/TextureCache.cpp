@@ -94,7 +94,7 @@ RefPtr<Texture> TextureCache::loadImage(const std::string& key, const Image& ima
 }
 
 void TextureCache::purgeUnused() {
-    bool dropped = false;
+    [[maybe_unused]] bool dropped = false;  // read only where the heap can be trimmed
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (!it->second.keep && it->second.texture->referenceCount() == 1) {
             it = entries_.erase(it);

@@ -1,0 +1,123 @@
+#pragma once
+// The browser back end, on Emscripten's own browser interfaces: WebGL 1 for drawing, Web Audio
+// for sound, touches, the mouse and keys from the page, the browser's storage for saved
+// progress. start() installs it; the game's view is the page's canvas; run() launches the
+// application and leaves the frames to the browser (requestAnimationFrame, at the director's
+// interval).
+//
+//     q2d::WebBackend web({.width = 1024, .height = 768});
+//     if (!web.start()) return 1;
+//     web.run(app);  // returns at once; the page keeps the game going
+//
+// The page:
+// - the canvas fills the page; the game's view (a fixed size in points, chosen at start and
+//   turned to landscape) is scaled uniformly to fit it, centred, with black bars where the
+//   shapes differ, and drawn at the device's pixel ratio; resizing and turning the phone only
+//   move and scale it;
+// - the first finger on the screen is the game's touch (other fingers are ignored), the mouse
+//   is a touch too; a touch that begins on a bar is not the game's;
+// - Escape, and the browser's back navigation (the page keeps a history entry of its own for
+//   it), are the back key;
+// - hiding the tab sends the application to the background, showing it brings it back.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/backends/Backend.h"
+#include "engine/backends/web/WebGlRenderer.h"
+
+namespace q2d {
+
+class Application;
+class WebAudioDevice;
+class WebFontRasterizer;
+class WebGlContext;
+class WebPlatform;
+class WebTextureLoader;
+
+// Where the browser's storage is mounted (web_pre.js reads it back before main() runs): the
+// settings store keeps its file here, and every flush is copied into the storage.
+inline constexpr const char* kWebSaveFolder = "/save";
+
+struct WebOptions {
+    int width = 1024;  // points; a portrait size is turned to landscape
+    int height = 768;
+    const char* canvas = "#canvas";
+};
+
+class WebBackend final : public WindowSystem {
+  public:
+    explicit WebBackend(WebOptions options = {});
+    ~WebBackend() override;
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    // Installs the back end, starts listening to the page and has every flush of the settings
+    // store copied into the browser's storage. Always succeeds: without WebGL or Web Audio the
+    // game runs unseen or silent, each said in one line.
+    bool start();
+    // Launches the application; unless frames are driven by hand, the browser then calls a
+    // frame at every animation frame due.
+    bool launch(Application& app);
+    void run(Application& app);
+    // Frames on requestAnimationFrame until the director ends (launch() first).
+    void startFrameLoop();
+
+    // WindowSystem: the canvas's WebGL context, made on the first call.
+    Size openView(const std::string& title, const ContextAttributes& attributes) override;
+    void setFrameInterval(double seconds) override;
+
+    // While input is off (an autoplay drives the game) the page's touches and keys are not
+    // the game's.
+    void setInputEnabled(bool on);
+
+    // Called by the page: the browser's back navigation, a touch or mouse press, a key.
+    void backNavigation();
+
+    Size visibleSize() const { return visible_; }
+    WebGlRenderer& renderer() { return *renderer_; }
+    WebAudioDevice& audio() { return *audio_; }
+    WebPlatform& platform() { return *platform_; }
+    WebGlContext& context() { return *context_; }
+    bool hasView() const { return contextHandle_ > 0; }
+
+    // The browser asks (see WebBackend.cpp): frames, input, lifecycle.
+    bool frame(double nowMs);
+    void pointerDown(int id, double clientX, double clientY);
+    void pointerMove(int id, double clientX, double clientY);
+    void pointerUp(int id, double clientX, double clientY, bool cancelled);
+    bool key(const char* key, bool down, bool repeat);
+    void visibilityChanged(bool hidden);
+    void canvasResized();
+    void contextLost();
+    void contextRestored();
+
+  private:
+    bool toScene(double clientX, double clientY, Vec2& out) const;
+    void cancelTouch();
+    void finish();
+
+    WebOptions options_;
+    Size visible_;
+    bool started_ = false;
+    bool inputOn_ = true;
+    bool hidden_ = false;
+    bool looping_ = false;
+    Application* app_ = nullptr;
+    int contextHandle_ = 0;
+    // The touch of the game: the mouse (id 0) or the first finger (its browser id + 1).
+    std::optional<int> touch_;
+    double cssWidth_ = 0, cssHeight_ = 0;
+    double lastFrameMs_ = 0, dueMs_ = 0;
+    uint64_t animationStarts_ = 0;
+
+    std::shared_ptr<WebGlContext> context_;
+    std::unique_ptr<WebGlRenderer> renderer_;
+    std::unique_ptr<WebTextureLoader> textures_;
+    std::unique_ptr<WebFontRasterizer> fonts_;
+    std::unique_ptr<WebAudioDevice> audio_;
+    std::unique_ptr<WebPlatform> platform_;
+};
+
+}  // namespace q2d

@@ -1,0 +1,111 @@
+#include "engine/backends/web/WebTexture.h"
+
+#include "engine/backends/web/WebGlContext.h"
+#include "engine/backends/web/WebTextureLoader.h"
+#include "engine/base/Log.h"
+
+namespace q2d {
+
+namespace {
+uint64_t g_nextSerial = 1;
+}
+
+WebTexture::WebTexture(const std::shared_ptr<WebGlContext>& context, Image pixels,
+                       std::string sourceFile)
+    : context_(context),
+      pixels_(std::move(pixels)),
+      sourceFile_(std::move(sourceFile)),
+      serial_(g_nextSerial++),
+      width_(pixels_.width),
+      height_(pixels_.height) {
+    if (context)
+        context->track(this);
+}
+
+WebTexture::~WebTexture() {
+    if (auto context = context_.lock()) {
+        if (texture_ != 0 && context->isReady() && generation_ == context->generation())
+            glDeleteTextures(1, &texture_);
+        context->untrack(this);
+    }
+}
+
+void WebTexture::forgetGpuTexture() {
+    texture_ = 0;
+    generation_ = 0;
+}
+
+bool WebTexture::pixelsAtHand(std::string& error) {
+    if (!pixels_.rgba.empty())
+        return true;
+    if (sourceFile_.empty()) {
+        error = "its pixels are gone";
+        return false;
+    }
+    Image again;
+    if (!decodePictureFile(sourceFile_, again, error))
+        return false;
+    if (again.width != width_ || again.height != height_) {
+        error = "the file changed size";
+        return false;
+    }
+    pixels_ = std::move(again);
+    return true;
+}
+
+GLuint WebTexture::glTexture() {
+    auto context = context_.lock();
+    if (!context || !context->isReady() || failed_)
+        return 0;
+    if (texture_ != 0 && generation_ == context->generation())
+        return texture_;
+    std::string error;
+    const int maxSide = context->maxTextureSide();
+    if (maxSide > 0 && (width_ > maxSide || height_ > maxSide)) {
+        error = "larger than this browser's largest texture (" + std::to_string(maxSide) + ")";
+    } else if (pixelsAtHand(error)) {
+        // Errors of earlier calls must not pass for this upload's (a bounded drain: a lost
+        // context reports its loss for ever).
+        for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+        }
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        // Rows arrive top first: texture coordinate v = 0 is the picture's top row, as the
+        // renderer's vertices expect. Pixels stay unpremultiplied, as the SDL back end keeps
+        // them, and are blended with the source alpha.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels_.rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (glGetError() == GL_NO_ERROR && id != 0) {
+            texture_ = id;
+            generation_ = context->generation();
+            ++uploads_;
+            if (!sourceFile_.empty())
+                pixels_ = Image{};  // the file has them, should they be needed again
+            return texture_;
+        }
+        glDeleteTextures(1, &id);
+        error = "WebGL refused the upload";
+    }
+    failed_ = true;
+    logLine("web", "cannot draw a " + std::to_string(width_) + "x" + std::to_string(height_) +
+                       " picture" + (sourceFile_.empty() ? "" : " ('" + sourceFile_ + "')") + ": " +
+                       error);
+    return 0;
+}
+
+LoadedTexture makeWebTexture(const std::shared_ptr<WebGlContext>& context, Image pixels,
+                             std::string sourceFile) {
+    LoadedTexture out;
+    out.pixelWidth = pixels.width;
+    out.pixelHeight = pixels.height;
+    out.handle = std::make_unique<WebTexture>(context, std::move(pixels), std::move(sourceFile));
+    return out;
+}
+
+}  // namespace q2d

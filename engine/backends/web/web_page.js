@@ -1,0 +1,166 @@
+// Page glue of the web back end (see WebBackend.h and WebPlatform.h): links, the screen wake
+// lock, the console log, the history entry that turns the browser's back navigation into the
+// game's back key, the page shown once the game has closed, and copying saved progress into
+// the browser's storage.
+
+var QuilloryPageLibrary = {
+  $QP: {
+    wantAwake: false,
+    wakeLock: null,
+    wakeLockSaid: false,
+    ended: false,
+    syncing: false,
+    syncAgain: false,
+
+    say: function (line) {
+      console.log(line);
+    },
+
+    // The Screen Wake Lock, while it is wanted and the page is in sight (the browser lets it
+    // go whenever the page is hidden).
+    keepAwake: function () {
+      if (!QP.wantAwake || QP.ended || QP.wakeLock || document.visibilityState !== 'visible')
+        return;
+      if (!('wakeLock' in navigator)) {
+        if (!QP.wakeLockSaid) QP.say('platform: this browser cannot keep the screen on');
+        QP.wakeLockSaid = true;
+        return;
+      }
+      QP.wakeLock = 'asking';
+      navigator.wakeLock.request('screen').then(function (lock) {
+        QP.wakeLock = lock;
+        lock.addEventListener('release', function () { QP.wakeLock = null; });
+        if (!QP.wantAwake || QP.ended) lock.release();
+      }, function (error) {
+        QP.wakeLock = null;
+        if (!QP.wakeLockSaid) {
+          QP.say('platform: the browser would not keep the screen on (' +
+                 (error && error.name ? error.name : error) + ')');
+        }
+        QP.wakeLockSaid = true;
+      });
+    },
+
+    letGo: function () {
+      if (QP.wakeLock && QP.wakeLock !== 'asking') QP.wakeLock.release();
+    },
+
+    isTrap: function (state) {
+      return !!state && state.quillory === 'back';
+    },
+  },
+
+  quillory_page_log__deps: ['$QP'],
+  quillory_page_log: function (linePtr) {
+    QP.say(UTF8ToString(linePtr));
+  },
+
+  // A new tab, with no handle back on this page; only http and https links.
+  quillory_page_open_url__deps: ['$QP'],
+  quillory_page_open_url: function (urlPtr) {
+    var url;
+    try {
+      url = new URL(UTF8ToString(urlPtr));
+    } catch (e) {
+      return 0;
+    }
+    if (url.protocol !== 'http:' && url.protocol !== 'https:') return 0;
+    window.open(url.href, '_blank', 'noopener,noreferrer');
+    return 1;
+  },
+
+  quillory_page_keep_screen_on__deps: ['$QP'],
+  quillory_page_keep_screen_on: function (on) {
+    QP.wantAwake = !!on;
+    if (QP.wantAwake) QP.keepAwake();
+    else QP.letGo();
+  },
+
+  // The back navigation: the page adds one history entry of its own (at the first touch,
+  // click or key: browsers pass over entries a page adds before the player has acted) and
+  // turns going back from it into the back key, adding it again afterwards. When that back
+  // key ends the game, the page goes on back to where the player came from.
+  quillory_page_trap_back__deps: ['$QP'],
+  quillory_page_trap_back: function () {
+    var arm = function () {
+      if (QP.ended || QP.isTrap(history.state)) return;
+      history.pushState({ quillory: 'back' }, '');
+    };
+    var gestures = ['pointerup', 'touchend', 'keyup'];
+    var first = function () {
+      gestures.forEach(function (e) { window.removeEventListener(e, first, true); });
+      arm();
+    };
+    gestures.forEach(function (e) { window.addEventListener(e, first, true); });
+    window.addEventListener('popstate', function (event) {
+      if (QP.ended || QP.isTrap(event.state)) return;
+      if (_quillory_back_navigation()) {
+        QP.ended = true;
+        history.back();
+        return;
+      }
+      arm();
+    });
+    document.addEventListener('visibilitychange', function () { QP.keepAwake(); });
+  },
+
+  // The game has closed (its back key on the main menu): a tab cannot close itself, so the
+  // page says so and starts the game again when touched.
+  quillory_page_ended__deps: ['$QP'],
+  quillory_page_ended: function () {
+    QP.ended = true;
+    QP.letGo();
+    var notice = document.getElementById('quillory-ended');
+    if (notice) {
+      notice.hidden = false;
+      notice.addEventListener('click', function () { location.reload(); });
+    }
+    QP.say('quillory: the game has closed');
+  },
+
+  quillory_page_canvas_left: function (canvasPtr) {
+    var c = document.querySelector(UTF8ToString(canvasPtr));
+    return c ? c.getBoundingClientRect().left : 0;
+  },
+
+  quillory_page_canvas_top: function (canvasPtr) {
+    var c = document.querySelector(UTF8ToString(canvasPtr));
+    return c ? c.getBoundingClientRect().top : 0;
+  },
+
+  // fsync of a page's file: the files live in memory, so there is nothing to wait for; what
+  // must last reaches the browser's storage through quillory_page_store_saves after each
+  // flush. (Emscripten's own fsync, built for pausing programs, would pause the game for a
+  // copy into the storage wherever it is called.)
+  fd_sync__sig: 'ii',
+  fd_sync__deps: ['$FS'],
+  fd_sync: function (fd) {
+    return FS.getStream(fd) ? 0 : {{{ cDefine('EBADF') }}};
+  },
+
+  // Copies the saved files into the browser's storage (IndexedDB). One copy at a time; a
+  // save made meanwhile is copied once the running one is done. IndexedDB keeps each file
+  // whole, so a copy that fails leaves the one before it in place.
+  quillory_page_store_saves__deps: ['$QP', '$IDBFS'],
+  quillory_page_store_saves: function () {
+    if (QP.syncing) {
+      QP.syncAgain = true;
+      return;
+    }
+    QP.syncing = true;
+    FS.syncfs(false, function (error) {
+      QP.syncing = false;
+      if (error) {
+        QP.say('settings: cannot keep the saved progress in this browser (' +
+               (error && error.name ? error.name : error) +
+               '); what it kept before stays, and the next save tries again');
+      }
+      if (QP.syncAgain) {
+        QP.syncAgain = false;
+        _quillory_page_store_saves();
+      }
+    });
+  },
+};
+
+mergeInto(LibraryManager.library, QuilloryPageLibrary);

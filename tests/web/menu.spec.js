@@ -1,0 +1,161 @@
+// The page's picture: the main menu as the desktop draws it, the letterbox at phone sizes, a
+// canvas that follows the page, a WebGL context that comes back.
+const { test, expect } = require('@playwright/test');
+const s = require('./support');
+
+test.describe('the main menu at the desktop size', () => {
+  test.use({ viewport: { width: 1024, height: 768 }, hasTouch: true });
+
+  test('is the picture the desktop build draws, and draws nothing more while nothing moves', async ({ page }) => {
+    const native = s.nativeScreenshots()['main-menu'];
+    await page.goto('index.html');
+    await s.waitForScreen(page, 'main-menu');
+    await page.waitForTimeout(300);
+    const d = await s.difference(page, await page.screenshot(), native);
+    expect(d.sizes).toBeUndefined();
+    expect(d.mean).toBeLessThan(2);
+    expect(d.offShare).toBeLessThan(0.005);
+
+    // The menu stands still: frames go on, but none is drawn again.
+    const before = await s.state(page);
+    await page.waitForTimeout(1000);
+    const after = await s.state(page);
+    expect(after.frames - before.frames).toBeGreaterThan(30);
+    expect(after.presented).toBe(before.presented);
+  });
+
+  test('fades to the level select and draws it as the desktop does, its strip clipped to its view', async ({ page }) => {
+    const native = s.nativeScreenshots()['level-select'];
+    await page.goto('index.html');
+    await s.waitForScreen(page, 'main-menu');
+    const menu = await page.screenshot();
+    const brightness = async (shot) => (await s.region(page, shot, [0, 0, 1024, 768])).mean.reduce((a, b) => a + b);
+    await s.tap(page, 755, 302);
+    // Half-way through the fade the screen is dark: a black rectangle laid over it.
+    let darkest = Infinity;
+    while ((await s.state(page)).fading) darkest = Math.min(darkest, await brightness(await page.screenshot()));
+    expect(darkest).toBeLessThan((await brightness(menu)) * 0.5);
+    await s.waitForScreen(page, 'level-select');
+    // The level buttons stand at half points: WebGL filters their edges, as a GPU does, where
+    // SDL's software renderer rounds them to whole pixels; a strip clipped wrongly would lose
+    // a band of buttons.
+    const d = await s.difference(page, await page.screenshot(), native);
+    expect(d.mean).toBeLessThan(3);
+    expect(d.offShare).toBeLessThan(0.04);
+  });
+
+  test('comes back as it was after the browser takes the WebGL context away and returns it', async ({ page }) => {
+    const lines = s.consoleLines(page);
+    await page.goto('index.html');
+    await s.waitForScreen(page, 'main-menu');
+    await page.waitForTimeout(300);
+    const before = await page.screenshot();
+    await page.evaluate(() => {
+      const gl = document.getElementById('canvas').getContext('webgl');
+      window.loseContext = gl.getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await expect.poll(() => lines.some((l) => l.includes('WebGL context was lost'))).toBe(true);
+    // Frames go on without a context, and nothing breaks.
+    const lost = await s.state(page);
+    await page.waitForTimeout(300);
+    expect((await s.state(page)).frames).toBeGreaterThan(lost.frames);
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await expect.poll(() => lines.some((l) => l.includes('WebGL context is back'))).toBe(true);
+    await page.waitForTimeout(300);
+    const d = await s.difference(page, await page.screenshot(), before);
+    expect(d.mean).toBeLessThan(0.5);
+  });
+
+});
+
+test.describe('a phone on a slow network', () => {
+  test.use({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+
+  test('shows a loading bar that fills while the game\'s files download, then the game', async ({ page }) => {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+                   { offline: false, latency: 20, downloadThroughput: 4 << 20, uploadThroughput: 1 << 20 });
+    await page.goto('index.html', { waitUntil: 'commit' });
+    const bar = () => page.evaluate(() => {
+      const fill = document.getElementById('loading-fill');
+      return fill ? parseFloat(fill.style.width || '0') : 0;
+    });
+    await expect.poll(bar, { intervals: [100] }).toBeGreaterThan(10);
+    expect(await bar()).toBeLessThan(100);
+    await expect(page.locator('#loading-text')).toHaveText(/Loading… \d+ of \d+ MB/);
+    await s.waitForScreen(page, 'main-menu');
+    await expect(page.locator('#loading')).toBeHidden();
+  });
+});
+
+test.describe('a desktop browser', () => {
+  test.use({ viewport: { width: 1024, height: 768 }, hasTouch: false });
+
+  test('takes a mouse click as a touch', async ({ page }) => {
+    await page.goto('index.html');
+    await s.waitForScreen(page, 'main-menu');
+    const play = s.pagePoint(page.viewportSize(), 755, 302);
+    await page.mouse.click(play.x, play.y);
+    await s.waitForScreen(page, 'level-select');
+  });
+});
+
+// A phone held upright and on its side, at three device pixels per CSS pixel.
+for (const [name, width, height] of [['portrait', 390, 844], ['landscape', 844, 390]]) {
+  test.describe(`a phone in ${name}`, () => {
+    test.use({ viewport: { width, height }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+
+    test('shows the whole view, scaled to fit and centred, with black bars, and maps touches through them', async ({ page }) => {
+      await page.goto('index.html');
+      await s.waitForScreen(page, 'main-menu');
+      await page.waitForTimeout(300);
+      const shot = await page.screenshot();  // device pixels
+      const scale = Math.min(width / 1024, height / 768) * 3;
+      const w = 1024 * scale, h = 768 * scale;
+      const x0 = (width * 3 - w) / 2, y0 = (height * 3 - h) / 2;
+      // The bars are black; the view fills its box right to its edges.
+      const bars = name === 'portrait'
+        ? [[0, 0, width * 3, y0 - 2], [0, y0 + h + 2, width * 3, height * 3]]
+        : [[0, 0, x0 - 2, height * 3], [x0 + w + 2, 0, width * 3, height * 3]];
+      for (const bar of bars) {
+        const r = await s.region(page, shot, bar);
+        expect(Math.max(...r.mean)).toBeLessThan(1);
+      }
+      const inside = await s.region(page, shot, [x0 + 2, y0 + 2, x0 + w - 2, y0 + h - 2]);
+      expect(inside.spread).toBeGreaterThan(20);
+      const edges = await s.colours(page, shot, [[x0 + 3, y0 + h / 2], [x0 + w - 4, y0 + h / 2],
+                                                 [x0 + w / 2, y0 + 3], [x0 + w / 2, y0 + h - 4]]);
+      for (const c of edges) expect(Math.max(...c)).toBeGreaterThan(15);
+
+      // A touch on a bar is not the game's; PLAY, where the letterbox puts it, is.
+      await page.touchscreen.tap(name === 'portrait' ? width / 2 : 5, name === 'portrait' ? 5 : height / 2);
+      await page.waitForTimeout(300);
+      expect((await s.state(page)).screen).toBe('main-menu');
+      await s.tap(page, 755, 302);
+      await s.waitForScreen(page, 'level-select');
+    });
+  });
+}
+
+test.describe('a phone turned on its side', () => {
+  test.use({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+
+  test('fits the view to the new shape of the page', async ({ page }) => {
+    await page.goto('index.html');
+    await s.waitForScreen(page, 'main-menu');
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForTimeout(300);
+    const size = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [c.width, c.height];
+    });
+    expect(size).toEqual([844 * 2, 390 * 2]);
+    const shot = await page.screenshot();
+    const x0 = (844 - 1024 * 390 / 768) / 2 * 2;
+    expect(Math.max(...(await s.region(page, shot, [0, 0, x0 - 2, 780])).mean)).toBeLessThan(1);
+    await s.tap(page, 755, 302);
+    await s.waitForScreen(page, 'level-select');
+  });
+});

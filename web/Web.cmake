@@ -1,0 +1,133 @@
+# The web build: the same engine core and game on the browser back end, and the page.
+#
+#     emcmake cmake -S . -B build-web && cmake --build build-web
+#
+# writes build-web/index.html with quillory.js, quillory.wasm and quillory.data (the pictures,
+# sounds and font, fetched before the game starts). The art and sound are written by the
+# native asset generator, which cannot run under Emscripten: give the assets folder of a native
+# build with -DQUILLORY_NATIVE_ASSETS=<native build>/assets, or leave it empty and this build
+# makes the generator in a native build of its own (build-web/native; a few minutes the first
+# time).
+
+set(QUILLORY_NATIVE_ASSETS "" CACHE PATH
+  "The assets folder of a native build (empty: build the asset generator natively here)")
+# The page ships without debug information (it would be most of the download) unless the
+# build type is Debug.
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
+
+# Emscripten's JavaScript optimiser needs acorn; Debian keeps it under /usr/share/nodejs, which
+# a node that is not Debian's does not search.
+set(QUILLORY_WEB_LAUNCH "")
+if(EXISTS /usr/share/nodejs/acorn)
+  set(QUILLORY_WEB_LAUNCH "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+endif()
+
+find_path(QUILLORY_STB_INCLUDE stb_image.h PATHS /usr/include/stb NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT QUILLORY_STB_INCLUDE)
+  message(FATAL_ERROR "The web build needs stb_image.h and stb_truetype.h: install the Debian "
+    "package libstb-dev (tools/setup.sh does).")
+endif()
+
+set(QUILLORY_WEB_DIR ${CMAKE_SOURCE_DIR}/engine/backends/web)
+file(GLOB QUILLORY_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${QUILLORY_WEB_DIR}/*.cpp)
+file(GLOB QUILLORY_WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
+# The PNG writer serves the asset generator and tests only, the full PNG reader the asset check
+# and the headless back end: the page never writes pictures, and stb reads them.
+list(FILTER Q2D_CORE_SOURCES EXCLUDE REGEX ".*/image/Png(Encoder|Info)\\.cpp$")
+# The command line's option table, where the native build keeps it in a library of its own.
+if(EXISTS ${CMAKE_SOURCE_DIR}/app/OptionTable.cpp)
+  list(APPEND QUILLORY_WEB_APP_SOURCES ${CMAKE_SOURCE_DIR}/app/OptionTable.cpp)
+endif()
+
+set(QUILLORY_WEB_SOURCES ${Q2D_CORE_SOURCES} ${QUILLORY_WEB_BACKEND_SOURCES}
+  ${QUILLORY_GAME_SOURCES} ${QUILLORY_APP_SOURCES} ${QUILLORY_WEB_APP_SOURCES})
+list(REMOVE_DUPLICATES QUILLORY_WEB_SOURCES)
+add_executable(quillory ${QUILLORY_WEB_SOURCES})
+set_target_properties(quillory PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_include_directories(quillory PRIVATE ${CMAKE_SOURCE_DIR})
+# zlib/zlib.h stands in for zlib (see there); stb comes from libstb-dev.
+target_include_directories(quillory SYSTEM PRIVATE ${QUILLORY_WEB_DIR}/zlib ${QUILLORY_STB_INCLUDE})
+target_compile_options(quillory PRIVATE ${QUILLORY_WARNINGS})
+target_compile_definitions(quillory PRIVATE QUILLORY_VERSION="${PROJECT_VERSION}")
+set(QUILLORY_WEB_JS ${QUILLORY_WEB_DIR}/web_audio.js ${QUILLORY_WEB_DIR}/web_page.js
+  ${QUILLORY_WEB_DIR}/web_pre.js)
+target_link_options(quillory PRIVATE
+  -sENVIRONMENT=web
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sFORCE_FILESYSTEM=1
+  # The data package (quillory-data.js) fills the file system through these; tests read the
+  # state through UTF8ToString.
+  -sEXPORTED_RUNTIME_METHODS=FS,FS_createPath,FS_createDataFile,FS_createPreloadedFile,addRunDependency,removeRunDependency,UTF8ToString
+  # The autoplay waits for the browser's frames in the middle of its play: only the functions
+  # on its way there are made able to pause and resume.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_ONLY=@${CMAKE_BINARY_DIR}/asyncify-functions.txt
+  -lidbfs.js
+  "SHELL:--js-library ${QUILLORY_WEB_DIR}/web_audio.js"
+  "SHELL:--js-library ${QUILLORY_WEB_DIR}/web_page.js"
+  "SHELL:--pre-js ${QUILLORY_WEB_DIR}/web_pre.js")
+set_property(TARGET quillory APPEND PROPERTY LINK_DEPENDS ${QUILLORY_WEB_JS}
+  ${CMAKE_BINARY_DIR}/asyncify-functions.txt)
+# The functions on the autoplay's way from main() to its wait. The optimiser of the default
+# build (-O2) folds the player's report, main()'s body and the calls through std::function into
+# their callers; other optimisation levels keep some of them, which are then listed too (a name
+# listed that a build has not is only warned about; a function on the way that is not listed
+# breaks the autoplay).
+set(QUILLORY_ASYNCIFY_FUNCTIONS "main" "*Autoplayer::*" "*AutoplayFrames*")
+if(NOT CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  list(APPEND QUILLORY_ASYNCIFY_FUNCTIONS "__original_main" "*playAndReport*"
+    "*function<void ()>::operator()*" "*__value_func<void ()>::operator()*")
+endif()
+list(JOIN QUILLORY_ASYNCIFY_FUNCTIONS "\n" QUILLORY_ASYNCIFY_TEXT)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/asyncify-functions.txt CONTENT "${QUILLORY_ASYNCIFY_TEXT}\n")
+if(QUILLORY_WEB_LAUNCH)
+  set_property(TARGET quillory PROPERTY RULE_LAUNCH_LINK "${QUILLORY_WEB_LAUNCH}")
+endif()
+
+# The page itself.
+configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+
+# The game's files, packed into quillory.data (with quillory-data.js, which fetches it and
+# reports the progress the page's loading bar shows).
+if(QUILLORY_NATIVE_ASSETS)
+  get_filename_component(QUILLORY_WEB_ASSETS ${QUILLORY_NATIVE_ASSETS} ABSOLUTE)
+  if(NOT IS_DIRECTORY ${QUILLORY_WEB_ASSETS}/Final_Images)
+    message(FATAL_ERROR "QUILLORY_NATIVE_ASSETS (${QUILLORY_WEB_ASSETS}) holds no generated "
+      "assets: build the native version first, or leave it empty.")
+  endif()
+  file(GLOB_RECURSE QUILLORY_WEB_ASSET_FILES CONFIGURE_DEPENDS ${QUILLORY_WEB_ASSETS}/*)
+  set(QUILLORY_WEB_ASSET_DEPENDS ${QUILLORY_WEB_ASSET_FILES})
+else()
+  include(ExternalProject)
+  set(QUILLORY_WEB_NATIVE ${CMAKE_BINARY_DIR}/native)
+  set(QUILLORY_WEB_ASSETS ${QUILLORY_WEB_NATIVE}/assets)
+  # Under make, the native build shares this one's parallel jobs.
+  if(CMAKE_GENERATOR MATCHES "Make")
+    set(QUILLORY_WEB_NATIVE_BUILD $(MAKE) quillory_generated_assets)
+  else()
+    set(QUILLORY_WEB_NATIVE_BUILD ${CMAKE_COMMAND} --build <BINARY_DIR> --target quillory_generated_assets)
+  endif()
+  # A plain native configure: none of this build's Emscripten settings reach it.
+  ExternalProject_Add(quillory_native_assets
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${QUILLORY_WEB_NATIVE}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DQUILLORY_BUILD_TESTS=OFF -DQUILLORY_BUILD_BENCH=OFF
+    BUILD_COMMAND ${QUILLORY_WEB_NATIVE_BUILD}
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${QUILLORY_WEB_NATIVE}/assetgen.stamp)
+  set(QUILLORY_WEB_ASSET_DEPENDS ${QUILLORY_WEB_NATIVE}/assetgen.stamp quillory_native_assets)
+endif()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/quillory.data ${CMAKE_BINARY_DIR}/quillory-data.js
+  COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py quillory.data
+          --preload ${QUILLORY_WEB_ASSETS}@/assets --js-output=quillory-data.js
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${QUILLORY_WEB_ASSETS}/licenses
+          ${CMAKE_BINARY_DIR}/licenses
+  DEPENDS ${QUILLORY_WEB_ASSET_DEPENDS}
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Packing the game's files for the page")
+add_custom_target(quillory_web_data ALL
+  DEPENDS ${CMAKE_BINARY_DIR}/quillory.data ${CMAKE_BINARY_DIR}/quillory-data.js)
