@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AssetList.h"
-#include "engine/backends/headless/PngInfo.h"
 #include "engine/base/FileSystem.h"
 #include "engine/base/RegularFile.h"
+#include "engine/image/PngInfo.h"
 #include "engine/particles/ParticleDefinition.h"
+#include "shell/AssetCatalogue.h"
 
 namespace {
 
@@ -242,10 +242,6 @@ Verdict checkParticles(const Bytes& bytes, const std::string& path) {
     return std::nullopt;
 }
 
-// Every character the game sets in its font: clocks, scores, "+10", "-5" and the level
-// select's hint.
-constexpr const char* kGameText = "0123456789:+-Swipe Left/Right";
-
 // True when the picture has at least one pixel that is not fully transparent.
 bool hasInk(SDL_Surface* s) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
@@ -274,7 +270,8 @@ Verdict checkFont(const Bytes& bytes) {
         return std::string("not a usable TrueType font (") + TTF_GetError() + ")";
     }
     Verdict verdict;
-    for (const char* c = kGameText; *c && !verdict; ++c) {
+    const std::string characters = assets::gameFontCharacters();
+    for (const char* c = characters.c_str(); *c && !verdict; ++c) {
         const auto ch = static_cast<Uint32>(static_cast<unsigned char>(*c));
         if (ch == ' ') {
             continue;
@@ -307,7 +304,7 @@ int checkAssets() {
     int bad = 0;
     {
         Audio audio;
-        for (const AssetFile& asset : gameAssetFiles()) {
+        for (const assets::AssetFile& asset : assets::gameAssetFiles()) {
             const std::string full = q2d::FileSystem::fullPath(asset.path);
             if (!q2d::FileSystem::exists(full)) {
                 std::printf("missing: %s\n", asset.path.c_str());
@@ -324,19 +321,19 @@ int checkAssets() {
                 verdict = "empty file";
             } else {
                 switch (asset.kind) {
-                    case AssetKind::Picture:
+                    case assets::AssetKind::Picture:
                         verdict = checkPictureBytes(*bytes);
                         break;
-                    case AssetKind::Sound:
+                    case assets::AssetKind::Sound:
                         verdict = checkMp3Structure(*bytes);
                         if (!verdict) {
                             verdict = audio.decode(*bytes);
                         }
                         break;
-                    case AssetKind::ParticleEffect:
+                    case assets::AssetKind::ParticleEffect:
                         verdict = checkParticles(*bytes, asset.path);
                         break;
-                    case AssetKind::Font:
+                    case assets::AssetKind::Font:
                         verdict = fonts
                                       ? checkFont(*bytes)
                                       : Verdict(std::string("no font renderer: ") + TTF_GetError());
@@ -349,7 +346,7 @@ int checkAssets() {
             }
         }
     }
-    const size_t total = gameAssetFiles().size();
+    const size_t total = assets::gameAssetFiles().size();
     if (bad == 0) {
         std::printf("asset check: all %zu files under %s are good\n", total,
                     q2d::FileSystem::resourceRoot().c_str());

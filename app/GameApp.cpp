@@ -2,13 +2,18 @@
 
 #include <memory>
 
+#include "app/GameScreens.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Platform.h"
-#include "menus/MainScene.h"
+#include "shell/AssetCatalogue.h"
+#include "shell/ScreenParts.h"
+#include "shell/ScreenRegistry.h"
 
-GameApp::GameApp() = default;
+GameApp::GameApp() {
+    installGameScreens();
+}
 
 GameApp::~GameApp() = default;
 
@@ -22,12 +27,12 @@ bool GameApp::applicationDidFinishLaunching() {
     q2d::Platform::reviewPromptShow(false);
 
     q2d::Director& director = q2d::Director::getInstance();
-    MainScene::preparePictures();  // decoding while the view opens
+    prefetchPictures(assets::mainMenuPictures());  // decoding while the view opens
     if (!director.view()) {
         director.setView(q2d::View::create("Quillory"));
     }
     setAnimationInterval(1.0f / 60.0f);
-    director.runWithScene(MainScene::createScene());
+    director.runWithScene(buildScreen(Screen::MainMenu));
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/SettingsStore.h"
 #include "menus/MainScene.h"
+#include "shell/AssetCatalogue.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
@@ -25,7 +26,8 @@ int launchOnly(q2d::Director& director, const q2d::HeadlessAudioDevice& audio) {
     const bool onMainMenu = scene && !director.isInTransition() && !scene->children().empty() &&
                             dynamic_cast<MainScene*>(scene->children().front().get());
     const std::string& track = audio.musicPath();
-    const bool menuTrack = audio.isMusicPlaying() && track.ends_with("/Sounds/MainScreen.mp3");
+    const bool menuTrack =
+        audio.isMusicPlaying() && track.ends_with(std::string("/") + assets::kMenuMusic);
     if (!onMainMenu || !menuTrack) {
         std::fprintf(stderr, "headless: after 1 s of virtual time %s\n",
                      onMainMenu ? "the main menu shows but its music is not playing"

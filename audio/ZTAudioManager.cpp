@@ -1,6 +1,7 @@
 #include "audio/ZTAudioManager.h"
 
 #include "engine/services/AudioEngine.h"
+#include "shell/AssetCatalogue.h"
 
 namespace {
 ZTAudioManager* g_sharedAudio = nullptr;
@@ -20,31 +21,31 @@ ZTAudioManager* ZTAudioManager::getSharedInstance() {
 }
 
 void ZTAudioManager::playBG() {
-    q2d::AudioEngine::getInstance().playBackgroundMusic("Sounds/MainScreen.mp3", false);
+    q2d::AudioEngine::getInstance().playBackgroundMusic(assets::kMenuMusic, false);
 }
 
 void ZTAudioManager::playGamePlaySound() {
-    q2d::AudioEngine::getInstance().playBackgroundMusic("Sounds/GamePlay.mp3", false);
+    q2d::AudioEngine::getInstance().playBackgroundMusic(assets::kGameplayMusic, false);
 }
 
 void ZTAudioManager::buttonTapSound() {
-    effect("Sounds/ClickSound.MP3");
+    effect(assets::kTapSound);
 }
 
 void ZTAudioManager::hintAvailable() {
-    effect("Sounds/HintsAvailable.MP3");
+    effect(assets::kHintReadySound);
 }
 
 void ZTAudioManager::hintUsed() {
-    effect("Sounds/HintClicked.MP3");
+    effect(assets::kHintUsedSound);
 }
 
 void ZTAudioManager::correctObjectSound() {
-    effect("Sounds/ObjClicked.MP3");
+    effect(assets::kFindSound);
 }
 
 void ZTAudioManager::wrongObjectSound() {
-    effect("Sounds/ClickSound.MP3");
+    effect(assets::kTapSound);
 }
 
 void ZTAudioManager::muteAudio() {

@@ -1,4 +1,4 @@
-// The headless back end's PNG header reader, and its texture loader on top, on any bytes: a
+// The engine's PNG header reader, and its texture loader on top, on any bytes: a
 // size within bounds, or a reason.
 
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/backends/headless/HeadlessTextureLoader.h"
-#include "engine/backends/headless/PngInfo.h"
+#include "engine/image/PngInfo.h"
 #include "fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

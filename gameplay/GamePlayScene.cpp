@@ -12,12 +12,11 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Menu.h"
 #include "gameplay/LevelPositions.h"
-#include "overlays/GameOverPopUp.h"
-#include "overlays/PausePopover.h"
+#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
-#include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
@@ -27,37 +26,18 @@ namespace {
 // never dereferenced (the overlay it points at may be long gone).
 q2d::Scene* g_pauseOverlaySlot = nullptr;
 
-constexpr const char* kFont = "fonts/arial.ttf";
-constexpr const char* kHintFull = "Final_Images/Gameplay/ui/HintsBtn/HintsBtn_60.png";
-constexpr const char* kHintEmpty = "Final_Images/Gameplay/ui/HintsBtn/HintsBtn_1.png";
 constexpr const char* kSlotTags[4] = {"1", "2", "3", "4"};
-constexpr const char* kSuffixes[10] = {"1.png", "2.png", "3.png", "4.png", "5.png",
-                                       "6.png", "7.png", "8.png", "9.png", "10.png"};
+// The name of the scene nodes of the pause overlays this layer adds, which tells them from the
+// level-complete overlay's.
+constexpr const char* kPauseOverlay = "pause overlay";
 
 // Tray slots in design units.
 constexpr q2d::Vec2 kSlotDesign[4] = {{453, 40}, {562, 40}, {668, 40}, {778, 40}};
-
-// "%i" templates with the level number in both places.
-std::string levelPath(const char* format, int level) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, level, level);
-    return buf;
-}
-
-std::string joined(const std::string& prefix, const char* suffix) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%s%s", prefix.c_str(), suffix);
-    return buf;
-}
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Scene and process state
-
-q2d::RefPtr<q2d::Scene> GamePlayScene::createScene() {
-    return sceneWithLayer<GamePlayScene>();
-}
 
 void GamePlayScene::resetProcessState() {
     g_pauseOverlaySlot = nullptr;
@@ -75,14 +55,14 @@ bool GamePlayScene::init() {
     objectNameandThumbPos();
     makeUI();
     startEventListner();
-    GameOverPopUp::preparePictures();
+    prefetchPictures(assets::levelCompletePictures());
     return true;
 }
 
 void GamePlayScene::objectNameandThumbPos() {
-    thumbPrefix = levelPath("Final_Images/Gameplay/level_%i/Level_%i_Thumb_", currentLevel);
-    btnPrefix = levelPath("Final_Images/Gameplay/level_%i/Level_%i_Btn_", currentLevel);
-    bgImage = levelPath("Final_Images/Gameplay/level_%i/Level_%i_BG.png", currentLevel);
+    thumbPrefix = assets::levelThumbnailPrefix(currentLevel);
+    btnPrefix = assets::levelObjectPrefix(currentLevel);
+    bgImage = assets::levelBackground(currentLevel);
     for (int k = 0; k < 4; ++k) {
         slotPos[k] = designPoint(kSlotDesign[k].x, kSlotDesign[k].y);
     }
@@ -93,40 +73,28 @@ void GamePlayScene::makeUI() {
     const float half = designScale() * 0.5f;
 
     const q2d::Vec2 pausePos = designPoint(311, 40);
-    auto pause =
-        helper->nodeButtonS("Final_Images/Gameplay/ui/PauseBtn.png", half, pausePos.x, pausePos.y,
-                            [this](q2d::MenuItem* sender) { pauseBtnPressed(sender); });
+    auto pause = helper->nodeButtonS(assets::kPauseButton, half, pausePos.x, pausePos.y,
+                                     pressHandler(this, &GamePlayScene::pauseBtnPressed));
     pauseBtn = pause.get();
 
     const q2d::Vec2 hintPos = designPoint(967, 59);
-    auto hint = helper->nodeButtonMS(kHintFull, kHintEmpty, kHintFull, half, hintPos.x, hintPos.y,
-                                     [this](q2d::MenuItem* sender) { hintBtnPressed(sender); });
+    const std::string full = assets::hintMeter(assets::kHintMeterSteps);
+    const std::string empty = assets::hintMeter(1);
+    auto hint = helper->nodeButtonMS(full.c_str(), empty.c_str(), full.c_str(), half, hintPos.x,
+                                     hintPos.y, pressHandler(this, &GamePlayScene::hintBtnPressed));
     hintBtn = hint.get();
 
-    auto menu = q2d::Menu::createWithItems({hint, pause});
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(0, 0);
-    menu->setContentSize(visibleSize());
-    addChild(menu, 0);
+    addMenu(*this, {hint, pause});
 
-    auto meter = q2d::Sprite::create(kHintEmpty);
+    auto meter = q2d::Sprite::create(empty);
     meter->setPosition(hintPos);
     meter->setScale(half);
     hintMeter = meter.get();
     addChild(meter, 0);
 
     const float fontSize = designScale() * 0.5f * 30;
-    auto time = q2d::Label::create("00:00", kFont, fontSize);
-    time->setPosition(designPoint(167, 94));
-    time->setColor({255, 255, 255});
-    timeLabel = time.get();
-    addChild(time, 0);
-
-    auto score = q2d::Label::create("0", kFont, fontSize);
-    score->setPosition(designPoint(167, 37));
-    score->setColor({255, 255, 255});
-    scoreLabel = score.get();
-    addChild(score, 0);
+    timeLabel = addDesignLabel(*this, "00:00", fontSize, 167, 94, q2d::Color3B::white());
+    scoreLabel = addDesignLabel(*this, "0", fontSize, 167, 37, q2d::Color3B::white());
 
     loadLevel(currentLevel);
 }
@@ -209,7 +177,6 @@ void GamePlayScene::buildLevel(const q2d::Vec2 (&positions)[10]) {
         &GamePlayScene::obj7BtnPressed, &GamePlayScene::obj8BtnPressed,
         &GamePlayScene::obj9BtnPressed, &GamePlayScene::obj10BtnPressed};
 
-    const q2d::Size vs = visibleSize();
     const float half = designScale() * 0.5f;
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
 
@@ -219,24 +186,19 @@ void GamePlayScene::buildLevel(const q2d::Vec2 (&positions)[10]) {
     // The same picture pressed, released or disabled: an object never gives itself away.
     std::vector<q2d::RefPtr<q2d::MenuItem>> items;
     for (int i = 0; i < 10; ++i) {
-        btnImages[i] = joined(btnPrefix, kSuffixes[i]);
+        btnImages[i] = assets::levelObject(currentLevel, i + 1);
         const q2d::Vec2 p = designPoint(positions[i].x, positions[i].y);
         const char* image = btnImages[i].c_str();
-        const Handler handler = kHandlers[i];
-        auto btn = helper->nodeButtonMS(
-            image, image, image, half, p.x, p.y,
-            [this, handler](q2d::MenuItem* sender) { (this->*handler)(sender); });
+        auto btn = helper->nodeButtonMS(image, image, image, half, p.x, p.y,
+                                        pressHandler(this, kHandlers[i]));
         objBtns[i] = btn.get();
         items.push_back(btn);
     }
     // Items are tested from the last added: where two objects overlap the higher number wins.
-    auto menu = q2d::Menu::createWithItems(std::move(items));
-    menu->setContentSize(vs);
-    menu->setPosition(0, 0);
-    addChild(menu, 0);
+    addMenu(*this, std::move(items));
 
     for (int i = 0; i < 10; ++i) {
-        thumbImages[i] = joined(thumbPrefix, kSuffixes[i]);
+        thumbImages[i] = assets::levelThumbnail(currentLevel, i + 1);
     }
     // Objects 1 to 4 start wanted, in the tray.
     for (int k = 0; k < 4; ++k) {
@@ -270,7 +232,7 @@ void GamePlayScene::startEventListner() {
     touch->onTouchEnded = [this](q2d::Touch* t, q2d::Event* e) { onTouchEnded(t, e); };
     dispatcher.addListenerWithSceneGraphPriority(touch, this);
 
-    listenForKeyReleases(*this, [this](q2d::KeyCode k, q2d::Event* e) { onKeyReleased(k, e); });
+    listenForKeyReleases(*this);
 }
 
 void GamePlayScene::onEnterTransitionDidFinish() {
@@ -334,13 +296,18 @@ void GamePlayScene::onKeyReleased(q2d::KeyCode key, q2d::Event*) {
     if (g_pauseOverlaySlot) {
         return;
     }
-    q2d::RefPtr<q2d::Scene> overlay = PausePopover::createScene();
-    g_pauseOverlaySlot = overlay.get();
-    addChild(overlay);
+    g_pauseOverlaySlot = addPauseOverlay();
 }
 
 void GamePlayScene::pauseBtnPressed(q2d::MenuItem*) {
-    addChild(PausePopover::createScene());
+    addPauseOverlay();
+}
+
+q2d::Scene* GamePlayScene::addPauseOverlay() {
+    q2d::RefPtr<q2d::Scene> overlay = buildScreen(Screen::PauseOverlay);
+    q2d::Scene* added = overlay.get();
+    addChild(std::move(overlay), 0, kPauseOverlay);
+    return added;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -393,6 +360,8 @@ void GamePlayScene::findObject(int n) {
     checkGameStat();
 }
 
+// The tag comes by value, a copy of the thumbnail's name, as the find rules hand it over.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void GamePlayScene::FindTagAndNillBool(std::string tag) {
     for (int k = 0; k < 4; ++k) {
         if (tag == kSlotTags[k]) {
@@ -435,7 +404,7 @@ void GamePlayScene::assignPosToObject(q2d::Sprite* thumbnail) {
 }
 
 void GamePlayScene::objectSelected(q2d::MenuItemSprite* button, q2d::Sprite* thumbnail) {
-    auto sparkle = q2d::ParticleSystem::create("Particles/TouchParticle.plist");
+    auto sparkle = q2d::ParticleSystem::create(assets::kFindEffect);
     sparkle->setPosition(button->position());
     addChild(sparkle);
 
@@ -453,7 +422,7 @@ void GamePlayScene::objectSelected(q2d::MenuItemSprite* button, q2d::Sprite* thu
 namespace {
 // The floating "+10" / "-5": rises 15 points, then fades out, and stays in the layer.
 void floatScore(q2d::Node* layer, q2d::Vec2 p, const char* text, q2d::Color3B color) {
-    auto label = q2d::Label::create(text, kFont, designScale() * 0.5f * 30);
+    auto label = q2d::Label::create(text, assets::kGameFont, designScale() * 0.5f * 30);
     label->setPosition(p);
     label->setColor(color);
     label->runAction(q2d::Sequence::create(
@@ -478,20 +447,19 @@ void GamePlayScene::checkGameStat() {
     gameStat += 1;
     if (gameStat == 10) {
         unscheduleAllCallbacks();
-        addChild(GameOverPopUp::createScene());
+        addChild(buildScreen(Screen::LevelComplete));
     }
 }
 
 bool GamePlayScene::pauseOverlayShown() const {
-    // Each overlay sits alone in the scene node added to this layer; a resumed one is empty.
+    // Each pause overlay is a layer alone in the scene node added under kPauseOverlay. Resume
+    // empties the layer, and an emptied one shows nothing.
     for (const auto& child : children()) {
-        auto* scene = dynamic_cast<q2d::Scene*>(child.get());
-        if (!scene) {
+        if (child->name() != kPauseOverlay) {
             continue;
         }
-        for (const auto& inner : scene->children()) {
-            auto* overlay = dynamic_cast<PausePopover*>(inner.get());
-            if (overlay && overlay->isShown()) {
+        for (const auto& overlay : child->children()) {
+            if (!overlay->children().empty()) {
                 return true;
             }
         }
@@ -515,11 +483,9 @@ void GamePlayScene::hintTimeCalculator(float) {
     hintBtn->setEnabled(false);
     hintMeter->setVisible(true);
     hintStep += 1;
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "Final_Images/Gameplay/ui/HintsBtn/HintsBtn_%i.png", hintStep);
-    hintImage = buf;
+    hintImage = assets::hintMeter(hintStep);
     hintMeter->setTexture(hintImage);
-    if (hintStep == 60) {
+    if (hintStep == assets::kHintMeterSteps) {
         hintReady = true;
         hintBtn->setEnabled(true);
         hintMeter->setVisible(false);
@@ -548,10 +514,10 @@ void GamePlayScene::showHint() {
 }
 
 void GamePlayScene::showHintAtObject(q2d::MenuItem* button) {
-    auto glow = q2d::ParticleSystem::create("Particles/Hint_ZT.plist");
+    auto glow = q2d::ParticleSystem::create(assets::kHintGlowEffect);
     addChild(glow);
     glow->setPosition(button->position());
-    auto sparks = q2d::ParticleSystem::create("Particles/Hint_ZT_.plist");
+    auto sparks = q2d::ParticleSystem::create(assets::kHintSparkEffect);
     sparks->setPosition(button->position());
     addChild(sparks);
 }

@@ -13,19 +13,18 @@
 #include "engine/base/Types.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "shell/ScreenLayer.h"
 
-class GamePlayScene : public q2d::Layer {
+class GamePlayScene : public ScreenLayer<GamePlayScene> {
   public:
-    // A new scene holding one new gameplay layer of the level in currentLevel.
-    static q2d::RefPtr<q2d::Scene> createScene();
-    // Forgets that the back key has opened a pause overlay in this process. The game never
-    // calls it; a test that plays a fresh "process" does.
+    // createScene() (from ScreenLayer): a new scene holding one new gameplay layer of the level in
+    // currentLevel. Forgets that the back key has opened a pause overlay in this process. The game
+    // never calls it; a test that plays a fresh "process" does.
     static void resetProcessState();
 
     GamePlayScene() = default;
@@ -127,6 +126,8 @@ class GamePlayScene : public q2d::Layer {
     void buildLevel(const q2d::Vec2 (&positions)[10]);
     // The find rule shared by the ten object handlers; `n` is 1..10.
     void findObject(int n);
+    // Lays a new pause overlay over this layer; returns its scene node (kept by this layer).
+    q2d::Scene* addPauseOverlay();
     // A pause overlay over this layer still shows its panel (it has not been resumed).
     bool pauseOverlayShown() const;
     // Every object of this level run has been found.

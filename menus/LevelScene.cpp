@@ -1,7 +1,5 @@
 #include "menus/LevelScene.h"
 
-#include <cstdio>
-
 #include "audio/ZTAudioManager.h"
 #include "engine/actions/Action.h"
 #include "engine/director/Director.h"
@@ -9,21 +7,15 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
-#include "gameplay/GamePlayScene.h"
-#include "menus/MainScene.h"
+#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
-#include "shell/SceneWithLayer.h"
+#include "shell/SavedProgress.h"
 #include "shell/ScreenParts.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
-constexpr const char* kBackground = "Final_Images/Common/BG.png";
-constexpr const char* kTitle = "Final_Images/LevelScene/SelectlevelTitle.png";
-constexpr const char* kBackImage = "Final_Images/Common/BackBtn.png";
-constexpr const char* kNoStarImage = "Final_Images/LevelScene/0Star.png";
-constexpr const char* kHintText = "Swipe Left/Right";
-constexpr const char* kFont = "fonts/arial.ttf";
 constexpr double kLevelFadeSeconds = 2.0;
 
 using Handler = void (LevelScene::*)(q2d::MenuItem*);
@@ -34,12 +26,6 @@ constexpr Handler kLevelHandlers[LevelScene::kLevelCount] = {
     &LevelScene::level10BtnPressed,
 };
 
-std::string levelButtonImage(int level) {
-    char path[64];
-    std::snprintf(path, sizeof path, "Final_Images/LevelScene/Level%iBtn.png", level);
-    return path;
-}
-
 // Level n sits in column (n + 1) / 2 of five; odd levels in the top row, even ones below.
 q2d::Vec2 levelButtonPosition(int level, q2d::Size strip) {
     const int column = (level + 1) / 2;
@@ -48,10 +34,6 @@ q2d::Vec2 levelButtonPosition(int level, q2d::Size strip) {
     return {x, y};
 }
 }  // namespace
-
-q2d::RefPtr<q2d::Scene> LevelScene::createScene() {
-    return sceneWithLayer<LevelScene>();
-}
 
 bool LevelScene::init() {
     if (!Layer::init()) {
@@ -63,29 +45,20 @@ bool LevelScene::init() {
     makeScrollView();
     showInstruction();
 
-    listenForKeyReleases(
-        *this, [this](q2d::KeyCode key, q2d::Event* event) { onKeyReleased(key, event); });
+    listenForKeyReleases(*this);
     return true;
 }
 
 void LevelScene::makeUI() {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
 
-    addFullScreenPicture(*this, kBackground);
+    addFullScreenPicture(*this, assets::kPlainBackground);
+    addDesignPicture(*this, assets::kLevelSelectTitle, 512, 700);
 
-    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(kTitle);
-    title->setPosition(designPoint(512, 700));
-    title->setScale(designScale() * 1);
-    addChild(title);
-
-    const q2d::Vec2 backPos = designPoint(100, 700);
-    q2d::RefPtr<q2d::MenuItemSprite> back =
-        helper->nodeButtonS(kBackImage, designScale() * 1, backPos.x, backPos.y,
-                            [this](q2d::MenuItem* sender) { backBtnPressed(sender); });
+    q2d::RefPtr<q2d::MenuItemSprite> back = designButton(
+        assets::kBackButton, 100, 700, pressHandler(this, &LevelScene::backBtnPressed));
     backBtn = back.get();
-    q2d::RefPtr<q2d::Menu> backMenu = q2d::Menu::createWithItems({back});
-    backMenu->setPosition(0, 0);
-    addChild(backMenu);
+    addMenu(*this, {back});
 
     q2d::RefPtr<q2d::Node> levelStrip = q2d::Node::create();
     levelStrip->setContentSize(q2d::Size(designPoint(2000, 550)));
@@ -97,17 +70,13 @@ void LevelScene::makeUI() {
     items.reserve(kLevelCount);
     for (int n = 1; n <= kLevelCount; ++n) {
         const q2d::Vec2 pos = levelButtonPosition(n, stripSize);
-        const Handler handler = kLevelHandlers[n - 1];
-        q2d::RefPtr<q2d::MenuItemSprite> item = helper->nodeButtonS(
-            levelButtonImage(n).c_str(), designScale() * 1, pos.x, pos.y,
-            [this, handler](q2d::MenuItem* sender) { (this->*handler)(sender); });
+        q2d::RefPtr<q2d::MenuItemSprite> item =
+            helper->nodeButtonS(assets::levelSelectButton(n).c_str(), designScale() * 1, pos.x,
+                                pos.y, pressHandler(this, kLevelHandlers[n - 1]));
         levelBtns[n - 1] = item.get();
         items.push_back(item);
     }
-    q2d::RefPtr<q2d::Menu> levelMenu = q2d::Menu::createWithItems(std::move(items));
-    levelMenu->setContentSize(stripSize);
-    levelMenu->setPosition(0, 0);
-    strip->addChild(levelMenu);
+    addMenu(*strip, std::move(items))->setContentSize(stripSize);
     pendingStrip = levelStrip;
 }
 
@@ -116,7 +85,8 @@ void LevelScene::makeStar() {
     std::array<q2d::RefPtr<q2d::Sprite>, kLevelCount> stars;
     for (int n = 1; n <= kLevelCount; ++n) {
         const q2d::Vec2 pos = levelBtns[n - 1]->position();
-        stars[n - 1] = helper->spriteNode(kNoStarImage, designScale() * 1, pos.x, pos.y);
+        stars[n - 1] =
+            helper->spriteNode(assets::levelStars(0).c_str(), designScale() * 1, pos.x, pos.y);
         starImages[n - 1] = stars[n - 1].get();
     }
     for (auto& star : stars) {
@@ -132,22 +102,14 @@ void LevelScene::setStars() {
 
 void LevelScene::makeScrollView() {
     const q2d::Size vs = visibleSize();
-    q2d::RefPtr<q2d::ScrollView> view =
-        q2d::ScrollView::create(q2d::Size(vs.width, vs.height * 550 / 768));
-    view->setPosition(designPoint(512, 350));
-    view->setAnchorPoint({0.5f, 0.5f});
-    view->setDirection(q2d::ScrollDirection::Horizontal);
-    view->setBounceEnabled(true);
-    view->setTouchEnabled(true);
-    view->setScrollSize(strip->contentSize());
-    view->container()->addChild(pendingStrip);
-    pendingStrip.reset();
-    scroll = view.get();
-    addChild(view);
+    scroll =
+        addSideScroller(*this, std::move(pendingStrip), q2d::Size(vs.width, vs.height * 550 / 768),
+                        strip->contentSize(), designPoint(512, 350), {0.5f, 0.5f});
 }
 
 void LevelScene::showInstruction() {
-    q2d::RefPtr<q2d::Label> hint = q2d::Label::create(kHintText, kFont, designScale() * 40);
+    q2d::RefPtr<q2d::Label> hint =
+        q2d::Label::create(assets::kSwipeHintText, assets::kGameFont, designScale() * 40);
     hint->setPosition(designPoint(512, 350));
     hint->setColor(q2d::Color3B::white());
     hint->setOpacity(0);
@@ -161,24 +123,17 @@ void LevelScene::showInstruction() {
 }
 
 std::string LevelScene::StarImageforStar(int stars) {
-    if (stars < 1 || stars > 3) {
-        return kNoStarImage;
-    }
-    char path[64];
-    std::snprintf(path, sizeof path, "Final_Images/LevelScene/%iStar.png", stars);
-    return path;
+    return assets::levelStars(stars < 1 || stars > 3 ? 0 : stars);
 }
 
 int LevelScene::starForLevel(int level) {
-    char key[32];
-    std::snprintf(key, sizeof key, "level%iStar", level);
     // A count outside 0..3 from a damaged file reads as the nearest valid one.
-    return q2d::SettingsStore::getInstance().getIntegerInRange(key, 0, 3);
+    return q2d::SettingsStore::getInstance().getIntegerInRange(levelStarKey(level), 0, 3);
 }
 
 void LevelScene::loadLevel() {
     q2d::Director::getInstance().pushScene(
-        q2d::TransitionFade::create(kLevelFadeSeconds, GamePlayScene::createScene()));
+        q2d::TransitionFade::create(kLevelFadeSeconds, buildScreen(Screen::Gameplay)));
 }
 
 q2d::MenuItemSprite* LevelScene::levelButton(int level) const {
@@ -197,7 +152,7 @@ void LevelScene::openLevel(int level) {
 
 void LevelScene::backBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTAudioManager::getSharedInstance()->buttonTapSound();
-    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(MainScene::createScene());
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(buildScreen(Screen::MainMenu));
 }
 
 void LevelScene::level1BtnPressed(q2d::MenuItem*) {

@@ -7,19 +7,19 @@
 #include <string>
 
 #include "engine/input/EventListener.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/ScrollView.h"
+#include "shell/AssetCatalogue.h"
+#include "shell/ScreenLayer.h"
 
-class LevelScene : public q2d::Layer {
+class LevelScene : public ScreenLayer<LevelScene> {
   public:
-    static constexpr int kLevelCount = 10;
+    static constexpr int kLevelCount = assets::kLevelCount;
 
-    // A new scene holding one new level-select layer.
-    static q2d::RefPtr<q2d::Scene> createScene();
+    // createScene() (from ScreenLayer): a new scene holding one new level-select layer.
 
     LevelScene() = default;
 

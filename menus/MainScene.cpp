@@ -2,42 +2,20 @@
 
 #include "audio/ZTAudioManager.h"
 #include "engine/director/Director.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Menu.h"
-#include "menus/LevelScene.h"
-#include "menus/MoreGamesScene.h"
+#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
-#include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
-constexpr const char* kBackground = "Final_Images/Mainscreen/MainScreenBG.png";
-constexpr const char* kTitle = "Final_Images/Mainscreen/MainScreenTital.png";
-constexpr const char* kPlayImage = "Final_Images/Mainscreen/playbtn.png";
-constexpr const char* kMoreImage = "Final_Images/Mainscreen/morebtn.png";
-// The toggle shows the picture ending in "Off" while the sound is on (state 0), and the one
-// ending in "On" while it is off (state 1).
-constexpr const char* kSoundOnStateImage = "Final_Images/Mainscreen/SoundBtnOff.png";
-constexpr const char* kSoundOffStateImage = "Final_Images/Mainscreen/SoundBtnOn.png";
-constexpr size_t kSoundOn = 0;
+// The sound switch's states: 0 while the sound is on, 1 while it is off.
 constexpr size_t kSoundOff = 1;
 }  // namespace
-
-q2d::RefPtr<q2d::Scene> MainScene::createScene() {
-    return sceneWithLayer<MainScene>();
-}
-
-void MainScene::preparePictures() {
-    q2d::TextureCache& cache = q2d::Director::getInstance().textureCache();
-    for (const char* picture :
-         {kBackground, kTitle, kPlayImage, kMoreImage, kSoundOnStateImage, kSoundOffStateImage}) {
-        cache.prefetch(picture);
-    }
-}
 
 // The engine drops the layer's listeners with the node itself.
 MainScene::~MainScene() = default;
@@ -50,48 +28,32 @@ bool MainScene::init() {
     makeUI();
     ZTAudioManager::getSharedInstance()->playBG();
 
-    keyListener = listenForKeyReleases(
-        *this, [this](q2d::KeyCode key, q2d::Event* event) { onKeyReleased(key, event); });
+    keyListener = listenForKeyReleases(*this);
     return true;
 }
 
 void MainScene::makeUI() {
-    ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
+    addFullScreenPicture(*this, assets::kMainMenuBackground);
+    addDesignPicture(*this, assets::kMainMenuTitle, 305, 240);
 
-    addFullScreenPicture(*this, kBackground);
-
-    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(kTitle);
-    const q2d::Vec2 titlePos = designPoint(305, 240);
-    title->setPosition(titlePos);
-    title->setScale(designScale() * 1);
-    addChild(title);
-
-    const q2d::Vec2 playPos = designPoint(755, 302);
     q2d::RefPtr<q2d::MenuItemSprite> play =
-        helper->nodeButtonS(kPlayImage, designScale() * 1, playPos.x, playPos.y,
-                            [this](q2d::MenuItem* sender) { playBtnPressed(sender); });
+        designButton(assets::kPlayButton, 755, 302, pressHandler(this, &MainScene::playBtnPressed));
     playBtn = play.get();
-
-    const q2d::Vec2 morePos = designPoint(755, 210);
-    q2d::RefPtr<q2d::MenuItemSprite> more =
-        helper->nodeButtonS(kMoreImage, designScale() * 1, morePos.x, morePos.y,
-                            [this](q2d::MenuItem* sender) { moreBtnPressed(sender); });
+    q2d::RefPtr<q2d::MenuItemSprite> more = designButton(
+        assets::kMoreGamesButton, 755, 210, pressHandler(this, &MainScene::moreBtnPressed));
     moreBtn = more.get();
 
-    const q2d::Vec2 soundPos = designPoint(60, 715);
-    q2d::RefPtr<q2d::MenuItemSprite> offStateButton = helper->nodeButtonS(
-        kSoundOffStateImage, designScale() * 1, soundPos.x, soundPos.y, [](q2d::MenuItem*) {});
-    q2d::RefPtr<q2d::MenuItemSprite> onStateButton = helper->nodeButtonS(
-        kSoundOnStateImage, designScale() * 1, soundPos.x, soundPos.y, [](q2d::MenuItem*) {});
-    q2d::RefPtr<q2d::MenuItemToggle> toggle =
-        q2d::MenuItemToggle::create({onStateButton, offStateButton},
-                                    [this](q2d::MenuItem* sender) { soundBtnPressed(sender); });
+    // The switch's two states are buttons of their own that do nothing; the toggle presses.
+    q2d::RefPtr<q2d::MenuItemSprite> offStateButton =
+        designButton(assets::kSoundSwitchWhileOff, 60, 715, [](q2d::MenuItem*) {});
+    q2d::RefPtr<q2d::MenuItemSprite> onStateButton =
+        designButton(assets::kSoundSwitchWhileOn, 60, 715, [](q2d::MenuItem*) {});
+    q2d::RefPtr<q2d::MenuItemToggle> toggle = q2d::MenuItemToggle::create(
+        {onStateButton, offStateButton}, pressHandler(this, &MainScene::soundBtnPressed));
     soundBtn = toggle.get();
-    soundBtn->setPosition(soundPos);
+    soundBtn->setPosition(designPoint(60, 715));
 
-    q2d::RefPtr<q2d::Menu> menu = q2d::Menu::createWithItems({play, more, toggle});
-    menu->setPosition(designPoint(0, 0));
-    addChild(menu);
+    addMenu(*this, {play, more, toggle});
 
     if (isMute) {
         soundBtn->setSelectedIndex(kSoundOff);
@@ -100,12 +62,12 @@ void MainScene::makeUI() {
 
 void MainScene::playBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTAudioManager::getSharedInstance()->buttonTapSound();
-    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(LevelScene::createScene());
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(buildScreen(Screen::LevelSelect));
 }
 
 void MainScene::moreBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTAudioManager::getSharedInstance()->buttonTapSound();
-    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(MoreGamesScene::createScene());
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(buildScreen(Screen::MoreGames));
 }
 
 void MainScene::soundBtnPressed(q2d::MenuItem* /*sender*/) {

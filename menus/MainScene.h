@@ -4,19 +4,15 @@
 // keeps the screen awake, and the back key ends the game.
 
 #include "engine/input/EventListener.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/MenuItemToggle.h"
+#include "shell/ScreenLayer.h"
 
-class MainScene : public q2d::Layer {
+class MainScene : public ScreenLayer<MainScene> {
   public:
-    // A new scene holding one new main-menu layer.
-    static q2d::RefPtr<q2d::Scene> createScene();
-    // Has the main menu's pictures decoded ahead (the launch asks before it opens the view, so
-    // that they decode while the window and its renderer come up).
-    static void preparePictures();
+    // createScene() (from ScreenLayer): a new scene holding one new main-menu layer.
 
     MainScene() = default;
     ~MainScene() override;

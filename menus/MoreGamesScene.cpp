@@ -1,23 +1,15 @@
 #include "menus/MoreGamesScene.h"
 
-#include <cstdio>
-
 #include "audio/ZTAudioManager.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "menus/MainScene.h"
+#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
-#include "shell/SceneWithLayer.h"
 #include "shell/ScreenParts.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
-constexpr const char* kBackground = "Final_Images/Common/BG.png";
-constexpr const char* kTitle = "Final_Images/MoreGames/MoreGamesTital.png";
-constexpr const char* kBackImage = "Final_Images/Common/BackBtn.png";
-constexpr const char* kPromoImageBase = "Final_Images/AndroidGameAssets/And_GOMoreGames";
-constexpr const char* kPromoImageSuffix[MoreGamesScene::kGameCount] = {"1.png", "2.png", "3.png"};
-
 using Handler = void (MoreGamesScene::*)(q2d::MenuItem*);
 constexpr Handler kGameHandlers[MoreGamesScene::kGameCount] = {
     &MoreGamesScene::moreGames1Pressed,
@@ -28,18 +20,13 @@ constexpr Handler kGameHandlers[MoreGamesScene::kGameCount] = {
 const std::string kNoImage;
 }  // namespace
 
-q2d::RefPtr<q2d::Scene> MoreGamesScene::createScene() {
-    return sceneWithLayer<MoreGamesScene>();
-}
-
 bool MoreGamesScene::init() {
     if (!Layer::init()) {
         return false;
     }
     makeUI();
 
-    listenForKeyReleases(
-        *this, [this](q2d::KeyCode key, q2d::Event* event) { onKeyReleased(key, event); });
+    listenForKeyReleases(*this);
     return true;
 }
 
@@ -47,21 +34,10 @@ void MoreGamesScene::makeUI() {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
     const q2d::Size vs = visibleSize();
 
-    addFullScreenPicture(*this, kBackground);
-
-    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(kTitle);
-    title->setPosition(designPoint(512, 700));
-    title->setScale(designScale() * 1);
-    addChild(title);
-
-    const q2d::Vec2 backPos = designPoint(60, 700);
-    q2d::RefPtr<q2d::MenuItemSprite> back =
-        helper->nodeButtonS(kBackImage, designScale() * 1, backPos.x, backPos.y,
-                            [this](q2d::MenuItem* sender) { backBtnPressed(sender); });
-    q2d::RefPtr<q2d::Menu> backMenu = q2d::Menu::createWithItems({back});
-    backMenu->setContentSize(vs);
-    backMenu->setPosition(0, 0);
-    addChild(backMenu);
+    addFullScreenPicture(*this, assets::kPlainBackground);
+    addDesignPicture(*this, assets::kMoreGamesTitle, 512, 700);
+    addMenu(*this, {designButton(assets::kBackButton, 60, 700,
+                                 pressHandler(this, &MoreGamesScene::backBtnPressed))});
 
     makeButtonImg();
 
@@ -76,36 +52,22 @@ void MoreGamesScene::makeUI() {
     for (int i = 1; i <= kGameCount; ++i) {
         const float x = stripSize.width / 6 * static_cast<float>(2 * i - 1);
         const float y = stripSize.height * 0.5f;
-        const Handler handler = kGameHandlers[i - 1];
-        q2d::RefPtr<q2d::MenuItemSprite> item = helper->nodeButtonS(
-            buttonImages[i - 1].c_str(), designScale() * 1, x, y,
-            [this, handler](q2d::MenuItem* sender) { (this->*handler)(sender); });
+        q2d::RefPtr<q2d::MenuItemSprite> item =
+            helper->nodeButtonS(buttonImages[i - 1].c_str(), designScale() * 1, x, y,
+                                pressHandler(this, kGameHandlers[i - 1]));
         gameBtns[i - 1] = item.get();
         items.push_back(item);
     }
-    q2d::RefPtr<q2d::Menu> promoMenu = q2d::Menu::createWithItems(std::move(items));
-    promoMenu->setContentSize(stripSize);
-    promoMenu->setPosition(0, 0);
-    strip->addChild(promoMenu);
+    addMenu(*strip, std::move(items))->setContentSize(stripSize);
 
     const float viewHeight = vs.height * 600 / 768;
-    q2d::RefPtr<q2d::ScrollView> view = q2d::ScrollView::create(q2d::Size(vs.width, viewHeight));
-    view->setPosition(0, 0);
-    view->setAnchorPoint({0, 0});
-    view->setDirection(q2d::ScrollDirection::Horizontal);
-    view->setBounceEnabled(true);
-    view->setTouchEnabled(true);
-    view->setScrollSize(q2d::Size(stripSize.width, viewHeight));
-    view->container()->addChild(strip);
-    scroll = view.get();
-    addChild(view);
+    scroll = addSideScroller(*this, strip, q2d::Size(vs.width, viewHeight),
+                             q2d::Size(stripSize.width, viewHeight), {0, 0}, {0, 0});
 }
 
 void MoreGamesScene::makeButtonImg() {
     for (int i = 0; i < kGameCount; ++i) {
-        char path[128];
-        std::snprintf(path, sizeof path, "%s%s", kPromoImageBase, kPromoImageSuffix[i]);
-        buttonImages[i] = path;
+        buttonImages[i] = assets::promoPoster(i + 1);
     }
 }
 
@@ -147,7 +109,7 @@ void MoreGamesScene::moreGames3Pressed(q2d::MenuItem*) {
 
 void MoreGamesScene::backBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTAudioManager::getSharedInstance()->buttonTapSound();
-    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(MainScene::createScene());
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(buildScreen(Screen::MainMenu));
 }
 
 void MoreGamesScene::onKeyReleased(q2d::KeyCode key, q2d::Event* /*event*/) {

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "engine/input/EventListener.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/ScrollView.h"
+#include "shell/AssetCatalogue.h"
+#include "shell/ScreenLayer.h"
 
 // Configuration: the store pages of the three promoted games, button 1 to 3, in the order of
 // their posters (Gem Cascade, Rocket Hop, Bubble Reef).
@@ -23,12 +24,11 @@ inline constexpr const char* kStoreLink3 =
     "https://play.google.com/store/apps/details?id=com.quillory.bubblereef";
 }  // namespace more_games_config
 
-class MoreGamesScene : public q2d::Layer {
+class MoreGamesScene : public ScreenLayer<MoreGamesScene> {
   public:
-    static constexpr int kGameCount = 3;
+    static constexpr int kGameCount = assets::kPromotedGames;
 
-    // A new scene holding one new more-games layer.
-    static q2d::RefPtr<q2d::Scene> createScene();
+    // createScene() (from ScreenLayer): a new scene holding one new more-games layer.
 
     MoreGamesScene() = default;
 

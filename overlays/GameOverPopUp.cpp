@@ -5,31 +5,18 @@
 
 #include "audio/ZTAudioManager.h"
 #include "engine/actions/Action.h"
-#include "engine/director/Director.h"
-#include "engine/render/TextureCache.h"
 #include "engine/services/Platform.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Menu.h"
-#include "gameplay/GamePlayScene.h"
-#include "menus/MainScene.h"
-#include "menus/MoreGamesScene.h"
+#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
-#include "shell/SceneWithLayer.h"
+#include "shell/SavedProgress.h"
 #include "shell/ScreenParts.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
-constexpr const char* kDimmer = "Final_Images/Common/darkBG.png";
-constexpr const char* kPanel = "Final_Images/GameOverPopup/LevelCompleteBG.png";
-constexpr const char* kBackImage = "Final_Images/GameOverPopup/backGameBtn.png";
-constexpr const char* kNextImage = "Final_Images/GameOverPopup/NextLevelBtn.png";
-constexpr const char* kRestartImage = "Final_Images/GameOverPopup/restartBtn.png";
-constexpr const char* kStarImages[3] = {"Final_Images/GameOverPopup/GOStar1.png",
-                                        "Final_Images/GameOverPopup/GOStar2.png",
-                                        "Final_Images/GameOverPopup/GOStar3.png"};
-constexpr const char* kFont = "fonts/arial.ttf";
-
 constexpr float kCountStepSeconds = 0.02f;
 // Star k starts its flight kStarDelay x k seconds after the entry; each flight lasts
 // kStarFlight seconds.
@@ -39,13 +26,7 @@ constexpr double kStarFlight = 0.5;
 constexpr float kStarStartScale = 0.1f;
 
 constexpr int kFirstLevel = 1;
-constexpr int kLastLevel = 10;
-
-std::string starKey(int level) {
-    char key[32];
-    std::snprintf(key, sizeof key, "level%iStar", level);
-    return key;
-}
+constexpr int kLastLevel = assets::kLevelCount;
 
 std::string clockText(int minutes, int seconds) {
     char text[32];
@@ -53,18 +34,6 @@ std::string clockText(int minutes, int seconds) {
     return text;
 }
 }  // namespace
-
-q2d::RefPtr<q2d::Scene> GameOverPopUp::createScene() {
-    return sceneWithLayer<GameOverPopUp>();
-}
-
-void GameOverPopUp::preparePictures() {
-    q2d::TextureCache& cache = q2d::Director::getInstance().textureCache();
-    for (const char* picture : {kDimmer, kPanel, kBackImage, kNextImage, kRestartImage})
-        cache.prefetch(picture);
-    for (const char* star : kStarImages)
-        cache.prefetch(star);
-}
 
 // The engine drops the layer's listeners with the node itself.
 GameOverPopUp::~GameOverPopUp() = default;
@@ -77,51 +46,31 @@ bool GameOverPopUp::init() {
     if (currentLevel == 1) {
         q2d::Platform::reviewPromptShow(true);
     }
-    keyListener = listenForKeyReleases(
-        *this, [this](q2d::KeyCode key, q2d::Event* event) { onKeyReleased(key, event); });
+    keyListener = listenForKeyReleases(*this);
     return true;
 }
 
 void GameOverPopUp::makeUI() {
-    ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
-    const q2d::Size vs = visibleSize();
-
     // The dimmer, alone in its menu beneath everything: it takes the touches that miss the
     // three buttons, so nothing of the finished level can be touched any more.
     q2d::RefPtr<q2d::MenuItemSprite> dimmer =
-        helper->nodeButtonS(kDimmer, vs.height, vs.width * 0.5f, vs.height * 0.5f,
-                            [this](q2d::MenuItem* sender) { touchStopperPressed(sender); });
+        dimmerButton(pressHandler(this, &GameOverPopUp::touchStopperPressed));
     touchStopperBtn = dimmer.get();
-    q2d::RefPtr<q2d::Menu> dimmerMenu = q2d::Menu::createWithItems({dimmer});
-    dimmerMenu->setContentSize(vs);
-    dimmerMenu->setPosition(0, 0);
-    addChild(dimmerMenu);
+    addMenu(*this, {dimmer});
 
-    q2d::RefPtr<q2d::Sprite> panelSprite = q2d::Sprite::create(kPanel);
-    panelSprite->setPosition(designPoint(512, 409));
-    panelSprite->setScale(designScale() * 1);
-    panel = panelSprite.get();
-    addChild(panelSprite);
+    panel = addDesignPicture(*this, assets::kLevelCompletePanel, 512, 409);
 
-    const q2d::Vec2 backPos = designPoint(390, 258);
     q2d::RefPtr<q2d::MenuItemSprite> back =
-        helper->nodeButtonS(kBackImage, designScale() * 1, backPos.x, backPos.y,
-                            [this](q2d::MenuItem* sender) { backBtnPressed(sender); });
+        designButton(assets::kLevelCompleteBackButton, 390, 258,
+                     pressHandler(this, &GameOverPopUp::backBtnPressed));
     backBtn = back.get();
-    const q2d::Vec2 nextPos = designPoint(641, 258);
-    q2d::RefPtr<q2d::MenuItemSprite> next =
-        helper->nodeButtonS(kNextImage, designScale() * 1, nextPos.x, nextPos.y,
-                            [this](q2d::MenuItem* sender) { nextBtnPressed(sender); });
+    q2d::RefPtr<q2d::MenuItemSprite> next = designButton(
+        assets::kNextLevelButton, 641, 258, pressHandler(this, &GameOverPopUp::nextBtnPressed));
     nextBtn = next.get();
-    const q2d::Vec2 restartPos = designPoint(510, 238);
-    q2d::RefPtr<q2d::MenuItemSprite> restart =
-        helper->nodeButtonS(kRestartImage, designScale() * 1, restartPos.x, restartPos.y,
-                            [this](q2d::MenuItem* sender) { restartBtnPressed(sender); });
+    q2d::RefPtr<q2d::MenuItemSprite> restart = designButton(
+        assets::kRestartButton, 510, 238, pressHandler(this, &GameOverPopUp::restartBtnPressed));
     restartBtn = restart.get();
-    q2d::RefPtr<q2d::Menu> buttons = q2d::Menu::createWithItems({back, next, restart});
-    buttons->setContentSize(vs);
-    buttons->setPosition(0, 0);
-    addChild(buttons);
+    addMenu(*this, {back, next, restart});
 
     star1Target = designPoint(412, 475);
     star2Target = designPoint(616, 477);
@@ -129,7 +78,7 @@ void GameOverPopUp::makeUI() {
 
     q2d::Sprite** stars[3] = {&star1, &star2, &star3};
     for (int i = 0; i < 3; ++i) {
-        q2d::RefPtr<q2d::Sprite> star = q2d::Sprite::create(kStarImages[i]);
+        q2d::RefPtr<q2d::Sprite> star = q2d::Sprite::create(assets::awardStar(i + 1));
         star->setPosition(designPoint(512, 400));
         star->setScale(kStarStartScale);
         star->setCascadeOpacityEnabled(true);
@@ -138,18 +87,9 @@ void GameOverPopUp::makeUI() {
         addChild(star);
     }
 
-    q2d::RefPtr<q2d::Label> score = q2d::Label::create("0", kFont, designScale() * 40);
-    score->setPosition(designPoint(413, 355));
-    score->setColor(q2d::Color3B::black());
-    scoreLabel = score.get();
-    addChild(score);
-
-    q2d::RefPtr<q2d::Label> time =
-        q2d::Label::create(clockText(currentMin, currentSec), kFont, designScale() * 40);
-    time->setPosition(designPoint(642, 355));
-    time->setColor(q2d::Color3B::black());
-    timeLabel = time.get();
-    addChild(time);
+    scoreLabel = addDesignLabel(*this, "0", designScale() * 40, 413, 355, q2d::Color3B::black());
+    timeLabel = addDesignLabel(*this, clockText(currentMin, currentSec), designScale() * 40, 642,
+                               355, q2d::Color3B::black());
 }
 
 void GameOverPopUp::onEnterTransitionDidFinish() {
@@ -219,7 +159,7 @@ void GameOverPopUp::showStar3() {
 
 void GameOverPopUp::saveStarofCurrentLevel(int stars) {
     q2d::SettingsStore& store = q2d::SettingsStore::getInstance();
-    const std::string key = starKey(currentLevel);
+    const std::string key = levelStarKey(currentLevel);
     // The best count of a level never goes down, not even against another copy of the game
     // saving meanwhile; an equal one is written (and flushed) again. A count outside 0..3 from
     // a damaged file reads as the nearest valid one.
@@ -234,7 +174,7 @@ void GameOverPopUp::touchStopperPressed(q2d::MenuItem* /*sender*/) {}
 
 void GameOverPopUp::backBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTAudioManager::getSharedInstance()->buttonTapSound();
-    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(MainScene::createScene());
+    ZTResourceHelper::getSharedInstance()->ChangeSceneTo(buildScreen(Screen::MainMenu));
 }
 
 void GameOverPopUp::nextBtnPressed(q2d::MenuItem* /*sender*/) {
@@ -251,9 +191,9 @@ void GameOverPopUp::restartBtnPressed(q2d::MenuItem* /*sender*/) {
 void GameOverPopUp::changeLevel() {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
     if (currentLevel >= kFirstLevel && currentLevel <= kLastLevel) {
-        helper->ChangeSceneTo(GamePlayScene::createScene());
+        helper->ChangeSceneTo(buildScreen(Screen::Gameplay));
     } else {
-        helper->ChangeSceneTo(MoreGamesScene::createScene());
+        helper->ChangeSceneTo(buildScreen(Screen::MoreGames));
     }
 }
 

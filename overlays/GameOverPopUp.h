@@ -5,26 +5,23 @@
 // the earned stars in, and offers back (main menu), next and restart. The back key acts like
 // the back button. After level 1 it asks the platform for its review prompt.
 //
-// The gameplay adds the whole scene node returned by createScene() as a child of its running
-// layer; the engine then tells the overlay at once that its entry has finished.
+// The gameplay adds the whole scene node it gets from the screen registry as a child of its
+// running layer; the engine then tells the overlay at once that its entry has finished.
 
 #include "engine/base/Types.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/KeyCode.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "shell/ScreenLayer.h"
 
-class GameOverPopUp : public q2d::Layer {
+class GameOverPopUp : public ScreenLayer<GameOverPopUp> {
   public:
-    // A new scene holding one new level-complete layer, built from the current game state.
-    static q2d::RefPtr<q2d::Scene> createScene();
-    // Has the overlay's pictures decoded ahead (the gameplay asks when it is built), so that
-    // the frame of the tenth find does not wait for them.
-    static void preparePictures();
+    // createScene() (from ScreenLayer): a new scene holding one new level-complete layer, built
+    // from the current game state.
 
     GameOverPopUp() = default;
 

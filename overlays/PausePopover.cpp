@@ -5,23 +5,16 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
-#include "menus/MainScene.h"
+#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
-#include "shell/SceneWithLayer.h"
+#include "shell/ScreenParts.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
 
 namespace {
-constexpr const char* kDimmer = "Final_Images/Common/darkBG.png";
-constexpr const char* kTitle = "Final_Images/Popups/PausedTital.png";
-constexpr const char* kResumeImage = "Final_Images/Popups/ResumeBtn.png";
-constexpr const char* kHomeImage = "Final_Images/Popups/HomeBtn.png";
 // The way home fades for one second, like every other change of screen.
 constexpr double kHomeFadeSeconds = 1.0;
 }  // namespace
-
-q2d::RefPtr<q2d::Scene> PausePopover::createScene() {
-    return sceneWithLayer<PausePopover>();
-}
 
 bool PausePopover::init() {
     if (!Layer::init()) {
@@ -37,30 +30,16 @@ void PausePopover::makeUI() {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
     const q2d::Size vs = visibleSize();
 
-    // The dimmer is a tiny dark picture stretched by the visible height: it covers the screen
-    // and takes every touch that misses the two buttons.
     q2d::RefPtr<q2d::MenuItemSprite> dimmer =
-        helper->nodeButtonS(kDimmer, vs.height, vs.width * 0.5f, vs.height * 0.5f,
-                            [this](q2d::MenuItem* sender) { touchStopper(sender); });
-
-    q2d::RefPtr<q2d::Sprite> title = q2d::Sprite::create(kTitle);
-    title->setPosition(designPoint(512, 600));
-    title->setScale(designScale() * 1);
-    addChild(title, 2);
-
+        dimmerButton(pressHandler(this, &PausePopover::touchStopper));
+    addDesignPicture(*this, assets::kPausedTitle, 512, 600, 2);
     q2d::RefPtr<q2d::MenuItemSprite> resume = helper->nodeButtonS(
-        kResumeImage, designScale() * 1, vs.width * 0.25f, vs.height * 300 / 768,
-        [this](q2d::MenuItem* sender) { resumeBtnPressed(sender); });
-
+        assets::kResumeButton, designScale() * 1, vs.width * 0.25f, vs.height * 300 / 768,
+        pressHandler(this, &PausePopover::resumeBtnPressed));
     q2d::RefPtr<q2d::MenuItemSprite> home = helper->nodeButtonS(
-        kHomeImage, designScale() * 1, vs.width * 0.25f * 3, vs.height * 300 / 768,
-        [this](q2d::MenuItem* sender) { homeBtnPressed(sender); });
-
-    q2d::RefPtr<q2d::Menu> menu = q2d::Menu::createWithItems({dimmer, resume, home});
-    menu->setContentSize(vs);
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(0, 0);
-    addChild(menu, 1);
+        assets::kHomeButton, designScale() * 1, vs.width * 0.25f * 3, vs.height * 300 / 768,
+        pressHandler(this, &PausePopover::homeBtnPressed));
+    addMenu(*this, {dimmer, resume, home}, 1);
 }
 
 void PausePopover::touchStopper(q2d::MenuItem* /*sender*/) {}
@@ -78,5 +57,6 @@ void PausePopover::homeBtnPressed(q2d::MenuItem* /*sender*/) {
     q2d::Director& director = q2d::Director::getInstance();
     // Resume first, or the fade itself would stand still.
     director.resume();
-    director.pushScene(q2d::TransitionFade::create(kHomeFadeSeconds, MainScene::createScene()));
+    director.pushScene(
+        q2d::TransitionFade::create(kHomeFadeSeconds, buildScreen(Screen::MainMenu)));
 }

@@ -5,24 +5,21 @@
 // level go on; home leaves for the main menu. It plays no sound and has no key listener: while
 // it is shown the back key still belongs to the gameplay beneath.
 //
-// The gameplay adds the whole scene node returned by createScene() as a child of its layer.
+// The gameplay adds the whole scene node it gets from the screen registry as a child of its layer.
 
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
+#include "shell/ScreenLayer.h"
 
-class PausePopover : public q2d::Layer {
+class PausePopover : public ScreenLayer<PausePopover> {
   public:
-    // A new scene holding one new pause-overlay layer (the engine loop is paused by then).
-    static q2d::RefPtr<q2d::Scene> createScene();
+    // createScene() (from ScreenLayer): a new scene holding one new pause-overlay layer (the engine
+    // loop is paused by then).
 
     PausePopover() = default;
 
     bool init() override;
     void makeUI();
-
-    // Still on screen: resume empties the overlay, and an empty one shows nothing.
-    bool isShown() const { return !children().empty(); }
 
     // The dimmer's handler: it only exists to take touches.
     void touchStopper(q2d::MenuItem* sender);

@@ -32,22 +32,30 @@ endif()
 set(QUILLORY_WEB_DIR ${CMAKE_SOURCE_DIR}/engine/backends/web)
 file(GLOB QUILLORY_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${QUILLORY_WEB_DIR}/*.cpp)
 file(GLOB QUILLORY_WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
-# The PNG writer serves the asset generator and tests only; the page never writes pictures.
-list(FILTER Q2D_CORE_SOURCES EXCLUDE REGEX ".*/render/PngEncoder\\.cpp$")
+# The PNG writer serves the asset generator and tests only, the full PNG reader the asset check
+# and the headless back end: the page never writes pictures, and stb reads them.
+list(FILTER Q2D_CORE_SOURCES EXCLUDE REGEX ".*/image/Png(Encoder|Info)\\.cpp$")
 # The command line's option table, where the native build keeps it in a library of its own.
 if(EXISTS ${CMAKE_SOURCE_DIR}/app/OptionTable.cpp)
   list(APPEND QUILLORY_WEB_APP_SOURCES ${CMAKE_SOURCE_DIR}/app/OptionTable.cpp)
 endif()
 
-set(QUILLORY_WEB_SOURCES ${Q2D_CORE_SOURCES} ${QUILLORY_WEB_BACKEND_SOURCES}
-  ${QUILLORY_GAME_SOURCES} ${QUILLORY_APP_SOURCES} ${QUILLORY_WEB_APP_SOURCES})
+# The engine with the browser back end, on the engine's include root alone (as natively), then
+# the game and the page's entry point on top.
+add_library(q2d_web STATIC ${Q2D_CORE_SOURCES} ${QUILLORY_WEB_BACKEND_SOURCES})
+target_include_directories(q2d_web PUBLIC ${Q2D_INCLUDE_ROOT})
+# zlib/zlib.h stands in for zlib (see there); stb comes from libstb-dev.
+target_include_directories(q2d_web SYSTEM PUBLIC ${QUILLORY_WEB_DIR}/zlib ${QUILLORY_STB_INCLUDE})
+set(QUILLORY_WEB_SOURCES ${QUILLORY_GAME_SOURCES} ${QUILLORY_APP_SOURCES}
+  ${QUILLORY_WEB_APP_SOURCES})
 list(REMOVE_DUPLICATES QUILLORY_WEB_SOURCES)
 add_executable(quillory ${QUILLORY_WEB_SOURCES})
 set_target_properties(quillory PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_include_directories(quillory PRIVATE ${CMAKE_SOURCE_DIR})
-# zlib/zlib.h stands in for zlib (see there); stb comes from libstb-dev.
-target_include_directories(quillory SYSTEM PRIVATE ${QUILLORY_WEB_DIR}/zlib ${QUILLORY_STB_INCLUDE})
-target_compile_options(quillory PRIVATE ${QUILLORY_WARNINGS})
+target_link_libraries(quillory PRIVATE q2d_web)
+foreach(t q2d_web quillory)
+  target_compile_options(${t} PRIVATE ${QUILLORY_WARNINGS})
+endforeach()
 target_compile_definitions(quillory PRIVATE QUILLORY_VERSION="${PROJECT_VERSION}")
 set(QUILLORY_WEB_JS ${QUILLORY_WEB_DIR}/web_audio.js ${QUILLORY_WEB_DIR}/web_page.js
   ${QUILLORY_WEB_DIR}/web_pre.js)

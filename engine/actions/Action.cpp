@@ -41,11 +41,11 @@ double IntervalAction::step(double dt) {
 }
 
 RefPtr<DelayTime> DelayTime::create(double seconds) {
-    return RefPtr<DelayTime>(new DelayTime(seconds));
+    return adopt(new DelayTime(seconds));
 }
 
 RefPtr<FadeTo> FadeTo::create(double seconds, uint8_t opacity) {
-    return RefPtr<FadeTo>(new FadeTo(seconds, opacity));
+    return adopt(new FadeTo(seconds, opacity));
 }
 
 void FadeTo::startWithTarget(Node* target) {
@@ -61,15 +61,15 @@ void FadeTo::update(float t) {
 }
 
 RefPtr<FadeIn> FadeIn::create(double seconds) {
-    return RefPtr<FadeIn>(new FadeIn(seconds, 255));
+    return adopt(new FadeIn(seconds, 255));
 }
 
 RefPtr<FadeOut> FadeOut::create(double seconds) {
-    return RefPtr<FadeOut>(new FadeOut(seconds, 0));
+    return adopt(new FadeOut(seconds, 0));
 }
 
 RefPtr<MoveTo> MoveTo::create(double seconds, Vec2 position) {
-    return RefPtr<MoveTo>(new MoveTo(seconds, position));
+    return adopt(new MoveTo(seconds, position));
 }
 
 void MoveTo::startWithTarget(Node* target) {
@@ -83,11 +83,11 @@ void MoveTo::update(float t) {
 }
 
 RefPtr<ScaleTo> ScaleTo::create(double seconds, float scale) {
-    return RefPtr<ScaleTo>(new ScaleTo(seconds, scale, scale));
+    return adopt(new ScaleTo(seconds, scale, scale));
 }
 
 RefPtr<ScaleTo> ScaleTo::create(double seconds, float sx, float sy) {
-    return RefPtr<ScaleTo>(new ScaleTo(seconds, sx, sy));
+    return adopt(new ScaleTo(seconds, sx, sy));
 }
 
 void ScaleTo::startWithTarget(Node* target) {
@@ -109,7 +109,7 @@ void ScaleTo::update(float t) {
 }
 
 RefPtr<CallFunc> CallFunc::create(std::function<void()> fn) {
-    return RefPtr<CallFunc>(new CallFunc(std::move(fn)));
+    return adopt(new CallFunc(std::move(fn)));
 }
 
 double CallFunc::step(double dt) {
@@ -126,7 +126,7 @@ double CallFunc::step(double dt) {
 
 RefPtr<Sequence> Sequence::create(std::vector<RefPtr<Action>> actions) {
     actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
-    return RefPtr<Sequence>(new Sequence(std::move(actions)));
+    return adopt(new Sequence(std::move(actions)));
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -174,7 +174,7 @@ double Sequence::step(double dt) {
 
 RefPtr<Spawn> Spawn::create(std::vector<RefPtr<Action>> actions) {
     actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
-    return RefPtr<Spawn>(new Spawn(std::move(actions)));
+    return adopt(new Spawn(std::move(actions)));
 }
 
 void Spawn::startWithTarget(Node* target) {

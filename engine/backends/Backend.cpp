@@ -1,6 +1,6 @@
 #include "engine/backends/Backend.h"
 
-#include <cstdio>
+#include "engine/base/Log.h"
 
 namespace q2d {
 
@@ -12,11 +12,19 @@ bool g_installed = false;
 void installBackend(const Backend& b) {
     g_backend = b;
     g_installed = true;
+    // The engine's log goes to the platform's from now on.
+    if (PlatformServices* platform = b.platform) {
+        setLogSink(
+            [platform](std::string_view tag, std::string_view line) { platform->log(tag, line); });
+    } else {
+        setLogSink(nullptr);
+    }
 }
 
 void uninstallBackend() {
     g_backend = Backend{};
     g_installed = false;
+    setLogSink(nullptr);
 }
 
 const Backend& backend() {

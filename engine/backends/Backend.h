@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/backends/RenderTypes.h"
 #include "engine/base/Types.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/image/Image.h"
 
 namespace q2d {
 
@@ -25,13 +26,6 @@ class TextureHandle {
     // Called on the drawing thread once a picture decoded elsewhere has arrived: the place to
     // hand it to the renderer ahead of its first draw.
     virtual void prepare() {}
-};
-
-// Decoded pixels, 8-bit RGBA, rows top to bottom, no padding.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
 };
 
 struct LoadedTexture {

@@ -2,13 +2,17 @@
 
 #include <cstdio>
 #include <string>
-
-#include "engine/backends/Backend.h"
+#include <utility>
 
 namespace q2d {
 
 namespace {
 LogCapture* g_capture = nullptr;
+LogSink g_sink;
+}  // namespace
+
+void setLogSink(LogSink sink) {
+    g_sink = std::move(sink);
 }
 
 LogCapture::LogCapture() : previous_(g_capture) {
@@ -35,8 +39,8 @@ void logLine(std::string_view tag, std::string_view line) {
         g_capture->lines_.push_back(std::move(s));
         return;
     }
-    if (hasBackend() && backend().platform) {
-        backend().platform->log(tag, line);
+    if (g_sink) {
+        g_sink(tag, line);
         return;
     }
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(tag.size()), tag.data(),

@@ -1,8 +1,9 @@
 #pragma once
-// The engine's one log: a line with a tag, handed to the platform's log (stderr before a back
-// end is installed). Used for problems a maintainer must see: a file that cannot be read, a
-// definition that makes no sense. Never for per-frame chatter.
+// The engine's one log: a line with a tag, handed to the sink in force (the platform's log once
+// a back end is installed, stderr before). Used for problems a maintainer must see: a file that
+// cannot be read, a definition that makes no sense. Never for per-frame chatter.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,11 @@
 namespace q2d {
 
 void logLine(std::string_view tag, std::string_view line);
+
+// Where log lines go. Installing a back end sets its platform log here; an empty sink means
+// stderr.
+using LogSink = std::function<void(std::string_view tag, std::string_view line)>;
+void setLogSink(LogSink sink);
 
 // Tests can count and silence engine log lines.
 class LogCapture {

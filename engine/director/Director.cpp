@@ -4,19 +4,62 @@
 #include "engine/backends/Backend.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/NodeRuntime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/SettingsStore.h"
-#include "engine/text/Label.h"
 
 namespace q2d {
 
 namespace {
+
 Director* g_director = nullptr;
-}
+
+// The director's services as the scene graph asks for them.
+class DirectorRuntime final : public NodeRuntime {
+  public:
+    explicit DirectorRuntime(Director& director) : d_(director) {}
+
+    void schedule(Node* node, const TimerKey& key, const std::string& name, float interval,
+                  std::function<void(float)> fn, int repeat, float delay) override {
+        d_.scheduler().schedule(node, key, name, interval, std::move(fn), repeat, delay);
+    }
+    void unschedule(Node* node, const TimerKey& key, const std::string& name) override {
+        d_.scheduler().unschedule(node, key, name);
+    }
+    bool isScheduled(const Node* node, const TimerKey& key,
+                     const std::string& name) const override {
+        return d_.scheduler().isScheduled(node, key, name);
+    }
+    void unscheduleAll(Node* node) override { d_.scheduler().unscheduleAll(node); }
+
+    void startAction(Action* action, Node* node) override {
+        d_.actionManager().addAction(RefPtr<Action>(action), node);
+    }
+    void stopAction(Action* action) override { d_.actionManager().removeAction(action); }
+    void stopActions(const Node* node) override {
+        d_.actionManager().removeAllActionsFromTarget(node);
+    }
+    size_t actionCount(const Node* node) const override {
+        return d_.actionManager().numberOfRunningActionsInTarget(node);
+    }
+
+    void forget(Node* node) override {
+        d_.scheduler().unscheduleAll(node);
+        d_.actionManager().removeAllActionsFromTarget(node);
+        d_.eventDispatcher().removeListenersForNode(node);
+    }
+
+    Size visibleSize() const override { return d_.visibleSize(); }
+    TextureCache& textureCache() override { return d_.textureCache(); }
+
+  private:
+    Director& d_;
+};
+
+}  // namespace
 
 Director& Director::getInstance() {
     // Created on first use and never destroyed: nodes released during process exit may still
@@ -34,8 +77,15 @@ Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actions_(std::make_unique<ActionManager>()),
       dispatcher_(std::make_unique<EventDispatcher>()),
-      textures_(std::make_unique<TextureCache>()) {
+      textures_(std::make_unique<TextureCache>()),
+      runtime_(std::make_unique<DirectorRuntime>(*this)) {
     scheduler_->addSystemUpdate([this](double dt) { actions_->update(dt); });
+    // Nothing reaches the screens while they change: a second tap in the frame that asked for
+    // a change must not ask for another.
+    dispatcher_->setInputRoot([this]() -> Node* {
+        return isInTransition() || hasPendingScene() ? nullptr : runningScene();
+    });
+    NodeRuntime::install(runtime_.get());
 }
 
 Director::~Director() = default;
@@ -220,9 +270,18 @@ void Director::end() {
 }
 
 void Director::purgeCachedData() {
-    Label::purgeCache();
+    for (const auto& hook : purgeHooks_)
+        hook();
     textures_->purgeUnused();
     AudioEngine::getInstance().purge();
+}
+
+void Director::addPurgeHook(std::function<void()> hook) {
+    purgeHooks_.push_back(std::move(hook));
+}
+
+void Director::addResetHook(std::function<void()> hook) {
+    resetHooks_.push_back(std::move(hook));
 }
 
 void Director::reset() {
@@ -241,8 +300,8 @@ void Director::reset() {
     actions_->removeAll();
     dispatcher_->cancelAllTouches();
     dispatcher_->removeAllListeners();
-    Label::clearCache();
-    ParticleSystem::clearCache();
+    for (const auto& hook : resetHooks_)
+        hook();
     textures_->clear();
     scheduler_->addSystemUpdate([this](double dt) { actions_->update(dt); });
     view_.reset();

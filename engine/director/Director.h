@@ -4,6 +4,7 @@
 // actions, input dispatch, texture cache).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace q2d {
 
 class ActionManager;
 class EventDispatcher;
+class NodeRuntime;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -77,8 +79,15 @@ class Director {
     // Total virtual time advanced by unpaused frames.
     double totalTime() const { return totalTime_; }
 
-    // Drops cached pictures and sounds that nothing uses.
+    // Drops cached pictures and sounds that nothing uses, and runs the purge hooks.
     void purgeCachedData();
+
+    // Caches of the layers above the director (labels, particle definitions) register here how
+    // to drop what nothing uses (purgeCachedData) and how to drop everything (reset), so that
+    // the director runs them without including them. A cache registers once, on first use;
+    // hooks stay for the life of the process, reset() included.
+    void addPurgeHook(std::function<void()> hook);
+    void addResetHook(std::function<void()> hook);
 
     Scheduler& scheduler() { return *scheduler_; }
     ActionManager& actionManager() { return *actions_; }
@@ -119,6 +128,10 @@ class Director {
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> dispatcher_;
     std::unique_ptr<TextureCache> textures_;
+    // What nodes ask of the director (engine/scene/NodeRuntime.h).
+    std::unique_ptr<NodeRuntime> runtime_;
+    std::vector<std::function<void()>> purgeHooks_;
+    std::vector<std::function<void()>> resetHooks_;
 };
 
 }  // namespace q2d

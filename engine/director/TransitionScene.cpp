@@ -58,7 +58,7 @@ void TransitionScene::cleanup() {
 }
 
 RefPtr<TransitionFade> TransitionFade::create(double duration, RefPtr<Scene> scene, Color3B color) {
-    RefPtr<TransitionFade> t(new TransitionFade());
+    RefPtr<TransitionFade> t = adopt(new TransitionFade());
     if (!t->initTransition(duration, std::move(scene)))
         return nullptr;
     t->color_ = color;

@@ -10,11 +10,11 @@ RefPtr<View> View::create(const std::string& name) {
     Size size{1024, 768};
     if (hasBackend() && backend().windows)
         size = backend().windows->openView(name, g_attributes);
-    return RefPtr<View>(new View(name, size));
+    return q2d::adopt(new View(name, size));
 }
 
 RefPtr<View> View::adopt(const std::string& name, Size frameSize) {
-    return RefPtr<View>(new View(name, frameSize));
+    return q2d::adopt(new View(name, frameSize));
 }
 
 void View::setContextAttributes(const ContextAttributes& attributes) {

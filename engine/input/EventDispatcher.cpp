@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/director/Director.h"
-#include "engine/director/TransitionScene.h"
-#include "engine/scene/Scene.h"
+#include "engine/scene/Node.h"
 
 namespace q2d {
 
@@ -21,12 +19,11 @@ struct Ranks {
 uint64_t rank(Node* node, Ranks& r) {
     const auto& kids = node->sortedChildren();
     size_t i = 0;
-    uint64_t last = 0;
     for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i)
-        last = rank(kids[i].get(), r);
+        rank(kids[i].get(), r);
     const uint64_t self = ++r.counter;
     r.drawIndex[node] = self;
-    last = self;
+    uint64_t last = self;
     for (; i < kids.size(); ++i)
         last = rank(kids[i].get(), r);
     r.subtreeLast[node] = last;
@@ -81,11 +78,8 @@ void EventDispatcher::removeAllListeners() {
 template <class L>
 std::vector<RefPtr<L>> EventDispatcher::liveListenersFrontToBack() {
     std::vector<RefPtr<L>> out;
-    Director& d = Director::getInstance();
-    Scene* scene = d.runningScene();
-    // Nothing reaches the screens while they change: a second tap in the frame that asked
-    // for a change must not ask for another.
-    if (!scene || d.isInTransition() || d.hasPendingScene())
+    Node* scene = inputRoot_ ? inputRoot_() : nullptr;
+    if (!scene)
         return out;
     Ranks ranks;
     rank(scene, ranks);
@@ -124,7 +118,7 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 location) {
         dispatchTouchCancelled(id);
     auto listeners = liveListenersFrontToBack<TouchListener>();
     ActiveTouch active;
-    active.touch = RefPtr<Touch>(new Touch(id, location));
+    active.touch = adopt(new Touch(id, location));
     Event event(Event::Type::Touch);
     for (auto& l : listeners) {
         if (!l->isRegistered() || !l->onTouchBegan)

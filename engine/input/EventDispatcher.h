@@ -2,7 +2,9 @@
 // Routes touches and keys from the back end to the listeners of the running scene.
 // Input is ignored while a scene change is pending or a transition runs.
 
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -12,6 +14,10 @@ namespace q2d {
 
 class EventDispatcher {
   public:
+    // Where input goes now: the root of the scene that takes it, or null while none does. The
+    // director sets it; until then nothing is delivered.
+    void setInputRoot(std::function<Node*()> root) { inputRoot_ = std::move(root); }
+
     void addListenerWithSceneGraphPriority(RefPtr<EventListener> listener, Node* node);
     void removeListener(EventListener* listener);
     void removeListenersForNode(Node* node);
@@ -41,6 +47,7 @@ class EventDispatcher {
     template <class L>
     std::vector<RefPtr<L>> liveListenersFrontToBack();
 
+    std::function<Node*()> inputRoot_;
     std::vector<RefPtr<EventListener>> listeners_;
     std::map<int, ActiveTouch> touches_;
     uint64_t nextSerial_ = 1;

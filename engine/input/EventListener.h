@@ -36,7 +36,7 @@ class EventListener : public Ref {
 // behind it.
 class TouchListener : public EventListener {
   public:
-    static RefPtr<TouchListener> create() { return RefPtr<TouchListener>(new TouchListener()); }
+    static RefPtr<TouchListener> create() { return adopt(new TouchListener()); }
 
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;
@@ -59,9 +59,7 @@ class TouchListener : public EventListener {
 
 class KeyboardListener : public EventListener {
   public:
-    static RefPtr<KeyboardListener> create() {
-        return RefPtr<KeyboardListener>(new KeyboardListener());
-    }
+    static RefPtr<KeyboardListener> create() { return adopt(new KeyboardListener()); }
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
 

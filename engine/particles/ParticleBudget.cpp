@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 
 namespace q2d {
 
@@ -22,7 +23,11 @@ struct State {
 };
 
 State& state() {
-    static auto* s = new State();
+    // The director starts the budget afresh when it resets; told so on first use.
+    static auto* s = [] {
+        Director::getInstance().addResetHook(&ParticleBudget::reset);
+        return new State();
+    }();
     return *s;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/base/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/particles/EmbeddedData.h"
 #include "engine/particles/PlistReader.h"
 
@@ -222,8 +223,12 @@ std::optional<ParticleDefinition> ParticleDefinition::parse(std::span<const uint
 
 namespace {
 std::map<std::string, std::shared_ptr<const ParticleDefinition>>& definitionCache() {
-    static std::map<std::string, std::shared_ptr<const ParticleDefinition>> cache;
-    return cache;
+    // The director empties it when it resets; told so on first use.
+    static auto* cache = [] {
+        Director::getInstance().addResetHook(&ParticleDefinition::clearCache);
+        return new std::map<std::string, std::shared_ptr<const ParticleDefinition>>();
+    }();
+    return *cache;
 }
 }  // namespace
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/RenderTypes.h"
 #include "engine/base/Types.h"
-#include "engine/render/RenderTypes.h"
 
 namespace q2d {
 

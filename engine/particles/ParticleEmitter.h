@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/backends/RenderTypes.h"
 #include "engine/base/Types.h"
 #include "engine/particles/ParticleDefinition.h"
-#include "engine/render/RenderTypes.h"
 
 namespace q2d {
 

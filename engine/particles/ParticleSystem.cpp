@@ -19,8 +19,13 @@ namespace {
 enum class PictureSource { Embedded, File, Dot };
 
 std::map<std::string, PictureSource>& pictureDecisions() {
-    static std::map<std::string, PictureSource> decisions;
-    return decisions;
+    // The director forgets the decisions when it resets; told so on first use.
+    static auto* decisions = [] {
+        auto* made = new std::map<std::string, PictureSource>();
+        Director::getInstance().addResetHook([made] { made->clear(); });
+        return made;
+    }();
+    return *decisions;
 }
 
 // A white disc whose alpha falls off smoothly from the centre to the rim.
@@ -54,7 +59,7 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistPath) {
 
 RefPtr<ParticleSystem> ParticleSystem::createWithDefinition(
     std::shared_ptr<const ParticleDefinition> definition, const std::string& name) {
-    RefPtr<ParticleSystem> system(new ParticleSystem());
+    RefPtr<ParticleSystem> system = adopt(new ParticleSystem());
     system->initWithDefinition(std::move(definition), name);
     return system;
 }

@@ -17,7 +17,7 @@ TextureCache::~TextureCache() {
 }
 
 RefPtr<Texture> TextureCache::placeholder(const std::string& path) {
-    return RefPtr<Texture>(new Texture(path, makePlaceholderPicture(), true));
+    return adopt(new Texture(path, makePlaceholderPicture(), true));
 }
 
 RefPtr<Texture> TextureCache::find(const std::string& key) {
@@ -51,7 +51,7 @@ RefPtr<Texture> TextureCache::load(const std::string& relativePath) {
         tex = RefPtr<Texture>(
             new Texture(relativePath, width, height, decoder_->submit(*loader, full)));
     } else if (loader->loadFile(full, lt, err)) {
-        tex = RefPtr<Texture>(new Texture(relativePath, std::move(lt), false));
+        tex = adopt(new Texture(relativePath, std::move(lt), false));
     } else {
         logLine("texture",
                 "cannot load picture '" + relativePath + "': " + err + "; drawing a placeholder");
@@ -76,7 +76,7 @@ RefPtr<Texture> TextureCache::loadMemory(const std::string& key, std::span<const
     ++decodes_;
     if (!hasBackend() || !backend().textures || !backend().textures->loadMemory(bytes, lt, err))
         return nullptr;
-    RefPtr<Texture> tex(new Texture(key, std::move(lt), false));
+    RefPtr<Texture> tex = adopt(new Texture(key, std::move(lt), false));
     entries_[key] = Entry{tex, false};
     return tex;
 }
@@ -88,13 +88,13 @@ RefPtr<Texture> TextureCache::loadImage(const std::string& key, const Image& ima
     std::string err;
     if (!hasBackend() || !backend().textures || !backend().textures->loadImage(image, lt, err))
         return nullptr;
-    RefPtr<Texture> tex(new Texture(key, std::move(lt), false));
+    RefPtr<Texture> tex = adopt(new Texture(key, std::move(lt), false));
     entries_[key] = Entry{tex, false};
     return tex;
 }
 
 void TextureCache::purgeUnused() {
-    bool dropped = false;
+    [[maybe_unused]] bool dropped = false;  // read only where the heap can be trimmed
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (!it->second.keep && it->second.texture->referenceCount() == 1) {
             it = entries_.erase(it);

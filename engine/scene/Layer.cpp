@@ -1,6 +1,6 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/director/Director.h"
+#include "engine/scene/NodeRuntime.h"
 
 namespace q2d {
 
@@ -11,7 +11,8 @@ RefPtr<Layer> Layer::create() {
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance().visibleSize());
+    if (const NodeRuntime* runtime = NodeRuntime::current())
+        setContentSize(runtime->visibleSize());
     return Node::init();
 }
 

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/ActionManager.h"
-#include "engine/director/Director.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/scheduler/Scheduler.h"
+#include "engine/scene/NodeRuntime.h"
 
 namespace q2d {
 
@@ -20,11 +17,8 @@ Node::Node() = default;
 Node::~Node() {
     // A node can go away without clean-up (removed with cleanup = false, then dropped);
     // nothing may keep pointing at it.
-    if (Director* d = Director::instanceIfAlive()) {
-        d->scheduler().unscheduleAll(this);
-        d->actionManager().removeAllActionsFromTarget(this);
-        d->eventDispatcher().removeListenersForNode(this);
-    }
+    if (NodeRuntime* runtime = NodeRuntime::current())
+        runtime->forget(this);
     for (auto& c : children_)
         c->parent_ = nullptr;
 }
@@ -299,52 +293,56 @@ void Node::cleanup() {
 
 // --- actions -----------------------------------------------------------------------------------
 
-Action* Node::runAction(RefPtr<Action> action) {
+// The caller's RefPtr keeps the action alive through the call; the runtime takes its own share.
+Action* Node::runAction(const RefPtr<Action>& action) {
     Action* raw = action.get();
-    Director::getInstance().actionManager().addAction(std::move(action), this);
+    if (NodeRuntime* runtime = NodeRuntime::current())
+        runtime->startAction(raw, this);
     return raw;
 }
 
 void Node::stopAllActions() {
-    if (Director* d = Director::instanceIfAlive())
-        d->actionManager().removeAllActionsFromTarget(this);
+    if (NodeRuntime* runtime = NodeRuntime::current())
+        runtime->stopActions(this);
 }
 
 void Node::stopAction(Action* action) {
-    if (Director* d = Director::instanceIfAlive())
-        d->actionManager().removeAction(action);
+    if (NodeRuntime* runtime = NodeRuntime::current())
+        runtime->stopAction(action);
 }
 
 size_t Node::numberOfRunningActions() const {
-    Director* d = Director::instanceIfAlive();
-    return d ? d->actionManager().numberOfRunningActionsInTarget(this) : 0;
+    const NodeRuntime* runtime = NodeRuntime::current();
+    return runtime ? runtime->actionCount(this) : 0;
 }
 
 // --- timers ------------------------------------------------------------------------------------
 
 void Node::scheduleKeyed(const TimerKey& key, float interval, std::function<void(float)> fn) {
-    Director::getInstance().scheduler().schedule(this, key, std::string(), interval, std::move(fn));
+    if (NodeRuntime* runtime = NodeRuntime::current())
+        runtime->schedule(this, key, std::string(), interval, std::move(fn), -1, 0.0f);
 }
 
 void Node::unscheduleKeyed(const TimerKey& key) {
-    if (Director* d = Director::instanceIfAlive())
-        d->scheduler().unschedule(this, key, std::string());
+    if (NodeRuntime* runtime = NodeRuntime::current())
+        runtime->unschedule(this, key, std::string());
 }
 
 bool Node::isScheduledKeyed(const TimerKey& key) const {
-    Director* d = Director::instanceIfAlive();
-    return d && d->scheduler().isScheduled(this, key, std::string());
+    const NodeRuntime* runtime = NodeRuntime::current();
+    return runtime && runtime->isScheduled(this, key, std::string());
 }
 
 void Node::scheduleOnce(std::function<void()> fn, float delay, const std::string& key) {
-    Director::getInstance().scheduler().schedule(
-        this, TimerKey{}, key.empty() ? std::string("once") : key, 0.0f,
-        [fn = std::move(fn)](float) { fn(); }, 0, delay);
+    if (NodeRuntime* runtime = NodeRuntime::current())
+        runtime->schedule(
+            this, TimerKey{}, key.empty() ? std::string("once") : key, 0.0f,
+            [fn = std::move(fn)](float) { fn(); }, 0, delay);
 }
 
 void Node::unscheduleAllCallbacks() {
-    if (Director* d = Director::instanceIfAlive())
-        d->scheduler().unscheduleAll(this);
+    if (NodeRuntime* runtime = NodeRuntime::current())
+        runtime->unscheduleAll(this);
 }
 
 // --- drawing -----------------------------------------------------------------------------------

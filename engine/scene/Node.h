@@ -122,7 +122,7 @@ class Node : public Ref {
     virtual void cleanup();
 
     // --- actions -----------------------------------------------------------------------------
-    Action* runAction(RefPtr<Action> action);
+    Action* runAction(const RefPtr<Action>& action);
     void stopAllActions();
     void stopAction(Action* action);
     size_t numberOfRunningActions() const;

@@ -1,19 +1,19 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/director/Director.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/NodeRuntime.h"
 
 namespace q2d {
 
 RefPtr<Sprite> Sprite::create(const std::string& path) {
-    RefPtr<Sprite> s(new Sprite());
+    RefPtr<Sprite> s = adopt(new Sprite());
     if (!s->initWithFile(path))
         return nullptr;
     return s;
 }
 
 RefPtr<Sprite> Sprite::createWithTexture(RefPtr<Texture> texture) {
-    RefPtr<Sprite> s(new Sprite());
+    RefPtr<Sprite> s = adopt(new Sprite());
     if (!s->initWithTexture(std::move(texture)))
         return nullptr;
     return s;
@@ -39,7 +39,8 @@ bool Sprite::initWithTexture(RefPtr<Texture> texture) {
 }
 
 void Sprite::setTexture(const std::string& path) {
-    setTexture(Director::getInstance().textureCache().load(path));
+    NodeRuntime* runtime = NodeRuntime::current();
+    setTexture(runtime ? runtime->textureCache().load(path) : RefPtr<Texture>());
 }
 
 void Sprite::setTexture(RefPtr<Texture> texture) {

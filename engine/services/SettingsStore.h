@@ -137,7 +137,7 @@ class SettingsStore {
     bool warnedNoFile_ = false;
     bool lastWritten_ = true;
     bool background_;
-    bool polling_ = false;
+    [[maybe_unused]] bool polling_ = false;  // read only where saves run on a thread
     FlushHook flushHook_;
     std::unique_ptr<Writer> writer_;
 };

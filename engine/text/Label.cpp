@@ -8,6 +8,7 @@
 #include "engine/backends/Backend.h"
 #include "engine/base/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 
 namespace q2d {
 
@@ -15,17 +16,31 @@ namespace {
 
 using Key = std::tuple<std::string, float, std::string>;
 
+// The director drops the label caches with the others; told so on their first use.
+void registerWithDirector() {
+    static const bool registered = [] {
+        Director& director = Director::getInstance();
+        director.addPurgeHook(&Label::purgeCache);
+        director.addResetHook(&Label::clearCache);
+        return true;
+    }();
+    (void)registered;
+}
+
 std::map<Key, RefPtr<Texture>>& cache() {
+    registerWithDirector();
     static auto* c = new std::map<Key, RefPtr<Texture>>();
     return *c;
 }
 
 std::map<Key, Size>& sizes() {
+    registerWithDirector();
     static auto* s = new std::map<Key, Size>();
     return *s;
 }
 
 std::set<std::string>& reportedFonts() {
+    registerWithDirector();
     static auto* r = new std::set<std::string>();
     return *r;
 }
@@ -33,7 +48,7 @@ std::set<std::string>& reportedFonts() {
 }  // namespace
 
 RefPtr<Label> Label::create(const std::string& text, const std::string& fontFile, float fontSize) {
-    RefPtr<Label> l(new Label());
+    RefPtr<Label> l = adopt(new Label());
     if (!l->initWithFont(text, fontFile, fontSize))
         return nullptr;
     return l;
@@ -100,7 +115,7 @@ void Label::rebuild() {
         setContentSize({0, 0});
         return;
     }
-    texture_ = RefPtr<Texture>(new Texture(text_, std::move(lt), false));
+    texture_ = adopt(new Texture(text_, std::move(lt), false));
     cache()[key] = texture_;
     sizes()[key] = points;
     setContentSize(points);

@@ -10,7 +10,7 @@ RefPtr<Menu> Menu::create() {
 }
 
 RefPtr<Menu> Menu::createWithItems(std::vector<RefPtr<MenuItem>> items) {
-    RefPtr<Menu> m(new Menu());
+    RefPtr<Menu> m = adopt(new Menu());
     if (!m->initWithItems(std::move(items)))
         return nullptr;
     return m;
@@ -60,7 +60,7 @@ bool Menu::touchBegan(Touch* touch) {
     MenuItem* item = itemAt(touch->location());
     if (!item)
         return false;
-    tracked_ = item;
+    tracked_ = RefPtr<MenuItem>(item);
     inside_ = true;
     item->selected();
     return true;

@@ -3,7 +3,7 @@
 namespace q2d {
 
 RefPtr<MenuItem> MenuItem::create(MenuCallback callback) {
-    RefPtr<MenuItem> item(new MenuItem());
+    RefPtr<MenuItem> item = adopt(new MenuItem());
     if (!item->initWithCallback(std::move(callback)))
         return nullptr;
     return item;

@@ -4,7 +4,7 @@ namespace q2d {
 
 RefPtr<MenuItemSprite> MenuItemSprite::create(RefPtr<Node> normal, RefPtr<Node> selected,
                                               RefPtr<Node> disabled, MenuCallback callback) {
-    RefPtr<MenuItemSprite> item(new MenuItemSprite());
+    RefPtr<MenuItemSprite> item = adopt(new MenuItemSprite());
     if (!item->initWithImages(std::move(normal), std::move(selected), std::move(disabled),
                               std::move(callback))) {
         return nullptr;

@@ -4,7 +4,7 @@ namespace q2d {
 
 RefPtr<MenuItemToggle> MenuItemToggle::create(std::vector<RefPtr<MenuItem>> items,
                                               MenuCallback callback) {
-    RefPtr<MenuItemToggle> t(new MenuItemToggle());
+    RefPtr<MenuItemToggle> t = adopt(new MenuItemToggle());
     if (!t->initWithItems(std::move(items), std::move(callback)))
         return nullptr;
     return t;

@@ -18,7 +18,7 @@ constexpr float kMaxSpeed = 6000.0f;
 }  // namespace
 
 RefPtr<ScrollView> ScrollView::create(Size viewSize) {
-    RefPtr<ScrollView> s(new ScrollView());
+    RefPtr<ScrollView> s = adopt(new ScrollView());
     if (!s->initWithViewSize(viewSize))
         return nullptr;
     return s;

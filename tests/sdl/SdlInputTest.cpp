@@ -6,8 +6,8 @@
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/image/PngEncoder.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/render/PngEncoder.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -184,7 +184,8 @@ TEST_F(SdlInputTest, TouchesArriveAtScenePointsWithTheYAxisUp) {
         return true;
     };
     listener->onTouchEnded = [&](Touch* t, Event*) { ended.push_back(t->location()); };
-    Director::getInstance().eventDispatcher().addListenerWithSceneGraphPriority(listener, scene);
+    Director::getInstance().eventDispatcher().addListenerWithSceneGraphPriority(listener,
+                                                                                scene.get());
 
     send({mouseButton(SDL_MOUSEBUTTONDOWN, 30, 10), mouseButton(SDL_MOUSEBUTTONUP, 30, 10)});
     send({finger(SDL_FINGERDOWN, 0.25f, 0.75f), finger(SDL_FINGERUP, 0.25f, 0.75f)});
@@ -200,7 +201,8 @@ TEST_F(SdlInputTest, EscapeReleaseArrivesAsTheBackKeyAndRepeatsAreIgnored) {
     auto listener = KeyboardListener::create();
     listener->onKeyPressed = [&](KeyCode k, Event*) { pressed.push_back(k); };
     listener->onKeyReleased = [&](KeyCode k, Event*) { released.push_back(k); };
-    Director::getInstance().eventDispatcher().addListenerWithSceneGraphPriority(listener, scene);
+    Director::getInstance().eventDispatcher().addListenerWithSceneGraphPriority(listener,
+                                                                                scene.get());
 
     send({key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYDOWN, SDLK_ESCAPE, true),
           key(SDL_KEYDOWN, SDLK_ESCAPE, true), key(SDL_KEYUP, SDLK_ESCAPE)});

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/render/PngEncoder.h"
+#include "engine/image/PngEncoder.h"
 #include "tests/sdl/SdlTestSupport.h"
 
 namespace q2d {
@@ -109,7 +109,7 @@ class SdlRendererMatchesSdlTest : public sdltest::OffscreenTest {
         LoadedTexture lt;
         std::string error;
         EXPECT_TRUE(sdl->textures().loadImage(img, lt, error)) << error;
-        return RefPtr<Texture>(new Texture("picture", std::move(lt), false));
+        return adopt(new Texture("picture", std::move(lt), false));
     }
     Color4B screen(int x, int y) { return worldPixel(x, y); }
 };

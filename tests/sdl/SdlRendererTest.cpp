@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/base/Log.h"
-#include "engine/render/PngEncoder.h"
+#include "engine/image/PngEncoder.h"
 #include "tests/sdl/SdlTestSupport.h"
 
 namespace q2d {

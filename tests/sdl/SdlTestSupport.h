@@ -65,7 +65,7 @@ class TempFolder {
     const std::string& root() const { return root_; }
     std::string path(const std::string& name) const { return root_ + "/" + name; }
     std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        const std::string p = path(name);
+        std::string p = path(name);
         if (FILE* f = std::fopen(p.c_str(), "wb")) {
             if (!bytes.empty())
                 std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -174,7 +174,7 @@ class OffscreenTest : public ::testing::Test {
         LoadedTexture lt;
         std::string error;
         EXPECT_TRUE(sdl->textures().loadImage(img, lt, error)) << error;
-        return RefPtr<Texture>(new Texture("picture", std::move(lt), false));
+        return adopt(new Texture("picture", std::move(lt), false));
     }
 
     void beginFrame(Color4B clear = Color4B(0, 0, 0, 255)) {

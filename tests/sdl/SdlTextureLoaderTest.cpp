@@ -6,7 +6,7 @@
 
 #include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/backends/sdl/SdlTexture.h"
-#include "engine/render/PngEncoder.h"
+#include "engine/image/PngEncoder.h"
 #include "tests/sdl/SdlTestSupport.h"
 
 namespace q2d {

@@ -72,7 +72,7 @@ TEST_F(SdlWindowTest, ResizedWindowKeepsTheSceneSizeAndMapsTheMouseBackToScenePo
         touches.push_back(t->location());
         return true;
     };
-    d.eventDispatcher().addListenerWithSceneGraphPriority(listener, scene);
+    d.eventDispatcher().addListenerWithSceneGraphPriority(listener, scene.get());
     d.runWithScene(scene);
     d.mainLoop(0.0);
 

@@ -1489,7 +1489,8 @@ void reef(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     sand.dressing = kSeaBed;
     const std::vector<uint32_t> onRock{0x1FAB8, 0x1F41A, 0x1F99E, 0x1F420, 0x1F41F, 0x1F988,
                                        0x1F990, 0x1F48E, 0x1F451, 0x1FA99, 0x1F9AD, 0x1F3FA};
-    auto rockProp = [&](const Poly& outline, float foot, std::vector<float> flats, uint32_t seed) {
+    auto rockProp = [&](const Poly& outline, float foot, const std::vector<float>& flats,
+                        uint32_t seed) {
         const Box b = outline.bounds();
         st.prop(foot, Box{b.x0, b.y0, b.x1, b.y1}, [=](Canvas& c) {
             groundShadow(c, b.x0, b.x1, rowOf(foot), 26, lx, 0.35f);
@@ -1661,8 +1662,8 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     sand.dressing = kDesert;
     const std::vector<uint32_t> onRock{0x1F426, 0x1F54A, 0x1F410, 0x1FAA8, 0x1F989,
                                        0x1F99C, 0x1F577, 0x1F983, 0x1F400, 0x1FAB6};
-    auto rockProp = [&](const Poly& outline, float foot, std::vector<float> flats, uint32_t seed,
-                        Col col) {
+    auto rockProp = [&](const Poly& outline, float foot, const std::vector<float>& flats,
+                        uint32_t seed, Col col) {
         const Box b = outline.bounds();
         st.prop(foot, Box{b.x0, b.y0, b.x1, b.y1}, [=](Canvas& c) {
             groundShadow(c, b.x0, b.x1, rowOf(foot), 40, lx, 0.35f);

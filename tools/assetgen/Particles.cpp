@@ -3,7 +3,10 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <utility>
+
+#include "shell/AssetCatalogue.h"
 
 namespace assetgen {
 
@@ -18,6 +21,11 @@ std::string number(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.6g", v);
     return buf;
+}
+
+// The hint effects name the spark picture beside them, by its file name alone.
+std::string sparkFileName() {
+    return std::filesystem::path(assets::kSparkPicture).filename().string();
 }
 
 std::string plist(const std::vector<Entry>& numbers,
@@ -115,7 +123,7 @@ std::string base64(const std::vector<uint8_t>& data) {
 }
 
 std::string particleDefinition(const std::string& path, const std::vector<uint8_t>& sparkPng) {
-    if (path == "Particles/TouchParticle.plist") {
+    if (path == assets::kFindEffect) {
         // A short golden burst in every direction, falling as it fades.
         auto e = common(60, 0.2, 0, 0.55, 0.2, 24, 8, 6);
         add(e, {{"angle", 90},
@@ -144,10 +152,10 @@ std::string particleDefinition(const std::string& path, const std::vector<uint8_
                 {"finishColorGreen", 0.55},
                 {"finishColorBlue", 0.1},
                 {"finishColorAlpha", 0.0}});
-        return plist(e, {{"textureFileName", "spark.png"},
+        return plist(e, {{"textureFileName", sparkFileName()},
                          {"textureImageData", base64(gzipBytes(sparkPng))}});
     }
-    if (path == "Particles/Hint_ZT.plist") {
+    if (path == assets::kHintGlowEffect) {
         // Sparkles circling in to the object for six seconds: long enough to lead the eye
         // there, short enough not to mark the spot once the object is found (the game never
         // removes an effect, so an endless one would).
@@ -173,9 +181,9 @@ std::string particleDefinition(const std::string& path, const std::vector<uint8_
                 {"finishColorGreen", 0.7},
                 {"finishColorBlue", 0.2},
                 {"finishColorAlpha", 0.0}});
-        return plist(e, {{"textureFileName", "spark.png"}});
+        return plist(e, {{"textureFileName", sparkFileName()}});
     }
-    if (path == "Particles/Hint_ZT_.plist") {
+    if (path == assets::kHintSparkEffect) {
         // With the circling sparkles, a faint glow about the object that twinkles as its soft
         // sparks come and go, drifting slowly upwards; few and half transparent, so the object
         // shows through. As long as the circling.
@@ -202,7 +210,7 @@ std::string particleDefinition(const std::string& path, const std::vector<uint8_
                 {"finishColorGreen", 0.6},
                 {"finishColorBlue", 1.0},
                 {"finishColorAlpha", 0.0}});
-        return plist(e, {{"textureFileName", "spark.png"}});
+        return plist(e, {{"textureFileName", sparkFileName()}});
     }
     return {};
 }

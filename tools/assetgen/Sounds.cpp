@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "shell/AssetCatalogue.h"
 #include "tools/assetgen/Canvas.h"
 
 namespace assetgen {
@@ -408,22 +409,22 @@ std::vector<float> objClickedSound() {
 }  // namespace
 
 std::vector<float> synthesiseSound(const std::string& path) {
-    if (path == "Sounds/MainScreen.mp3") {
+    if (path == assets::kMenuMusic) {
         return menuMusic();
     }
-    if (path == "Sounds/GamePlay.mp3") {
+    if (path == assets::kGameplayMusic) {
         return gameplayMusic();
     }
-    if (path == "Sounds/ClickSound.MP3") {
+    if (path == assets::kTapSound) {
         return clickSound();
     }
-    if (path == "Sounds/HintsAvailable.MP3") {
+    if (path == assets::kHintReadySound) {
         return hintsAvailableSound();
     }
-    if (path == "Sounds/HintClicked.MP3") {
+    if (path == assets::kHintUsedSound) {
         return hintClickedSound();
     }
-    if (path == "Sounds/ObjClicked.MP3") {
+    if (path == assets::kFindSound) {
         return objClickedSound();
     }
     return {};

@@ -9,7 +9,7 @@
 
 #include "tools/assetgen/Canvas.h"
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's name
 
 namespace assetgen {
 

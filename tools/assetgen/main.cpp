@@ -26,9 +26,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/AssetList.h"
 #include "app/OptionTable.h"
-#include "engine/render/PngEncoder.h"
+#include "engine/image/PngEncoder.h"
+#include "shell/AssetCatalogue.h"
 #include "tools/assetgen/AppIcon.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Items.h"
@@ -40,6 +40,9 @@
 
 namespace fs = std::filesystem;
 using namespace assetgen;
+using assets::AssetFile;
+using assets::AssetKind;
+using assets::gameAssetFiles;
 
 namespace {
 
@@ -56,10 +59,12 @@ struct Options {
 cli::OptionTable optionTable(Options& o) {
     cli::OptionTable t;
     t.program = "assetgen";
-    t.about =
-        "Writes the game's pictures, sounds and particle definitions into DIR, copies the font\n"
-        "to DIR/fonts/arial.ttf and each notice to DIR/licenses/<its folder's name>.txt. The\n"
-        "hidden objects and the clutter around them come from the colour emoji font.\n";
+    t.about = std::string(
+                  "Writes the game's pictures, sounds and particle definitions into DIR, copies "
+                  "the font\nto DIR/") +
+              assets::kGameFont +
+              " and each notice to DIR/licenses/<its folder's name>.txt. The\n"
+              "hidden objects and the clutter around them come from the colour emoji font.\n";
     t.text("out", "DIR", "the resource root to write", o.out).mustBeGiven();
     t.text("font", "FILE.ttf", "the game font", o.font).mustBeGiven();
     t.text("emoji", "FILE.ttf", "the colour emoji font", o.emoji).mustBeGiven();
@@ -143,11 +148,6 @@ std::vector<std::string> runJobs(const std::vector<Job>& jobs, int threads) {
     return errors;
 }
 
-std::string levelFolder(int level) {
-    const std::string l = std::to_string(level);
-    return "Final_Images/Gameplay/level_" + l + "/Level_" + l;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,11 +209,11 @@ int main(int argc, char** argv) {
         }
     }
     Output out(opt->out);
-    fs::copy_file(opt->font, fs::path(opt->out) / kGameFont, fs::copy_options::overwrite_existing,
-                  ec);
+    fs::copy_file(opt->font, fs::path(opt->out) / assets::kGameFont,
+                  fs::copy_options::overwrite_existing, ec);
     if (ec) {
         std::fprintf(stderr, "assetgen: cannot copy the font to '%s/%s': %s\n", opt->out.c_str(),
-                     kGameFont, ec.message().c_str());
+                     assets::kGameFont, ec.message().c_str());
         emojiFont.reset();
         TTF_Quit();
         return 1;
@@ -264,43 +264,39 @@ int main(int argc, char** argv) {
                 return out.bytes(path, mp3.data(), mp3.size());
             });
         }
-        for (int level = 1; level <= 10; ++level) {
-            first.push_back([&out, &sceneCards, &clutterCounts, &emoji,
-                             level]() -> std::optional<std::string> {
-                LevelContent content;
-                std::string err;
-                if (!buildLevelContent(level, emoji, content, err)) {
-                    return err;
-                }
-                clutterCounts[static_cast<size_t>(level - 1)] = content.clutter.size();
-                Canvas scene(kSceneWidth, kSceneHeight);
-                paintLevelContent(scene, content);
-                Canvas card(300, 225);
-                card.draw(scene, 0, 0, 225.0f / kSceneHeight);
-                sceneCards[static_cast<size_t>(level - 1)] = card;
-                paintTray(scene);
-                if (auto e = out.picture(levelFolder(level) + "_BG.png", scene)) {
-                    return e;
-                }
-                for (int n = 1; n <= 10; ++n) {
-                    const PlacedObject& o = content.objects[static_cast<size_t>(n - 1)];
-                    const std::string suffix = std::to_string(n) + ".png";
-                    if (auto e = out.picture(levelFolder(level) + "_Btn_" + suffix, o.picture)) {
+        for (int level = 1; level <= assets::kLevelCount; ++level) {
+            first.push_back(
+                [&out, &sceneCards, &clutterCounts, &emoji, level]() -> std::optional<std::string> {
+                    LevelContent content;
+                    std::string err;
+                    if (!buildLevelContent(level, emoji, content, err)) {
+                        return err;
+                    }
+                    clutterCounts[static_cast<size_t>(level - 1)] = content.clutter.size();
+                    Canvas scene(kSceneWidth, kSceneHeight);
+                    paintLevelContent(scene, content);
+                    Canvas card(300, 225);
+                    card.draw(scene, 0, 0, 225.0f / kSceneHeight);
+                    sceneCards[static_cast<size_t>(level - 1)] = card;
+                    paintTray(scene);
+                    if (auto e = out.picture(assets::levelBackground(level), scene)) {
                         return e;
                     }
-                    if (auto e =
-                            out.picture(levelFolder(level) + "_Thumb_" + suffix, o.thumbnail)) {
-                        return e;
+                    for (int n = 1; n <= assets::kObjectsPerLevel; ++n) {
+                        const PlacedObject& o = content.objects[static_cast<size_t>(n - 1)];
+                        if (auto e = out.picture(assets::levelObject(level, n), o.picture)) {
+                            return e;
+                        }
+                        if (auto e = out.picture(assets::levelThumbnail(level, n), o.thumbnail)) {
+                            return e;
+                        }
                     }
-                }
-                return std::nullopt;
-            });
+                    return std::nullopt;
+                });
         }
-        for (int step = 1; step <= 60; ++step) {
+        for (int step = 1; step <= assets::kHintMeterSteps; ++step) {
             first.push_back([&out, &fonts, step] {
-                return out.picture(
-                    "Final_Images/Gameplay/ui/HintsBtn/HintsBtn_" + std::to_string(step) + ".png",
-                    hintMeter(fonts, step));
+                return out.picture(assets::hintMeter(step), hintMeter(fonts, step));
             });
         }
         auto picture = [&](std::string path, std::function<Canvas()> paint) {
@@ -308,65 +304,55 @@ int main(int argc, char** argv) {
                 return out.picture(path, paint());
             });
         };
-        picture("Final_Images/Mainscreen/MainScreenBG.png", [] {
+        picture(assets::kMainMenuBackground, [] {
             Canvas c(kSceneWidth, kSceneHeight);
             paintMenuScene(c);
             return c;
         });
-        picture("Final_Images/Common/BG.png", [] {
+        picture(assets::kPlainBackground, [] {
             Canvas c(kSceneWidth, kSceneHeight);
             paintPlainBackdrop(c);
             return c;
         });
-        picture("Final_Images/Mainscreen/MainScreenTital.png", [&] { return titleLogo(fonts); });
-        picture("Final_Images/Mainscreen/playbtn.png",
+        picture(assets::kMainMenuTitle, [&] { return titleLogo(fonts); });
+        picture(assets::kPlayButton,
                 [&] { return textButton(fonts, "PLAY", hex(0x3ab84a), 280, 84, Icon::None); });
-        picture("Final_Images/Mainscreen/morebtn.png", [&] {
+        picture(assets::kMoreGamesButton, [&] {
             return textButton(fonts, "MORE GAMES", hex(0x3a86e0), 280, 84, Icon::None);
         });
-        // The toggle's picture for state 0 (sound on) is SoundBtnOff, for state 1 SoundBtnOn.
-        picture("Final_Images/Mainscreen/SoundBtnOff.png", [] { return soundButton(true); });
-        picture("Final_Images/Mainscreen/SoundBtnOn.png", [] { return soundButton(false); });
-        picture("Final_Images/Common/BackBtn.png", [&] { return backButton(fonts); });
-        picture("Final_Images/LevelScene/SelectlevelTitle.png",
+        picture(assets::kSoundSwitchWhileOn, [] { return soundButton(true); });
+        picture(assets::kSoundSwitchWhileOff, [] { return soundButton(false); });
+        picture(assets::kBackButton, [&] { return backButton(fonts); });
+        picture(assets::kLevelSelectTitle,
                 [&] { return titleBanner(fonts, "Select Level", hex(0x3a86e0)); });
-        picture("Final_Images/MoreGames/MoreGamesTital.png",
+        picture(assets::kMoreGamesTitle,
                 [&] { return titleBanner(fonts, "More Games", hex(0xb03ad0)); });
-        picture("Final_Images/Popups/PausedTital.png",
-                [&] { return titleBanner(fonts, "Paused", hex(0xe8503a)); });
+        picture(assets::kPausedTitle, [&] { return titleBanner(fonts, "Paused", hex(0xe8503a)); });
         for (int stars = 0; stars <= 3; ++stars) {
-            picture("Final_Images/LevelScene/" + std::to_string(stars) + "Star.png",
-                    [stars] { return starsOverlay(stars); });
+            picture(assets::levelStars(stars), [stars] { return starsOverlay(stars); });
         }
-        for (int game = 1; game <= 3; ++game) {
-            picture(
-                "Final_Images/AndroidGameAssets/And_GOMoreGames" + std::to_string(game) + ".png",
-                [&fonts, game] { return promoCard(fonts, game); });
+        for (int game = 1; game <= assets::kPromotedGames; ++game) {
+            picture(assets::promoPoster(game), [&fonts, game] { return promoCard(fonts, game); });
         }
-        picture("Final_Images/Gameplay/ui/PauseBtn.png", [] { return pauseButton(); });
-        picture("Final_Images/Popups/ResumeBtn.png",
+        picture(assets::kPauseButton, [] { return pauseButton(); });
+        picture(assets::kResumeButton,
                 [&] { return textButton(fonts, "RESUME", hex(0x3ab84a), 250, 100, Icon::Play); });
-        picture("Final_Images/Popups/HomeBtn.png",
+        picture(assets::kHomeButton,
                 [&] { return textButton(fonts, "HOME", hex(0x3a86e0), 250, 100, Icon::Home); });
-        picture("Final_Images/GameOverPopup/LevelCompleteBG.png",
-                [&] { return levelCompletePanel(fonts); });
-        picture("Final_Images/GameOverPopup/backGameBtn.png",
+        picture(assets::kLevelCompletePanel, [&] { return levelCompletePanel(fonts); });
+        picture(assets::kLevelCompleteBackButton,
                 [] { return roundButton(Icon::Home, hex(0x3a86e0)); });
-        picture("Final_Images/GameOverPopup/NextLevelBtn.png",
-                [] { return roundButton(Icon::Next, hex(0x3ab84a)); });
-        picture("Final_Images/GameOverPopup/restartBtn.png",
-                [] { return roundButton(Icon::Restart, hex(0xf08a2a)); });
+        picture(assets::kNextLevelButton, [] { return roundButton(Icon::Next, hex(0x3ab84a)); });
+        picture(assets::kRestartButton, [] { return roundButton(Icon::Restart, hex(0xf08a2a)); });
         for (int star = 1; star <= 3; ++star) {
-            picture("Final_Images/GameOverPopup/GOStar" + std::to_string(star) + ".png",
-                    [star] { return flyingStar(star); });
+            picture(assets::awardStar(star), [star] { return flyingStar(star); });
         }
         // Scaled by the screen height to dim everything beneath an overlay: four times as wide
         // as high covers every screen up to 4:1.
         first.push_back([&out] {
-            return out.image("Final_Images/Common/darkBG.png",
-                             q2d::solidImage(4, 1, {0, 0, 0, 170}));
+            return out.image(assets::kDimmer, q2d::solidImage(4, 1, {0, 0, 0, 170}));
         });
-        first.push_back([&out, &spark] { return out.image(kSparkPicture, spark); });
+        first.push_back([&out, &spark] { return out.image(assets::kSparkPicture, spark); });
         for (const AssetFile& a : gameAssetFiles()) {
             if (a.kind != AssetKind::ParticleEffect) {
                 continue;
@@ -396,10 +382,10 @@ int main(int argc, char** argv) {
 
         // The level buttons show their scenes, painted above.
         std::vector<Job> second;
-        for (int level = 1; level <= 10; ++level) {
+        for (int level = 1; level <= assets::kLevelCount; ++level) {
             second.push_back([&out, &fonts, &sceneCards, level] {
                 return out.picture(
-                    "Final_Images/LevelScene/Level" + std::to_string(level) + "Btn.png",
+                    assets::levelSelectButton(level),
                     levelButton(fonts, level, sceneCards[static_cast<size_t>(level - 1)]));
             });
         }

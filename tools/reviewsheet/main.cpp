@@ -18,8 +18,9 @@
 #include <vector>
 
 #include "app/OptionTable.h"
-#include "engine/render/PngEncoder.h"
+#include "engine/image/PngEncoder.h"
 #include "gameplay/LevelPositions.h"
+#include "shell/AssetCatalogue.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Items.h"
@@ -68,20 +69,19 @@ void frame(Canvas& c, float x0, float y0, float x1, float y1, Col col) {
     c.fill(outline(RRect{x0, y0, x1, y1, 0}, 0.75f), col);
 }
 
-std::optional<std::string> writeSheet(int level, const std::string& assets, const std::string& out,
-                                      Fonts& fonts) {
+std::optional<std::string> writeSheet(int level, const std::string& assetRoot,
+                                      const std::string& out, Fonts& fonts) {
     const std::string l = std::to_string(level);
-    const std::string folder = assets + "/Final_Images/Gameplay/level_" + l + "/Level_" + l;
+    const std::string root = assetRoot + "/";
     std::string error;
-    const std::optional<Canvas> bg = loadPicture(folder + "_BG.png", error);
+    const std::optional<Canvas> bg = loadPicture(root + assets::levelBackground(level), error);
     if (!bg) {
         return error;
     }
     std::vector<Canvas> objects, thumbs;
-    for (int n = 1; n <= 10; ++n) {
-        const std::string suffix = std::to_string(n) + ".png";
-        std::optional<Canvas> o = loadPicture(folder + "_Btn_" + suffix, error);
-        std::optional<Canvas> t = loadPicture(folder + "_Thumb_" + suffix, error);
+    for (int n = 1; n <= assets::kObjectsPerLevel; ++n) {
+        std::optional<Canvas> o = loadPicture(root + assets::levelObject(level, n), error);
+        std::optional<Canvas> t = loadPicture(root + assets::levelThumbnail(level, n), error);
         if (!o || !t) {
             return error;
         }
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     {
-        Fonts fonts(o.assets + "/fonts/arial.ttf");
+        Fonts fonts(o.assets + "/" + assets::kGameFont);
         for (int level : o.levels) {
             if (auto e = writeSheet(level, o.assets, o.out, fonts)) {
                 std::fprintf(stderr, "review_sheet: %s\n", e->c_str());

@@ -1,8 +1,8 @@
 #include "engine/backends/headless/HeadlessTextureLoader.h"
 
-#include "engine/backends/headless/PngInfo.h"
-#include "engine/base/PictureHeader.h"
 #include "engine/base/RegularFile.h"
+#include "engine/image/PictureHeader.h"
+#include "engine/image/PngInfo.h"
 
 namespace q2d {
 

@@ -4,7 +4,7 @@
 // the bounds every loader shares (PictureLimits), fail with a reason.
 
 #include "engine/backends/Backend.h"
-#include "engine/base/PictureHeader.h"
+#include "engine/image/PictureHeader.h"
 
 namespace q2d {
 

@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -516,7 +517,7 @@ void SdlRenderer::forgetTexture(SdlTexture* gone) {
 namespace {
 
 bool same(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;  // bit for bit, so NaN equals NaN
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);  // so NaN equals NaN
 }
 bool same(Vec2 a, Vec2 b) {
     return same(a.x, b.x) && same(a.y, b.y);

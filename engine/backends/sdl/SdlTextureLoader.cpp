@@ -9,8 +9,8 @@
 
 #include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/backends/sdl/SdlTexture.h"
-#include "engine/base/PictureHeader.h"
 #include "engine/base/RegularFile.h"
+#include "engine/image/PictureHeader.h"
 
 namespace q2d {
 

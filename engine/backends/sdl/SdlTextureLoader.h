@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/backends/Backend.h"
-#include "engine/base/PictureHeader.h"
+#include "engine/image/PictureHeader.h"
 
 namespace q2d {
 

@@ -158,6 +158,18 @@ TEST_F(NodeTest, RemovingWithCleanupStopsActionsAndTimersAndFreesTheNode) {
     raw->release();
 }
 
+TEST_F(NodeTest, RefCastSharesTheObjectWhenItIsOfThatClassAndIsNullOtherwise) {
+    RefPtr<Node> sprite = Sprite::create("a.png");
+    RefPtr<Sprite> down = refCast<Sprite>(sprite);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down, sprite);
+    EXPECT_EQ(sprite->referenceCount(), 2u);
+
+    RefPtr<Node> plain = Node::create();
+    EXPECT_FALSE(refCast<Sprite>(plain));
+    EXPECT_EQ(plain->referenceCount(), 1u);
+}
+
 TEST_F(NodeTest, RemoveAllChildrenStopsEveryDescendant) {
     int calls = 0;
     RefPtr<Node> a = Node::create();

@@ -22,7 +22,7 @@ TEST(RegularFileTest, OnlyRegularFilesAreRead) {
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     const fs::path dir = tmpl;
     std::ofstream(dir / "seven.txt") << "7 bytes";
-    std::ofstream(dir / "empty.txt");
+    std::ofstream(dir / "empty.txt").close();
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     fs::create_symlink(dir / "seven.txt", dir / "link-to-seven");
     fs::create_symlink(dir / "pipe", dir / "link-to-pipe");

@@ -141,9 +141,7 @@ TEST_F(TimeTest, ActionsFinishExactlyOnTimeAndAreReleased) {
     h.runScene(scene);
     t->setOpacity(0);
     RefPtr<Action> fade = FadeIn::create(1.0);
-    Action* raw = fade.get();
-    t->runAction(std::move(fade));
-    raw->retain();
+    t->runAction(fade);
     h.advance(0.5);
     EXPECT_NEAR(t->opacity(), 128, 1);
     h.step(29);
@@ -152,8 +150,7 @@ TEST_F(TimeTest, ActionsFinishExactlyOnTimeAndAreReleased) {
     h.step(1);
     EXPECT_EQ(t->opacity(), 255);
     EXPECT_EQ(t->numberOfRunningActions(), 0u);
-    EXPECT_EQ(raw->referenceCount(), 1u);  // only our retain is left: the manager let go
-    raw->release();
+    EXPECT_EQ(fade->referenceCount(), 1u);  // only ours is left: the manager let go
 }
 
 TEST_F(TimeTest, SequenceCarriesLeftoverTimeIntoTheNextStep) {
@@ -228,10 +225,11 @@ TEST_F(TimeTest, AnActionStartedByATimerRunsItsFullLength) {
         std::function<void(std::function<void()>)> start;
     };
     const Case cases[] = {
-        {"a timer of 0.5 s", [&](std::function<void()> go) { t->scheduleOnce(go, 0.5f, "go"); }},
+        {"a timer of 0.5 s",
+         [&](std::function<void()> go) { t->scheduleOnce(std::move(go), 0.5f, "go"); }},
         {"a timer of every frame",
-         [&](std::function<void()> go) { t->scheduleOnce(go, 0.0f, "go"); }},
-        {"between frames", [&](std::function<void()> go) { go(); }},
+         [&](std::function<void()> go) { t->scheduleOnce(std::move(go), 0.0f, "go"); }},
+        {"between frames", [&](const std::function<void()>& go) { go(); }},
     };
     h.runScene(scene);
     for (const Case& c : cases) {

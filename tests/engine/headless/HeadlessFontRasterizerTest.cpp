@@ -19,7 +19,8 @@ class HeadlessFontRasterizerTest : public ::testing::Test {
         std::string pattern = (fs::temp_directory_path() / "quillory-font-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        font_ = write("Fonts/font.ttf", std::string("\0\1\0\0rest of the font", 21));
+        static constexpr char kFakeFont[] = "\0\1\0\0rest of the font";  // its NUL too
+        font_ = write("Fonts/font.ttf", std::string(kFakeFont, sizeof kFakeFont));
     }
     void TearDown() override {
         std::error_code ec;

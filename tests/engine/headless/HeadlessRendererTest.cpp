@@ -21,7 +21,7 @@ q2d::RefPtr<q2d::Texture> makeTexture(const char* path, int w, int h, bool place
     loaded.handle = std::make_unique<q2d::HeadlessTexture>(w, h);
     loaded.pixelWidth = w;
     loaded.pixelHeight = h;
-    return q2d::RefPtr<q2d::Texture>(new q2d::Texture(path, std::move(loaded), placeholder));
+    return q2d::adopt(new q2d::Texture(path, std::move(loaded), placeholder));
 }
 
 class HeadlessRendererTest : public ::testing::Test {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/headless/PngInfo.h"
+#include "engine/image/PngInfo.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;

@@ -34,6 +34,7 @@ class Writer {
         : out_(outDir / (name + ".out")), err_(outDir / (name + ".err")) {
         args.insert(args.begin(), QUILLORY_TEST_SETTINGS_WRITER);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);

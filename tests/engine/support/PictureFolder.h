@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/render/PngEncoder.h"
+#include "engine/image/PngEncoder.h"
 
 namespace q2d::test {
 

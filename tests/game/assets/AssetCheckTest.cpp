@@ -5,8 +5,8 @@
 #include <functional>
 #include <set>
 
-#include "app/AssetList.h"
-#include "engine/render/PngEncoder.h"
+#include "engine/image/PngEncoder.h"
+#include "shell/AssetCatalogue.h"
 #include "tests/engine/particles/ParticleTestData.h"
 #include "tests/game/assets/AssetTestSupport.h"
 
@@ -64,7 +64,7 @@ TEST(AssetCheck, GeneratedRootIsComplete) {
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     const std::vector<std::string> lines = r.lines();
     ASSERT_EQ(lines.size(), 1u) << r.out;
-    EXPECT_NE(lines[0].find("all " + std::to_string(gameAssetFiles().size()) + " files"),
+    EXPECT_NE(lines[0].find("all " + std::to_string(assets::gameAssetFiles().size()) + " files"),
               std::string::npos)
         << lines[0];
 }
@@ -84,16 +84,16 @@ TEST_F(DamagedRoot, DeletedPictureAndCutSoundAreTheOnlyLines) {
 }
 
 TEST_F(DamagedRoot, MissingParticlePictureReportsItAndTheEffectsThatNameIt) {
-    fs::remove(file(kSparkPicture));
+    fs::remove(file(assets::kSparkPicture));
     const RunResult r = check();
     EXPECT_EQ(r.exitCode, 1);
     const std::vector<std::string> p = problems(r);
     // The touch burst carries its own copy of the picture and stays good.
     const std::set<std::string> expected{
-        std::string("missing: ") + kSparkPicture,
-        std::string("broken: Particles/Hint_ZT.plist: its picture ") + kSparkPicture +
+        std::string("missing: ") + assets::kSparkPicture,
+        std::string("broken: Particles/Hint_ZT.plist: its picture ") + assets::kSparkPicture +
             " is missing",
-        std::string("broken: Particles/Hint_ZT_.plist: its picture ") + kSparkPicture +
+        std::string("broken: Particles/Hint_ZT_.plist: its picture ") + assets::kSparkPicture +
             " is missing"};
     EXPECT_EQ(std::set<std::string>(p.begin(), p.end()), expected);
     EXPECT_EQ(p.size(), expected.size());

@@ -4,8 +4,8 @@
 
 #include <cctype>
 
-#include "app/AssetList.h"
 #include "engine/particles/ParticleDefinition.h"
+#include "shell/AssetCatalogue.h"
 #include "tests/game/assets/AssetTestSupport.h"
 
 namespace {
@@ -58,7 +58,7 @@ TEST_P(Effects, DefinitionIsWhatTheGameExpects) {
         EXPECT_GE(img->width, 16);
     } else {
         EXPECT_TRUE(d.textureImage.empty());
-        EXPECT_EQ(d.texturePath, kSparkPicture);
+        EXPECT_EQ(d.texturePath, assets::kSparkPicture);
         EXPECT_TRUE(decodeRgbaPng(readBytes(assetRoot() / d.texturePath)).has_value());
     }
     if (e.mode == Mode::Radius) {
@@ -116,8 +116,8 @@ TEST(AssetEffects, SoundsLastAsLongAsTheirPurpose) {
 
 TEST(AssetEffects, EverySoundIsItsOwn) {
     std::vector<std::vector<uint8_t>> seen;
-    for (const AssetFile& a : gameAssetFiles()) {
-        if (a.kind != AssetKind::Sound) {
+    for (const assets::AssetFile& a : assets::gameAssetFiles()) {
+        if (a.kind != assets::AssetKind::Sound) {
             continue;
         }
         const std::vector<uint8_t> bytes = readBytes(assetRoot() / a.path);
@@ -130,7 +130,7 @@ TEST(AssetEffects, EverySoundIsItsOwn) {
 }
 
 TEST(AssetEffects, FontIsATrueTypeFile) {
-    const std::vector<uint8_t> f = readBytes(assetRoot() / kGameFont);
+    const std::vector<uint8_t> f = readBytes(assetRoot() / assets::kGameFont);
     ASSERT_GE(f.size(), 12u);
     const bool trueType = f[0] == 0 && f[1] == 1 && f[2] == 0 && f[3] == 0;
     const bool openType = f[0] == 'O' && f[1] == 'T' && f[2] == 'T' && f[3] == 'O';

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <map>
 
-#include "app/AssetList.h"
-#include "engine/backends/headless/PngInfo.h"
+#include "engine/image/PngInfo.h"
 #include "gameplay/LevelPositions.h"
+#include "shell/AssetCatalogue.h"
 #include "tests/game/assets/AssetTestSupport.h"
 
 namespace {

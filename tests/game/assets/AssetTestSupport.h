@@ -115,6 +115,7 @@ inline RunResult runProgram(const fs::path& program, const std::vector<std::stri
     std::vector<std::string> all{program.string()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(all.size() + 1);
     for (std::string& a : all) {
         argv.push_back(a.data());
     }

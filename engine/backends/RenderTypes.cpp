@@ -1,4 +1,4 @@
-#include "engine/render/RenderTypes.h"
+#include "engine/backends/RenderTypes.h"
 
 namespace q2d {
 

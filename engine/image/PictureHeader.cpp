@@ -1,4 +1,4 @@
-#include "engine/base/PictureHeader.h"
+#include "engine/image/PictureHeader.h"
 
 #include <cstring>
 

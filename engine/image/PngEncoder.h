@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/Backend.h"
+#include "engine/image/Image.h"
 
 namespace q2d {
 
 std::vector<uint8_t> encodePng(const Image& image);
 // Writes the file (creating missing folders); false if it cannot be written.
 bool writePng(const std::string& path, const Image& image);
-// A w x h picture filled with one colour.
-Image solidImage(int width, int height, Color4B color);
 
 }  // namespace q2d

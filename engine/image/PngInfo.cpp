@@ -1,6 +1,6 @@
-#include "engine/backends/headless/PngInfo.h"
+#include "engine/image/PngInfo.h"
 
-#include "engine/base/PictureHeader.h"
+#include "engine/image/PictureHeader.h"
 
 #include <zlib.h>
 

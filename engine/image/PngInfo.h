@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "engine/base/PictureHeader.h"
+#include "engine/image/PictureHeader.h"
 
 namespace q2d {
 

@@ -1,0 +1,5 @@
+#include "shell/SavedProgress.h"
+
+std::string levelStarKey(int level) {
+    return "level" + std::to_string(level) + "Star";
+}

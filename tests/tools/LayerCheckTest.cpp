@@ -1,0 +1,129 @@
+// The layering check on small source trees: each case plants one kind of mistake in a tree that
+// is otherwise clean, and the check must name it (and nothing else).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/layercheck/LayerCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Files = std::map<std::string, std::string>;  // relative path -> content
+
+class Tree {
+  public:
+    explicit Tree(const Files& files) {
+        std::string tmpl = (fs::temp_directory_path() / "layer-check-XXXXXX").string();
+        if (char* made = mkdtemp(tmpl.data()))
+            root_ = made;
+        for (const auto& [path, content] : files) {
+            fs::create_directories((root_ / path).parent_path());
+            std::ofstream(root_ / path) << content;
+        }
+    }
+    ~Tree() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    const fs::path& root() const { return root_; }
+
+  private:
+    fs::path root_;
+};
+
+// A tree that keeps every rule: the engine in layers, game folders on top, an SDL back end with
+// SDL headers, a game tool with SDL too, and an outside header vendored beside its user.
+const Files kClean = {
+    {"engine/base/Ref.h", "#pragma once\n#include <cstddef>\n"},
+    {"engine/scene/Node.h", "#include \"engine/base/Ref.h\"\n"},
+    {"engine/scene/Node.cpp", "#include \"engine/scene/Node.h\"\n#include <vector>\n"},
+    {"engine/backends/sdl/Sdl.cpp", "#include <SDL.h>\n#include \"engine/scene/Node.h\"\n"},
+    {"engine/backends/web/Zip.cpp", "#include \"zlib/zlib.h\"\n"},
+    {"engine/backends/web/zlib/zlib.h", "#pragma once\n"},
+    {"shell/GameState.h", "#pragma once\n"},
+    {"menus/Menu.cpp", "#include \"engine/scene/Node.h\"\n#include \"shell/GameState.h\"\n"},
+    {"menus/Level.cpp", "#include \"menus/Menu.h\"\n"},  // within one screen folder
+    {"app/Check.cpp", "#include <SDL_image.h>\n#include \"menus/Menu.h\"\n"},
+    {"menus/Menu.h", "#pragma once\n"},
+    // Build folders are not the project's sources: this one would break a rule.
+    {"build/Unity.cpp", "#include \"menus/Menu.cpp\"\n"},
+};
+
+Files with(Files files, const std::string& path, const std::string& content) {
+    files[path] = content;
+    return files;
+}
+
+TEST(LayerCheck, ACleanTreePasses) {
+    Tree tree(kClean);
+    const layercheck::Report report = layercheck::check(tree.root());
+    EXPECT_EQ(report.files, kClean.size() - 1);
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+}
+
+TEST(LayerCheck, EachPlantedMistakeIsNamed) {
+    struct Case {
+        const char* what;
+        Files files;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"an engine file includes a game header",
+         with(kClean, "engine/scene/Layer.cpp",
+              "#include <vector>\n#include \"shell/GameState.h\"\n"),
+         "engine/scene/Layer.cpp:2: includes the game header shell/GameState.h"},
+        {"an engine header includes a game header through a relative path",
+         with(kClean, "engine/scene/Layer.h", "#include \"../../menus/Menu.h\"\n"),
+         "engine/scene/Layer.h:1: includes the game header menus/Menu.h"},
+        {"the engine core includes SDL",
+         with(kClean, "engine/scene/Sprite.cpp", "#include <SDL2/SDL_render.h>\n"),
+         "engine/scene/Sprite.cpp:1: includes the SDL header SDL2/SDL_render.h outside "
+         "engine/backends/sdl/"},
+        {"the engine core includes the SDL back end",
+         with(with(kClean, "engine/backends/sdl/SdlBackend.h", "#include <SDL.h>\n"),
+              "engine/scene/Sprite.cpp", "#include \"engine/backends/sdl/SdlBackend.h\"\n"),
+         "engine/scene/Sprite.cpp:1: includes the SDL back end's engine/backends/sdl/SdlBackend.h"},
+        {"a screen includes another",
+         with(with(kClean, "overlays/Pause.h", "#pragma once\n"), "gameplay/Play.cpp",
+              "#include \"shell/GameState.h\"\n#include \"overlays/Pause.h\"\n"),
+         "gameplay/Play.cpp:2: includes the screen header overlays/Pause.h (screens open one "
+         "another through the screen registry)"},
+        {"a source file includes another",
+         with(kClean, "app/Unit.cpp", "#include \"menus/Menu.cpp\"\n"),
+         "app/Unit.cpp:1: includes the source file menus/Menu.cpp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree tree(c.files);
+        const layercheck::Report report = layercheck::check(tree.root());
+        EXPECT_NE(std::find(report.problems.begin(), report.problems.end(), c.problem),
+                  report.problems.end())
+            << (report.problems.empty() ? "no problem found" : report.problems.front());
+    }
+}
+
+TEST(LayerCheck, AFolderCycleIsNamedWithAnIncludeForEachStep) {
+    Files files = kClean;
+    files["engine/base/Log.cpp"] = "#include \"engine/render/Sink.h\"\n";
+    files["engine/render/Sink.h"] = "#include \"engine/scene/Node.h\"\n";
+    Tree tree(files);
+    const layercheck::Report report = layercheck::check(tree.root());
+    ASSERT_EQ(report.problems.size(), 1u);
+    const std::string& cycle = report.problems.front();
+    EXPECT_EQ(cycle.rfind("folders in a cycle: engine/base, engine/render, engine/scene", 0), 0u)
+        << cycle;
+    for (const char* step : {"engine/base -> engine/render: engine/base/Log.cpp:1",
+                             "engine/render -> engine/scene: engine/render/Sink.h:1",
+                             "engine/scene -> engine/base: engine/scene/Node.h:1"}) {
+        EXPECT_NE(cycle.find(step), std::string::npos) << step << "\n" << cycle;
+    }
+}
+
+}  // namespace

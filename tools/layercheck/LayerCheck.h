@@ -1,0 +1,32 @@
+#pragma once
+// The layering rules of the source tree, checked from its #include lines:
+// - a file under engine/ includes no header of the game's folders (only engine/ and outside
+//   libraries), and outside engine/backends/sdl/ neither an SDL header nor the SDL back end's;
+// - the screens' folders (menus/, gameplay/, overlays/) include nothing of one another: screens
+//   open each other through the screen registry;
+// - no file includes a source file (.cpp, .cc);
+// - the folders form no cycle: if a file in folder A includes one in B, nothing in B leads
+//   back to A, however many folders lie between.
+//
+// A quoted include is looked for beside the including file first, then under the root; one
+// found there is the project's own, anything else an outside library's.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace layercheck {
+
+struct Report {
+    size_t files = 0;
+    size_t folders = 0;
+    // One per problem, "path:line: what", in path order; then each cycle, with one include
+    // for each of its steps on lines of their own.
+    std::vector<std::string> problems;
+};
+
+// Reads every .h, .hpp, .cpp and .cc file under `root`, leaving out hidden folders, build
+// folders (build*) and node_modules.
+Report check(const std::filesystem::path& root);
+
+}  // namespace layercheck
