@@ -9,7 +9,7 @@ const root = process.env.QUILLORY_WEB_ROOT || path.resolve(__dirname, '../../bui
 
 module.exports = defineConfig({
   testDir: __dirname,
-  testMatch: '*.spec.js',
+  testMatch: '*.test.js',
   timeout: 120000,
   expect: { timeout: 20000 },
   workers: Number(process.env.QUILLORY_WEB_WORKERS || 2),
