@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/image/Image.h"
+
 namespace q2d {
 
 namespace {
@@ -21,6 +23,18 @@ bool PictureLimits::allows(int64_t width, int64_t height, std::string& error) {
         error = "picture too large (" + std::to_string(width) + "x" + std::to_string(height) +
                 ", at most " + std::to_string(kMaxSide) + " a side and " +
                 std::to_string(kMaxPixels) + " pixels)";
+        return false;
+    }
+    return true;
+}
+
+bool PictureLimits::allowsImage(const Image& image, std::string& error) {
+    if (!allows(image.width, image.height, error))
+        return false;
+    if (image.rgba.size() !=
+        static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+        error = "pixel data does not match the picture size " + std::to_string(image.width) + "x" +
+                std::to_string(image.height);
         return false;
     }
     return true;

@@ -10,6 +10,8 @@
 
 namespace q2d {
 
+struct Image;
+
 struct PictureLimits {
     static constexpr int kMaxSide = 8192;                        // pixels, either side
     static constexpr int64_t kMaxPixels = int64_t{4096} * 4096;  // 64 MB once decoded
@@ -17,6 +19,9 @@ struct PictureLimits {
 
     // True for a size within the bounds; otherwise false with the reason in `error`.
     static bool allows(int64_t width, int64_t height, std::string& error);
+    // True for decoded pixels a loader may upload: a size within the bounds and exactly
+    // width x height RGBA pixels; otherwise false with the reason in `error`.
+    static bool allowsImage(const Image& image, std::string& error);
 };
 
 // Reads the size from a PNG's signature and header chunk and checks it against PictureLimits.

@@ -34,13 +34,8 @@ bool HeadlessTextureLoader::loadMemory(std::span<const uint8_t> bytes, LoadedTex
 }
 
 bool HeadlessTextureLoader::loadImage(const Image& image, LoadedTexture& out, std::string& error) {
-    if (!PictureLimits::allows(image.width, image.height, error)) {
+    if (!PictureLimits::allowsImage(image, error))
         return false;
-    }
-    if (image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
-        error = "image pixel data does not match its size";
-        return false;
-    }
     return finish(image.width, image.height, out);
 }
 

@@ -85,19 +85,15 @@ bool SdlTextureLoader::loadMemory(std::span<const uint8_t> bytes, LoadedTexture&
 }
 
 bool SdlTextureLoader::loadImage(const Image& image, LoadedTexture& out, std::string& error) {
-    if (!PictureLimits::allows(image.width, image.height, error))
+    if (!PictureLimits::allowsImage(image, error))
         return false;
-    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    if (image.rgba.size() != rowBytes * static_cast<size_t>(image.height)) {
-        error = "pixel data does not match the picture size " + sizeText(image.width, image.height);
-        return false;
-    }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         error = std::string("cannot make a surface: ") + SDL_GetError();
         return false;
     }
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
     auto* dst = static_cast<uint8_t*>(surface->pixels);
     for (int y = 0; y < image.height; ++y) {
         std::memcpy(dst + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch),

@@ -7,6 +7,7 @@
 #include "engine/backends/web/WebGlContext.h"
 #include "engine/backends/web/WebTexture.h"
 #include "engine/base/FileSystem.h"
+#include "engine/image/PictureHeader.h"
 
 namespace q2d {
 
@@ -16,11 +17,6 @@ std::string sizeText(long w, long h) {
     return std::to_string(w) + "x" + std::to_string(h);
 }
 
-std::string tooLarge(long w, long h) {
-    return "picture too large (" + sizeText(w, h) + ", at most " +
-           std::to_string(kWebMaxPictureSide) + " a side)";
-}
-
 }  // namespace
 
 bool decodePicture(std::span<const uint8_t> bytes, Image& out, std::string& error) {
@@ -28,24 +24,17 @@ bool decodePicture(std::span<const uint8_t> bytes, Image& out, std::string& erro
         error = "empty file";
         return false;
     }
-    if (bytes.size() > kWebMaxPictureFileBytes) {
+    if (bytes.size() > PictureLimits::kMaxFileBytes) {
         error = "file too large";
         return false;
     }
+    // Only PNG, and only of a size every loader accepts, reaches the decoder.
+    int headerWidth = 0, headerHeight = 0;
+    if (!readPictureSize(bytes, headerWidth, headerHeight, error))
+        return false;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
-    // The picture's size from its header first: absurd pictures are refused before decoding.
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
-        const char* why = stbi_failure_reason();
-        error = std::string("not a readable picture") +
-                (why && *why ? std::string(" (") + why + ")" : "");
-        return false;
-    }
-    if (w > kWebMaxPictureSide || h > kWebMaxPictureSide) {
-        error = tooLarge(w, h);
-        return false;
-    }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
     if (!pixels) {
         const char* why = stbi_failure_reason();
@@ -53,9 +42,9 @@ bool decodePicture(std::span<const uint8_t> bytes, Image& out, std::string& erro
                 (why && *why ? std::string(" (") + why + ")" : "");
         return false;
     }
-    if (w <= 0 || h <= 0 || w > kWebMaxPictureSide || h > kWebMaxPictureSide) {
+    if (w != headerWidth || h != headerHeight) {
         stbi_image_free(pixels);
-        error = "picture size " + sizeText(w, h) + " out of range";
+        error = "decoded picture " + sizeText(w, h) + " does not match its header";
         return false;
     }
     out.width = w;
@@ -70,10 +59,10 @@ bool decodePictureFile(const std::string& fullPath, Image& out, std::string& err
         error = "file not found";
         return false;
     }
-    auto bytes = FileSystem::readFile(fullPath, kWebMaxPictureFileBytes);
+    auto bytes = FileSystem::readFile(fullPath, PictureLimits::kMaxFileBytes);
     if (!bytes) {
         error = "cannot read file (not a regular file, or larger than " +
-                std::to_string(kWebMaxPictureFileBytes >> 20) + " MB)";
+                std::to_string(PictureLimits::kMaxFileBytes >> 20) + " MB)";
         return false;
     }
     return decodePicture(*bytes, out, error);
@@ -108,16 +97,8 @@ bool WebTextureLoader::loadMemory(std::span<const uint8_t> bytes, LoadedTexture&
 }
 
 bool WebTextureLoader::loadImage(const Image& image, LoadedTexture& out, std::string& error) {
-    if (image.width <= 0 || image.height <= 0 || image.width > kWebMaxPictureSide ||
-        image.height > kWebMaxPictureSide) {
-        error = "picture size " + sizeText(image.width, image.height) + " out of range";
+    if (!PictureLimits::allowsImage(image, error))
         return false;
-    }
-    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    if (image.rgba.size() != rowBytes * static_cast<size_t>(image.height)) {
-        error = "pixel data does not match the picture size " + sizeText(image.width, image.height);
-        return false;
-    }
     if (!fitsTheContext(image, error))
         return false;
     out = makeWebTexture(context_, image);

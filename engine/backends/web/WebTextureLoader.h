@@ -1,6 +1,7 @@
 #pragma once
 // Decodes pictures with stb_image (PNG, the format the game ships) into WebGL textures, under
-// the same bounds and with the same reasons for refusal as the SDL back end. Caching is the
+// the bounds every loader shares (PictureHeader.h) and with the same reasons for refusal as the
+// SDL back end. Caching is the
 // texture cache's business; this only decodes.
 
 #include <memory>
@@ -13,13 +14,9 @@ namespace q2d {
 
 class WebGlContext;
 
-// Largest picture accepted, per side, and largest file read (as on the desktop).
-inline constexpr int kWebMaxPictureSide = 8192;
-inline constexpr size_t kWebMaxPictureFileBytes = 64u << 20;
-
 // Encoded picture bytes to 8-bit RGBA. False with a short reason in `error`.
 bool decodePicture(std::span<const uint8_t> bytes, Image& out, std::string& error);
-// The same for a file, which must exist and be at most kWebMaxPictureFileBytes.
+// The same for a file, which must exist and be at most PictureLimits::kMaxFileBytes.
 bool decodePictureFile(const std::string& fullPath, Image& out, std::string& error);
 
 class WebTextureLoader final : public TextureLoader {
