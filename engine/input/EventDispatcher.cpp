@@ -208,6 +208,15 @@ void EventDispatcher::cancelAllTouches() {
         dispatchTouchCancelled(id);
 }
 
+bool EventDispatcher::dispatchScroll(Vec2 location, float zoomSteps) {
+    Event event(Event::Type::Scroll);
+    for (auto& l : liveListenersFrontToBack<ScrollListener>()) {
+        if (l->isRegistered() && l->onScroll && l->onScroll(location, zoomSteps, &event))
+            return true;
+    }
+    return false;
+}
+
 void EventDispatcher::dispatchKeyPressed(KeyCode code) {
     Event event(Event::Type::Keyboard);
     for (auto& l : liveListenersFrontToBack<KeyboardListener>()) {

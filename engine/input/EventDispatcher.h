@@ -29,6 +29,9 @@ class EventDispatcher {
     void dispatchTouchMoved(int id, Vec2 location);
     void dispatchTouchEnded(int id, Vec2 location);
     void dispatchTouchCancelled(int id);
+    // The wheel or a trackpad pinch at `location` (see ScrollListener); true when a listener
+    // took it.
+    bool dispatchScroll(Vec2 location, float zoomSteps);
     void dispatchKeyPressed(KeyCode code);
     void dispatchKeyReleased(KeyCode code);
 

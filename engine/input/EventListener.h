@@ -57,6 +57,18 @@ class TouchListener : public EventListener {
     bool beforeDescendants_ = false;
 };
 
+// The mouse wheel or a trackpad pinch over the view, as zoom steps at a scene point: +1 is one
+// wheel notch away from the player (zoom in), -1 one notch back; a trackpad pinch gives
+// fractions. Offered front-most first; a listener that returns true keeps it from the rest.
+class ScrollListener : public EventListener {
+  public:
+    static RefPtr<ScrollListener> create() { return adopt(new ScrollListener()); }
+    std::function<bool(Vec2 location, float zoomSteps, Event*)> onScroll;
+
+  private:
+    ScrollListener() = default;
+};
+
 class KeyboardListener : public EventListener {
   public:
     static RefPtr<KeyboardListener> create() { return adopt(new KeyboardListener()); }

@@ -33,7 +33,7 @@ class Touch : public Ref {
 // Passed to listeners beside the touch or key; carries nothing the game needs yet.
 class Event {
   public:
-    enum class Type { Touch, Keyboard };
+    enum class Type { Touch, Keyboard, Scroll };
     explicit Event(Type t) : type_(t) {}
     Type type() const { return type_; }
 

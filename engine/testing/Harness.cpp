@@ -107,6 +107,10 @@ void Harness::touchUp(Vec2 p, int id) {
     Director::getInstance().eventDispatcher().dispatchTouchEnded(id, p);
 }
 
+void Harness::scroll(Vec2 p, float zoomSteps) {
+    Director::getInstance().eventDispatcher().dispatchScroll(p, zoomSteps);
+}
+
 void Harness::tap(Vec2 p) {
     touchDown(p);
     step();

@@ -75,6 +75,8 @@ class Harness {
     void tap(Vec2 p);
     // Down at `from`, `steps` moves spread evenly to `to` with one frame after each, then up.
     void drag(Vec2 from, Vec2 to, int steps = 10, bool release = true);
+    // The wheel (or a trackpad pinch) at `p`: +1 one notch in, -1 one out.
+    void scroll(Vec2 p, float zoomSteps);
     void pressKey(KeyCode code);
     void releaseKey(KeyCode code);
     // Press and release.

@@ -196,6 +196,34 @@ TEST_F(InputTest, KeysReachEveryLiveListenerAndNoneOutsideTheRunningScene) {
     EXPECT_EQ(keys, (std::vector<std::string>{"scene:6"}));
 }
 
+// The wheel goes front-most first to the first listener that takes it, and to nothing outside
+// the running scene.
+TEST_F(InputTest, ScrollGoesToTheFrontMostListenerThatTakesIt) {
+    std::vector<std::string> got;
+    auto scrollListener = [&](Node* n, const std::string& name, bool take) {
+        auto l = ScrollListener::create();
+        l->onScroll = [&got, name, take](Vec2 p, float steps, Event*) {
+            got.push_back(name + ":" + std::to_string(static_cast<int>(p.x)) + ":" +
+                          std::to_string(static_cast<int>(steps * 2)));
+            return take;
+        };
+        Director::getInstance().eventDispatcher().addListenerWithSceneGraphPriority(l, n);
+    };
+    RefPtr<Layer> front = Layer::create();
+    layer->addChild(front);
+    RefPtr<Layer> detached = Layer::create();
+    scrollListener(layer, "back", true);
+    scrollListener(front.get(), "front", false);
+    scrollListener(detached.get(), "detached", true);
+    h->runScene(scene);
+    EXPECT_TRUE(Director::getInstance().eventDispatcher().dispatchScroll({300, 200}, 1.5f));
+    EXPECT_EQ(got, (std::vector<std::string>{"front:300:3", "back:300:3"}));
+    got.clear();
+    layer->removeFromParent();
+    h->scroll({10, 10}, -1.0f);
+    EXPECT_TRUE(got.empty());
+}
+
 TEST_F(InputTest, ItemsCanRemoveTheirOwnSceneFromTheirCallback) {
     auto item = MenuItemSprite::create(Sprite::create("btn.png"), nullptr, nullptr,
                                        [this](MenuItem*) { layer->removeAllChildren(); });
