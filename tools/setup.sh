@@ -16,8 +16,9 @@ packages=(
   clang libclang-rt-dev clang-format clang-tidy
   # real windows for the idle benchmark and hand checks
   xvfb
-  # The web build and its browser tests: Emscripten, stb (PNG and TrueType), Chromium.
-  emscripten libstb-dev chromium
+  # The web build and its browser tests: Emscripten, stb (PNG and TrueType), Chromium; the
+  # native tests of the web picture loader link the GLES 2 library.
+  emscripten libstb-dev libgles-dev chromium
 )
 # Node.js and npm drive the browser tests; a Node.js from elsewhere (which brings its own npm)
 # is used as it is.
