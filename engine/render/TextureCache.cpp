@@ -48,8 +48,7 @@ RefPtr<Texture> TextureCache::load(const std::string& relativePath) {
     } else if (loader->loadsOffMainThread() && loader->probeFile(full, width, height)) {
         if (!decoder_)
             decoder_ = std::make_unique<PictureDecoder>();
-        tex = RefPtr<Texture>(
-            new Texture(relativePath, width, height, decoder_->submit(*loader, full)));
+        tex = adopt(new Texture(relativePath, width, height, decoder_->submit(*loader, full)));
     } else if (loader->loadFile(full, lt, err)) {
         tex = adopt(new Texture(relativePath, std::move(lt), false));
     } else {
