@@ -26,9 +26,11 @@ SdlAssetFiles& sdlAssetFiles() {
 SDL_RWops* SdlAssetFiles::open(const std::string& fullPath, std::string& error, uint64_t* bytes) {
 #ifdef __ANDROID__
     // Inside the APK there are only regular files; SDL finds a relative path among the assets
-    // and an absolute one in the file system.
+    // and an absolute one in the file system. The game's resource root is "." there, so its
+    // paths arrive as "./images/..." and go to the asset manager without the "./".
     if (!fullPath.empty() && fullPath[0] != '/') {
-        SDL_RWops* rw = SDL_RWFromFile(fullPath.c_str(), "rb");
+        const std::string inApk = fullPath.rfind("./", 0) == 0 ? fullPath.substr(2) : fullPath;
+        SDL_RWops* rw = SDL_RWFromFile(inApk.c_str(), "rb");
         if (!rw) {
             error = "file not found";
             return nullptr;
