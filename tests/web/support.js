@@ -133,7 +133,18 @@ function nativeScreenshots() {
   return shots;
 }
 
+// The number of levels, as the native game says it when asked for level 0.
+function levelCount() {
+  try {
+    runNative(['--headless', '--autoplay', '0']);
+  } catch (e) {
+    const said = /levels from 1 to (\d+)/.exec(String(e.stderr));
+    if (said) return Number(said[1]);
+  }
+  throw new Error('the native game did not say how many levels it has');
+}
+
 module.exports = {
   state, waitForScreen, consoleLines, pagePoint, tap, withPictures, difference, colours, region,
-  runNative, nativeScreenshots,
+  runNative, nativeScreenshots, levelCount,
 };
