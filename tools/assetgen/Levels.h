@@ -27,8 +27,8 @@ struct LevelTheme {
     std::vector<uint32_t> clutter;      // never one of the objects
 };
 
-// Level 1..10.
-const LevelTheme& levelTheme(int level);
+// Level 1 to the level count, or null for any other number.
+const LevelTheme* levelTheme(int level);
 
 // Pixels per design unit of the object pictures (the game shows them at half their size).
 inline constexpr float kObjectPixelsPerUnit = 2.0f;
@@ -53,8 +53,8 @@ struct LevelContent {
 };
 
 // Sizes the objects, lays out the scene around them, strews the clutter and paints every
-// piece. Deterministic. Fails (with `error` saying why) when a glyph is missing, two objects
-// cannot be kept apart or an object rests on nothing.
+// piece. Deterministic. Fails (with `error` saying why) for a level that does not exist, when a
+// glyph is missing, two objects cannot be kept apart or an object rests on nothing.
 bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::string& error);
 
 // Paints the level's scene with its clutter, without the tray (1024 x 768).

@@ -59,7 +59,8 @@ void vignette(Canvas& c, float strength) {
 }  // namespace
 
 const char* levelSceneName(int level) {
-    return levelTheme(level).name;
+    const LevelTheme* theme = levelTheme(level);
+    return theme ? theme->name : "";
 }
 
 void paintTray(Canvas& c) {

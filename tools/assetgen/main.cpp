@@ -241,8 +241,8 @@ int main(int argc, char** argv) {
 
         const q2d::Image spark = sparkParticle().toImage();
         const std::vector<uint8_t> sparkPng = q2d::encodePng(spark);
-        std::vector<Canvas> sceneCards(10, Canvas(1, 1));
-        std::vector<size_t> clutterCounts(10, 0);
+        std::vector<Canvas> sceneCards(assets::kLevelCount, Canvas(1, 1));
+        std::vector<size_t> clutterCounts(assets::kLevelCount, 0);
 
         std::vector<Job> first;
         // Sounds take longest: start them first.
@@ -393,7 +393,7 @@ int main(int argc, char** argv) {
         errors.insert(errors.end(), more.begin(), more.end());
         if (errors.empty()) {
             std::string counts;
-            for (int level = 1; level <= 10; ++level) {
+            for (int level = 1; level <= assets::kLevelCount; ++level) {
                 counts += (level > 1 ? ", " : "") + std::to_string(level) + " " +
                           levelSceneName(level) + " " +
                           std::to_string(clutterCounts[static_cast<size_t>(level - 1)]);

@@ -25,6 +25,7 @@
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Items.h"
 #include "tools/assetgen/Levels.h"
+#include "tools/assetgen/Scenes.h"
 #include "tools/assetgen/Text.h"
 
 namespace fs = std::filesystem;
@@ -43,10 +44,11 @@ cli::OptionTable optionTable(Options& o) {
     t.program = "review_sheet";
     t.about =
         "Writes DIR/level_N.png: level N's scene with its objects in place, a key of their\n"
-        "boxes and numbers, and its ten thumbnails. All ten levels when no --level is given.\n";
+        "boxes and numbers, and its thumbnails. Every level when no --level is given.\n";
     t.text("assets", "DIR", "the resource root the game reads", o.assets).mustBeGiven();
     t.text("out", "DIR", "where the sheets go", o.out).mustBeGiven();
-    t.numbers("level", "N", "a level to show (again for each one)", o.levels, 1, 10);
+    t.numbers("level", "N", "a level to show (again for each one)", o.levels, 1,
+              assets::kLevelCount);
     t.flag("help", "print this help", o.help).enoughAlone();
     return t;
 }
@@ -94,7 +96,7 @@ std::optional<std::string> writeSheet(int level, const std::string& assetRoot,
     sheet.fill(RRect{0, 0, kW + kSide, kTitle + kH, 0}, hex(0x2a2630));
     TextStyle title;
     title.size = 30;
-    drawText(sheet, fonts, "Level " + l + ": " + levelTheme(level).name, (kW + kSide) * 0.5f,
+    drawText(sheet, fonts, "Level " + l + ": " + levelSceneName(level), (kW + kSide) * 0.5f,
              kTitle * 0.5f, title);
 
     // The screen as a 1024 x 768 display shows it: the backdrop fills it, objects at half size.
@@ -103,7 +105,7 @@ std::optional<std::string> writeSheet(int level, const std::string& assetRoot,
     Canvas screen(static_cast<int>(kW), static_cast<int>(kH));
     screen.draw(*bg, 0, 0, std::min(sx, sy));
     const auto& positions = kLevelPositions[level - 1];
-    for (size_t i = 0; i < 10; ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(assets::kObjectsPerLevel); ++i) {
         const Canvas& o = objects[i];
         screen.draw(o, positions[i].x - o.width() * 0.25f, kH - positions[i].y - o.height() * 0.25f,
                     0.5f);
@@ -118,7 +120,7 @@ std::optional<std::string> writeSheet(int level, const std::string& assetRoot,
     number.size = 15;
     number.shadowBlur = 1;
     number.shadowDy = 1;
-    for (size_t i = 0; i < 10; ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(assets::kObjectsPerLevel); ++i) {
         const Canvas& o = objects[i];
         const float cx = kx + positions[i].x * ks, cy = ky + (kH - positions[i].y) * ks;
         const float hw = o.width() * 0.25f * ks, hh = o.height() * 0.25f * ks;
@@ -128,7 +130,7 @@ std::optional<std::string> writeSheet(int level, const std::string& assetRoot,
 
     // The thumbnails in object order, at the size the tray shows them on a 1024 x 768 screen.
     const float tx = kW + 20, ty = ky + kH * ks + 24;
-    for (size_t i = 0; i < 10; ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(assets::kObjectsPerLevel); ++i) {
         const float cx = tx + 50 + static_cast<float>(i % 5) * 100;
         const float cy = ty + 36 + static_cast<float>(i / 5) * 92;
         const Canvas& t = thumbs[i];
@@ -159,7 +161,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.levels.empty()) {
-        for (int n = 1; n <= 10; ++n) {
+        for (int n = 1; n <= assets::kLevelCount; ++n) {
             o.levels.push_back(n);
         }
     }
