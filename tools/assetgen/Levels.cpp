@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "gameplay/LevelPositions.h"
@@ -21,19 +22,22 @@ namespace {
 
 // Pairs of objects that the game stands so close that their pictures must overlap; the
 // higher-numbered one is drawn on top and is made narrow enough to leave the other in view.
+// With `inkClear`, the upper one's picture (its tap box) also keeps off the lower one's ink,
+// so that a tap on what is seen of the lower one always finds it.
 struct AllowedOverlap {
     int level, lower, higher;
+    bool inkClear;
 };
-constexpr AllowedOverlap kAllowedOverlaps[] = {{3, 8, 9}};
+constexpr AllowedOverlap kAllowedOverlaps[] = {{3, 8, 9, false}, {7, 4, 9, true}, {10, 2, 8, true}};
 
-bool overlapAllowed(int level, int a, int b) {
+const AllowedOverlap* overlapAllowed(int level, int a, int b) {
     for (const AllowedOverlap& o : kAllowedOverlaps) {
         if (o.level == level &&
             ((o.lower == a && o.higher == b) || (o.lower == b && o.higher == a))) {
-            return true;
+            return &o;
         }
     }
-    return false;
+    return nullptr;
 }
 
 struct Rect {
@@ -94,10 +98,9 @@ struct Kind {
 };
 constexpr float kTurns[5] = {-16, -8, 0, 8, 16};
 constexpr size_t kLaidFlat = 5;
-// Clutter of an object's colours and size placed beside it: as many as room allows up to the
-// first, never fewer than the second.
-constexpr size_t kLookAlikes = 4;
-constexpr size_t kLeastLookAlikes = 3;
+// Clutter of an object's colours and size placed beside it, as many as room allows up to this
+// (the rules ask for fewer).
+constexpr size_t kLookAlikes = 5;
 
 // A piece of clutter about to be painted.
 struct Piece {
@@ -106,6 +109,46 @@ struct Piece {
     bool mirror;
     Pads pads;
 };
+
+// Whether the outer pixels of a picture at (left, top) of the scene are darker than the scene
+// around them.
+bool edgeIsDarker(const Canvas& scene, const Canvas& picture, int left, int top) {
+    const std::vector<bool> band = outerBand(picture);
+    float inside = 0, around = 0, n = 0, m = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const float* p = picture.pixel(x, y);
+            const int sx = left + x, sy = top + y;
+            if (band[static_cast<size_t>(y) * picture.width() + x]) {
+                inside += (p[0] + p[1] + p[2]) / p[3];
+                n += 1;
+            } else if (p[3] < 0.05f && sx >= 0 && sy >= 0 && sx < scene.width() &&
+                       sy < scene.height()) {
+                const float* q = scene.pixel(sx, sy);
+                around += q[0] + q[1] + q[2];
+                m += 1;
+            }
+        }
+    }
+    return n > 0 && m > 0 && inside / n < around / m;
+}
+
+// A rim along the picture's outer pixels, `t` of the way to black (or white).
+void rim(Canvas& picture, float t, bool darker) {
+    const std::vector<bool> band = outerBand(picture);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!band[static_cast<size_t>(y) * picture.width() + x]) {
+                continue;
+            }
+            const float* p = picture.pixel(x, y);
+            const float to = darker ? 0.0f : p[3];
+            const float out[4] = {p[0] + (to - p[0]) * t, p[1] + (to - p[1]) * t,
+                                  p[2] + (to - p[2]) * t, p[3]};
+            picture.setPixel(x, y, out);
+        }
+    }
+}
 
 // One level's content in the making: each step below is one job of the build, in the order
 // the build does them (the random draws depend on that order).
@@ -122,8 +165,11 @@ class LevelBuilder {
 
     bool build(EmojiFont& emoji, std::string& error) {
         stage_ = Stage{};
+        out_.seen = LevelSeen{};
+        out_.seen.where = where_;
         setBasics();
         pads_ = padsFor(stage_.lightX);
+        objPads_.fill(pads_);
         if (!sizeObjects(emoji, error) || !keepObjectsApart(error)) {
             return false;
         }
@@ -132,13 +178,13 @@ class LevelBuilder {
             return false;
         }
         rng_ = Rng(static_cast<uint32_t>(level_) * 7919u + 17u);
-        if (!placeLookAlikes(error)) {
-            return false;
-        }
+        placeLookAlikes();
         strewClutter();
+        keepCompany();
         dressWithCover();
-        paintObjects();
-        paintClutter();
+        coverSome();
+        paintAll();
+        mendShortfalls();
         return true;
     }
 
@@ -160,12 +206,51 @@ class LevelBuilder {
     // The picture's box at the game's position, in design units.
     Rect boxOf(size_t i) const {
         const InkPixels p = pixelsOf(i);
-        const float hw = 0.5f * static_cast<float>(p.w + pads_.left + pads_.right);
-        const float hh = 0.5f * static_cast<float>(p.h + pads_.top + pads_.bottom);
+        const Pads& pd = objPads_[i];
+        const float hw = 0.5f * static_cast<float>(p.w + pd.left + pd.right);
+        const float hh = 0.5f * static_cast<float>(p.h + pd.top + pd.bottom);
         return Rect{positions_[i].x - hw, positions_[i].y - hh, positions_[i].x + hw,
                     positions_[i].y + hh};
     }
-    float baseOf(size_t i) const { return boxOf(i).y0 + static_cast<float>(pads_.bottom); }
+    // The object's ink, in design units.
+    Rect inkOf(size_t i) const {
+        const InkPixels p = pixelsOf(i);
+        const Rect b = boxOf(i);
+        const Pads& pd = objPads_[i];
+        const float x0 = b.x0 + static_cast<float>(pd.left),
+                    y0 = b.y0 + static_cast<float>(pd.bottom);
+        return Rect{x0, y0, x0 + static_cast<float>(p.w), y0 + static_cast<float>(p.h)};
+    }
+    float baseOf(size_t i) const { return inkOf(i).y0; }
+    std::string inkText(size_t i) const {
+        const Rect r = inkOf(i);
+        char text[96];
+        std::snprintf(text, sizeof text, "%.0f..%.0f x %.0f..%.0f", r.x0, r.x1, r.y0, r.y1);
+        return text;
+    }
+    std::string boxText(size_t i) const {
+        const Rect r = boxOf(i);
+        char text[96];
+        std::snprintf(text, sizeof text, "%.0f..%.0f x %.0f..%.0f", r.x0, r.x1, r.y0, r.y1);
+        return text;
+    }
+    // An object the game centres near an edge keeps its ink clear of it: its picture gets
+    // room on that side (twice the shift, so that it stays centred where the game puts it).
+    void fitPads(size_t i) {
+        objPads_[i] = pads_;
+        const Rect ink = inkOf(i);
+        const float m = kRules.edgeMargin;
+        const int left = static_cast<int>(std::ceil(std::max(0.0f, m - ink.x0)));
+        const int right = static_cast<int>(std::ceil(std::max(0.0f, ink.x1 - (kSceneWidth - m))));
+        const int top = static_cast<int>(std::ceil(std::max(0.0f, ink.y1 - (kSceneHeight - m))));
+        objPads_[i].left += 2 * left;
+        objPads_[i].right += 2 * right;
+        objPads_[i].top += 2 * top + 2 * static_cast<int>(theme_.objects[i].sink);
+    }
+    // How a thing of `code` rests on `s`: a swimmer floats wherever the scene is under water.
+    Rest restOf(const Surface& s, uint32_t code) const {
+        return stage_.underwater && swimmer(code) ? Rest::Water : s.rest;
+    }
     const std::vector<uint32_t>& allowed(const Surface& s) const {
         return s.kinds.empty() ? theme_.clutter : s.kinds;
     }
@@ -208,10 +293,13 @@ class LevelBuilder {
             for (int round = 0; round < 2 && o.foot < 0; ++round) {
                 o.longSide = o.want * stage_.scaleAt(baseOf(i));
             }
-            // Whole on the screen, above the tray.
-            for (int guard = 0; guard < 200 && o.longSide > kSmallestObject; ++guard) {
+            // Whole on the screen, above the tray, its ink clear of the edges.
+            for (int guard = 0; guard < 200; ++guard) {
+                fitPads(i);
                 const Rect r = boxOf(i);
-                if (r.x0 >= 2 && r.x1 <= 1022 && r.y0 >= kShelfTop && r.y1 <= 766) {
+                if ((r.x0 >= 0 && r.x1 <= kSceneWidth && r.y0 >= kShelfTop &&
+                     r.y1 <= kSceneHeight) ||
+                    o.longSide <= kSmallestObject) {
                     break;
                 }
                 o.longSide = std::max(kSmallestObject, o.longSide * 0.98f);
@@ -224,7 +312,11 @@ class LevelBuilder {
     bool keepObjectsApart(std::string& error) {
         for (size_t i = 0; i < 10; ++i) {
             for (size_t j = i + 1; j < 10; ++j) {
-                if (overlapAllowed(level_, static_cast<int>(i + 1), static_cast<int>(j + 1))) {
+                if (const AllowedOverlap* a =
+                        overlapAllowed(level_, static_cast<int>(i + 1), static_cast<int>(j + 1))) {
+                    if (a->inkClear && !keepInkClear(i, j, error)) {
+                        return false;
+                    }
                     continue;
                 }
                 for (int guard = 0; guard < 400 && boxOf(i).overlaps(boxOf(j)); ++guard) {
@@ -237,13 +329,39 @@ class LevelBuilder {
                     } else {
                         break;
                     }
+                    fitPads(i);
+                    fitPads(j);
                 }
                 if (boxOf(i).overlaps(boxOf(j))) {
                     error = where_ + ": the " + theme_.objects[i].name + " and the " +
-                            theme_.objects[j].name + " cannot be kept apart";
+                            theme_.objects[j].name + " cannot be kept apart (" + boxText(i) +
+                            " and " + boxText(j) + ")";
                     return false;
                 }
             }
+        }
+        return true;
+    }
+
+    // Object `j` drawn over object `i`: shrinks the larger until `j`'s picture keeps off `i`'s
+    // ink.
+    bool keepInkClear(size_t i, size_t j, std::string& error) {
+        auto touching = [&] { return boxOf(j).overlaps(inkOf(i)) || inkOf(j).overlaps(inkOf(i)); };
+        for (int guard = 0; guard < 400 && touching(); ++guard) {
+            const size_t big = objs_[i].longSide >= objs_[j].longSide ? i : j;
+            const size_t other = big == i ? j : i;
+            const size_t pick = objs_[big].longSide > kSmallestObject ? big : other;
+            if (objs_[pick].longSide <= kSmallestObject) {
+                break;
+            }
+            objs_[pick].longSide = std::max(kSmallestObject, objs_[pick].longSide * 0.98f);
+            fitPads(pick);
+        }
+        if (touching()) {
+            error = where_ + ": the " + theme_.objects[j].name + " covers the " +
+                    theme_.objects[i].name + " however small they are (" + boxText(j) +
+                    " over the ink at " + inkText(i) + ")";
+            return false;
         }
         return true;
     }
@@ -264,7 +382,8 @@ class LevelBuilder {
     bool restObjects(std::string& error) {
         for (size_t i = 0; i < 10; ++i) {
             Placement& h = held_[i];
-            h.x = positions_[i].x;
+            const Rect ink = inkOf(i);
+            h.x = (ink.x0 + ink.x1) * 0.5f;
             h.base = spots_[i].base;
             h.inkW = spots_[i].inkW;
             h.inkH = spots_[i].inkH;
@@ -300,6 +419,13 @@ class LevelBuilder {
     // The clutter kinds: the level's own and those that belong on particular surfaces.
     bool loadKinds(EmojiFont& emoji, std::string& error) {
         std::vector<uint32_t> codes = theme_.clutter;
+        for (const ThingSpec& thing : theme_.objects) {
+            for (uint32_t c : thing.like) {
+                if (std::find(codes.begin(), codes.end(), c) == codes.end()) {
+                    codes.push_back(c);
+                }
+            }
+        }
         for (const Surface& s : stage_.surfaces) {
             for (uint32_t c : s.kinds) {
                 if (std::find(codes.begin(), codes.end(), c) == codes.end()) {
@@ -330,13 +456,17 @@ class LevelBuilder {
             kindOf_[c] = kinds_.size();
             kinds_.push_back(std::move(k));
         }
+        placedOfKind_.assign(kinds_.size(), 0);
         return true;
     }
 
     // Places a piece of clutter where it keeps clear of the objects and of the other pieces.
     bool tryPlace(size_t kind, size_t si, float x, float base, float longSide, size_t turn,
-                  bool mirror) {
+                  bool mirror, float spacing = 0.52f) {
         const Surface& s = stage_.surfaces[si];
+        if (placedOfKind_[kind] >= kRules.mostOfAKind) {
+            return false;
+        }
         const InkPixels ink = inkPixels(kinds_[kind].refs[turn], longSide, pads_, false);
         const float w = static_cast<float>(ink.w), h = static_cast<float>(ink.h);
         if (x - w * 0.5f < 2 || x + w * 0.5f > 1022 || base + h > std::min(s.ceiling, 764.0f) ||
@@ -358,7 +488,7 @@ class LevelBuilder {
         for (const Piece& p : pieces_) {
             const float pr = 0.25f * (p.at.inkW + p.at.inkH);
             if (std::hypot(p.at.x - x, (p.at.base + p.at.inkH * 0.5f) - (base + h * 0.5f)) <
-                0.62f * (r + pr)) {
+                spacing * (r + pr)) {
                 return false;
             }
         }
@@ -369,6 +499,7 @@ class LevelBuilder {
         p.mirror = mirror;
         p.pads = pads_;
         pieces_.push_back(p);
+        ++placedOfKind_[kind];
         return true;
     }
 
@@ -381,67 +512,149 @@ class LevelBuilder {
         return s.foot >= 0 ? 1 + rng_.next() % 3 : rng_.next() % 5;
     }
 
-    // Look-alikes first: beside every object, clutter of its colours and about its size. A
-    // kind already used beside other objects counts for less, so the level's look-alikes vary.
-    // Each object gets at least kLeastLookAlikes, reaching further afield when it must.
-    bool placeLookAlikes(std::string& error) {
+    // The mix of colours a thing of `kind` shows at an object's size and depth, as drawn.
+    ColourMix seenColours(size_t kind, size_t i) const {
+        const Surface& s = stage_.surfaces[static_cast<size_t>(held_[i].surface)];
+        const Kind& k = kinds_[kind];
+        const InkPixels ink = inkPixels(k.refs[2], objs_[i].longSide, pads_, false);
+        return inkColours(restingPicture(k.glyph, k.angles[2], false, ink.w, ink.h, pads_, stage_,
+                                         restOf(s, k.codepoint), stage_.depthOf(s, held_[i].base)));
+    }
+
+    // Whether a piece of `kind` may lie on `s` beside object `i`: what belongs on the surface,
+    // and the object's own look-alikes on any surface that takes clutter.
+    bool mayLieBeside(size_t i, const Surface& s, uint32_t code) const {
+        const std::vector<uint32_t>& like = theme_.objects[i].like;
+        return s.clutter &&
+               (std::find(allowed(s).begin(), allowed(s).end(), code) != allowed(s).end() ||
+                (s.likes && std::find(like.begin(), like.end(), code) != like.end()));
+    }
+
+    // Look-alikes first: beside every object, clutter whose colours, as drawn, overlap the
+    // object's by the rules' measure, at about its size. A kind already used beside other
+    // objects counts for less, so the level's look-alikes vary.
+    void placeLookAlikes() {
         std::vector<int> usedAsLookAlike(kinds_.size(), 0);
         for (size_t i = 0; i < 10; ++i) {
-            const float objDepth = stage_.depthOf(
-                stage_.surfaces[static_cast<size_t>(held_[i].surface)], held_[i].base);
+            const Surface& os = stage_.surfaces[static_cast<size_t>(held_[i].surface)];
+            const float objDepth = stage_.depthOf(os, held_[i].base);
+            const InkPixels oink = pixelsOf(i);
+            const ColourMix own = inkColours(
+                restingPicture(objs_[i].glyph, objs_[i].angle, false, oink.w, oink.h, pads_, stage_,
+                               restOf(os, theme_.objects[i].codepoint), objDepth));
             std::vector<std::pair<float, size_t>> ranked;
-            for (const Surface& s : stage_.surfaces) {
-                if (!s.clutter) {
+            for (size_t k = 0; k < kinds_.size(); ++k) {
+                const bool somewhere = std::any_of(
+                    stage_.surfaces.begin(), stage_.surfaces.end(),
+                    [&](const Surface& s) { return mayLieBeside(i, s, kinds_[k].codepoint); });
+                if (!somewhere || sameFamily(kinds_[k].codepoint, theme_.objects[i].codepoint)) {
                     continue;
                 }
-                for (uint32_t c : allowed(s)) {
-                    const size_t k = kindOf_[c];
-                    if (std::none_of(ranked.begin(), ranked.end(),
-                                     [&](const auto& r) { return r.second == k; })) {
-                        ranked.push_back(
-                            {likeness(objs_[i].colours, kinds_[k].colours) *
-                                 std::pow(0.6f, static_cast<float>(usedAsLookAlike[k])),
-                             k});
-                    }
+                const float like = likeness(own, seenColours(k, i));
+                if (like >= kRules.lookAlikeOverlap + 0.05f) {
+                    ranked.push_back(
+                        {like * std::pow(0.8f, static_cast<float>(usedAsLookAlike[k])), k});
                 }
             }
             std::stable_sort(ranked.begin(), ranked.end(),
                              [](const auto& a, const auto& b) { return a.first > b.first; });
             std::vector<uint32_t>& chosen = out_.lookAlikes[i];
             chosen.clear();
-            for (float reach : {150.0f, 240.0f}) {
-                for (const auto& [score, kind] : ranked) {
-                    if (chosen.size() >= kLookAlikes) {
-                        break;
-                    }
-                    if (std::count(chosen.begin(), chosen.end(), kinds_[kind].codepoint) >= 2) {
-                        continue;
-                    }
-                    if (placeBeside(i, kind, reach, objDepth)) {
-                        chosen.push_back(kinds_[kind].codepoint);
-                        ++usedAsLookAlike[kind];
+            for (float reach : {100.0f, 140.0f}) {
+                for (int round = 0; round < 2; ++round) {
+                    for (const auto& [score, kind] : ranked) {
+                        if (chosen.size() >= kLookAlikes) {
+                            break;
+                        }
+                        if (std::count(chosen.begin(), chosen.end(), kinds_[kind].codepoint) >
+                            round) {
+                            continue;
+                        }
+                        if (placeBeside(i, kind, reach, objDepth, 0.9f, 1.08f)) {
+                            chosen.push_back(kinds_[kind].codepoint);
+                            ++usedAsLookAlike[kind];
+                        }
                     }
                 }
             }
-            if (chosen.size() < kLeastLookAlikes) {
-                error = where_ + ": only " + std::to_string(chosen.size()) +
-                        " look-alikes find room beside the " + theme_.objects[i].name;
-                return false;
-            }
         }
-        return true;
     }
 
-    // One piece of `kind` within `reach` of object `i`, at the object's size for its depth.
-    bool placeBeside(size_t i, size_t kind, float reach, float objDepth) {
+    void paintAll() {
+        out_.seen.objects.clear();
+        out_.seen.pieces.clear();
+        out_.seen.props.clear();
+        paintClutter();
+        out_.scene = Canvas(kSceneWidth, kSceneHeight);
+        paintStage(out_.scene, stage_, out_.pieces);
+        paintObjects();
+    }
+
+    // The pictures as drawn (their rims, the cover and the shade over them) can measure a little
+    // differently from what the placing expected: objects left short of look-alikes or company
+    // get more clutter beside them, by the colours they now show, and the level is painted again.
+    void mendShortfalls() {
+        for (int round = 0; round < 4; ++round) {
+            const LevelMeasures m = measureLevel(out_.seen, out_.scene);
+            bool more = false;
+            for (size_t i = 0; i < 10; ++i) {
+                const ObjectMeasures& om = m.objects[i];
+                if (om.lookAlikes <= kRules.leastLookAlikes) {
+                    more |= addLookAlikes(i, inkColours(out_.seen.objects[i].picture),
+                                          kRules.leastLookAlikes + 1 - om.lookAlikes);
+                }
+                if (om.neighbours <= kRules.leastNeighbours) {
+                    const size_t before = pieces_.size();
+                    keepCompany(i);
+                    more |= pieces_.size() > before;
+                }
+            }
+            if (!more) {
+                break;
+            }
+            paintAll();
+        }
+    }
+
+    // Up to `count` more look-alikes of the colours `own` beside object `i`.
+    bool addLookAlikes(size_t i, const ColourMix& own, int count) {
+        const float objDepth =
+            stage_.depthOf(stage_.surfaces[static_cast<size_t>(held_[i].surface)], held_[i].base);
+        std::vector<std::pair<float, size_t>> ranked;
+        for (size_t k = 0; k < kinds_.size(); ++k) {
+            if (sameFamily(kinds_[k].codepoint, theme_.objects[i].codepoint)) {
+                continue;
+            }
+            const float like = likeness(own, seenColours(k, i));
+            if (like >= kRules.lookAlikeOverlap + 0.03f) {
+                ranked.push_back({like, k});
+            }
+        }
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        int placed = 0;
+        for (int round = 0; round < 2 && placed < count; ++round) {
+            for (const auto& [like, kind] : ranked) {
+                if (placed >= count) {
+                    break;
+                }
+                placed += placeBeside(i, kind, 145.0f, objDepth, 0.85f, 1.12f, 0.4f) ? 1 : 0;
+            }
+        }
+        return placed > 0;
+    }
+
+    // One piece of `kind` within `reach` of object `i`, at `least` to `most` times the
+    // object's size for its depth.
+    bool placeBeside(size_t i, size_t kind, float reach, float objDepth, float least, float most,
+                     float spacing = 0.52f) {
         const Placement& o = held_[i];
+        const float oy = o.base + o.inkH * 0.5f;
         std::vector<size_t> near;
         for (size_t si = 0; si < stage_.surfaces.size(); ++si) {
             const Surface& s = stage_.surfaces[si];
-            if (s.clutter && s.x0 < o.x + reach && s.x1 > o.x - reach &&
-                s.front < o.base + reach * 0.6f && s.back > o.base - reach * 0.6f &&
-                std::find(allowed(s).begin(), allowed(s).end(), kinds_[kind].codepoint) !=
-                    allowed(s).end()) {
+            if (mayLieBeside(i, s, kinds_[kind].codepoint) && s.x0 < o.x + reach &&
+                s.x1 > o.x - reach && s.front < oy + reach && s.back > oy - reach - 60) {
                 near.push_back(si);
             }
         }
@@ -450,17 +663,75 @@ class LevelBuilder {
             const Surface& s = stage_.surfaces[si];
             const float x0 = std::max(s.x0, o.x - reach);
             const float x1 = std::min(s.x1, o.x + reach);
-            const float b0 = std::max(s.front, o.base - reach * 0.6f);
-            const float b1 = std::min(s.back, o.base + reach * 0.6f);
-            const float base = s.front == s.back ? s.front : rng_.range(b0, b1);
-            const float size = objs_[i].longSide * rng_.range(0.85f, 1.1f) *
-                               stage_.scaleAt(stage_.depthOf(s, base)) / stage_.scaleAt(objDepth);
-            if (tryPlace(kind, si, rng_.range(x0, x1), base, size, uprightTurn(s),
-                         (rng_.next() & 1) != 0)) {
-                return true;
+            const float b0 = std::max(s.front, o.base - reach * 0.7f);
+            const float b1 = std::min(s.back, o.base + reach * 0.7f);
+            if (s.front != s.back && b1 < b0) {
+                continue;
             }
+            const float base = s.front == s.back ? s.front : rng_.range(b0, b1);
+            const float size = objs_[i].longSide * rng_.range(least, most) *
+                               stage_.scaleAt(stage_.depthOf(s, base)) / stage_.scaleAt(objDepth);
+            const float x = rng_.range(x0, x1);
+            const size_t turn = uprightTurn(s);
+            const bool mirror = (rng_.next() & 1) != 0;
+            const size_t before = pieces_.size();
+            if (!tryPlace(kind, si, x, base, size, turn, mirror, spacing)) {
+                continue;
+            }
+            // Its middle within reach of the object's.
+            const Placement& at = pieces_.back().at;
+            if (std::hypot(at.x - o.x, at.base + at.inkH * 0.5f - oy) > reach) {
+                --placedOfKind_[kind];
+                pieces_.resize(before);
+                continue;
+            }
+            return true;
         }
         return false;
+    }
+
+    // Things and scene within the rules' reach of object `i`'s middle.
+    int company(size_t i) const {
+        const Placement& o = held_[i];
+        const float oy = o.base + o.inkH * 0.5f;
+        int n = 0;
+        for (const Piece& p : pieces_) {
+            if (std::hypot(p.at.x - o.x, p.at.base + p.at.inkH * 0.5f - oy) <=
+                kRules.neighbourReach) {
+                ++n;
+            }
+        }
+        for (const Layer& l : stage_.layers) {
+            if (l.cover) {
+                continue;
+            }
+            const float y0 = rowOf(l.box.y1), y1 = rowOf(l.box.y0);
+            const float dx = std::max({l.box.x0 - o.x, 0.0f, o.x - l.box.x1});
+            const float dy = std::max({y0 - oy, 0.0f, oy - y1});
+            if (std::hypot(dx, dy) <= kRules.neighbourReach) {
+                ++n;
+            }
+        }
+        return n;
+    }
+
+    // No object stands alone: clutter beside those with too little around them.
+    void keepCompany() {
+        for (size_t i = 0; i < 10; ++i) {
+            keepCompany(i);
+        }
+    }
+    void keepCompany(size_t i) {
+        const float objDepth =
+            stage_.depthOf(stage_.surfaces[static_cast<size_t>(held_[i].surface)], held_[i].base);
+        for (int t = 0; t < 200 && company(i) < kRules.leastNeighbours + 1; ++t) {
+            const size_t kind = rng_.next() % kinds_.size();
+            if (std::none_of(theme_.objects.begin(), theme_.objects.end(), [&](const ThingSpec& o) {
+                    return sameFamily(o.codepoint, kinds_[kind].codepoint);
+                })) {
+                placeBeside(i, kind, kRules.neighbourReach - 6, objDepth, 0.5f, 1.0f, 0.45f);
+            }
+        }
     }
 
     // Then the rest, spread over the surfaces by their extent.
@@ -520,17 +791,152 @@ class LevelBuilder {
         }
     }
 
+    // Object `i` as drawn, one pixel per unit, without the cover in front of it.
+    Canvas bareObject(size_t i) const {
+        const ThingSpec& thing = theme_.objects[i];
+        const Surface& s = stage_.surfaces[static_cast<size_t>(held_[i].surface)];
+        const InkPixels ink = pixelsOf(i);
+        return restingPicture(objs_[i].glyph, objs_[i].angle, thing.pose.mirror, ink.w, ink.h,
+                              objPads_[i], stage_, restOf(s, thing.codepoint),
+                              stage_.depthOf(s, held_[i].base));
+    }
+    float coverOf(size_t i) const {
+        Canvas pic = bareObject(i);
+        return coverAndShade(pic, V2{boxes_[i].x0, rowOf(boxes_[i].y1)}, held_[i].order, stage_);
+    }
+
+    // A few objects partly behind the cover at their feet: more of it, as the clutter gets,
+    // until a tenth to near a third of the object is hidden.
+    void coverSome() {
+        int partly = 0;
+        for (size_t i = 0; i < 10; ++i) {
+            const float c = coverOf(i);
+            partly += c >= kRules.partCoverLow && c <= kRules.partCoverHigh;
+        }
+        for (size_t i = 0; i < 10 && partly < kRules.leastPartlyCovered + 1; ++i) {
+            if (coverOf(i) >= kRules.partCoverLow) {
+                continue;
+            }
+            const size_t keep = stage_.layers.size();
+            bool done = false;
+            for (int attempt = 0; attempt < 6 && !done && stage_.dress; ++attempt) {
+                for (int more = 0; more < 6; ++more) {
+                    stage_.dress(stage_, stage_.surfaces[static_cast<size_t>(held_[i].surface)],
+                                 held_[i], false, rng_);
+                    const float c = coverOf(i);
+                    if (c > kRules.partCoverHigh - 0.04f) {
+                        break;
+                    }
+                    if (c >= kRules.partCoverLow + 0.02f) {
+                        done = true;
+                        break;
+                    }
+                }
+                if (!done) {
+                    stage_.layers.resize(keep);
+                }
+            }
+            if (!done) {
+                done = standInFront(i);
+            }
+            partly += done;
+        }
+    }
+
+    // A piece of clutter standing just in front of object `i`, hiding a tenth to near a third
+    // of it, painted as cover so that the object's picture carries it.
+    bool standInFront(size_t i) {
+        const Placement& o = held_[i];
+        const Surface& s = stage_.surfaces[static_cast<size_t>(o.surface)];
+        const float objDepth = stage_.depthOf(s, o.base);
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            const size_t kind = rng_.next() % kinds_.size();
+            const Kind& k = kinds_[kind];
+            const bool decoy = std::any_of(
+                theme_.objects.begin(), theme_.objects.end(),
+                [&](const ThingSpec& t) { return sameFamily(t.codepoint, k.codepoint); });
+            const float side = (rng_.next() & 1) != 0 ? 1.0f : -1.0f;
+            const float size = objs_[i].longSide * rng_.range(0.5f, 0.75f);
+            const bool mirror = (rng_.next() & 1) != 0;
+            if (decoy) {
+                continue;
+            }
+            const InkPixels ink = inkPixels(k.refs[2], size, pads_, false);
+            const float w = static_cast<float>(ink.w), h = static_cast<float>(ink.h);
+            const float x = o.x + side * (o.inkW * 0.5f + w * (0.5f - rng_.range(0.25f, 0.5f)));
+            const float base = s.front == s.back ? o.base : std::max(s.front, o.base - 3.0f);
+            const Rect inkBox{x - w * 0.5f, base, x + w * 0.5f, base + h};
+            bool clear =
+                x - w * 0.5f >= 2 && x + w * 0.5f <= kSceneWidth - 2 && base >= stage_.nearY - 2;
+            for (size_t j = 0; j < 10 && clear; ++j) {
+                clear = j == i || !inkBox.overlaps(boxes_[j].grown(1));
+            }
+            if (!clear) {
+                continue;
+            }
+            auto pic = std::make_shared<Canvas>(restingPicture(k.glyph, k.angles[2], mirror, ink.w,
+                                                               ink.h, pads_, stage_,
+                                                               restOf(s, k.codepoint), objDepth));
+            const float left = std::round(x - w * 0.5f) - static_cast<float>(pads_.left);
+            const float top = std::round(rowOf(base) - h) - static_cast<float>(pads_.top);
+            const size_t keep = stage_.layers.size();
+            stage_.cover(o.order - 0.02f,
+                         Box{left, top, left + static_cast<float>(pic->width()),
+                             top + static_cast<float>(pic->height())},
+                         [pic, left, top](Canvas& c, V2 shift) {
+                             c.draw(*pic, left - shift.x, top - shift.y, 1.0f);
+                         });
+            const float c = coverOf(i);
+            if (c >= kRules.partCoverLow + 0.02f && c <= kRules.partCoverHigh - 0.04f) {
+                return true;
+            }
+            stage_.layers.resize(keep);
+        }
+        return false;
+    }
+
     // The objects' pictures: drawn as the clutter is, one pixel per unit, with the cover in
-    // front of them, then enlarged for the game's two pixels per unit.
+    // front of them, then enlarged for the game's two pixels per unit. One whose edge melts
+    // into the scene around it gets a rim a little darker or lighter than that.
     void paintObjects() {
         for (size_t i = 0; i < 10; ++i) {
             const ThingSpec& thing = theme_.objects[i];
             const Surface& s = stage_.surfaces[static_cast<size_t>(held_[i].surface)];
-            const InkPixels ink = pixelsOf(i);
-            Canvas pic =
-                restingPicture(objs_[i].glyph, objs_[i].angle, thing.pose.mirror, ink.w, ink.h,
-                               pads_, stage_, s.rest, stage_.depthOf(s, held_[i].base));
-            coverAndShade(pic, V2{boxes_[i].x0, rowOf(boxes_[i].y1)}, held_[i].order, stage_);
+            const Canvas bare = bareObject(i);
+            const V2 corner{boxes_[i].x0, rowOf(boxes_[i].y1)};
+            const int left = static_cast<int>(std::lround(corner.x));
+            const int top = static_cast<int>(std::lround(corner.y));
+            Canvas pic = bare;
+            float cover = coverAndShade(pic, corner, held_[i].order, stage_);
+            const float target = kRules.leastEdgeContrast + 3;
+            if (edgeContrast(out_.scene, pic, left, top, kRules.ring) < target) {
+                // Away from the ring's colour first; the other way when that runs out (white
+                // cannot get whiter).
+                const bool away = edgeIsDarker(out_.scene, pic, left, top);
+                bool done = false;
+                for (bool darker : {away, !away}) {
+                    for (float t = 0.15f; t <= 0.91f && !done; t += 0.15f) {
+                        pic = bare;
+                        rim(pic, t, darker);
+                        cover = coverAndShade(pic, corner, held_[i].order, stage_);
+                        done = edgeContrast(out_.scene, pic, left, top, kRules.ring) >= target;
+                    }
+                    if (done) {
+                        break;
+                    }
+                }
+            }
+            SeenObject seen;
+            seen.name = thing.name;
+            seen.codepoint = thing.codepoint;
+            seen.picture = pic;
+            seen.left = left;
+            seen.top = top;
+            seen.cover = cover;
+            seen.turned = thing.pose.kind != Pose::Tilt || std::fabs(thing.pose.degrees) >= 5;
+            seen.turn = thing.pose.kind == Pose::Tilt ? thing.pose.degrees : 0.0f;
+            seen.inWater = restOf(s, thing.codepoint) == Rest::Water || stage_.underwater;
+            out_.seen.objects.push_back(std::move(seen));
             PlacedObject& o = out_.objects[i];
             o.x = positions_[i].x;
             o.y = positions_[i].y;
@@ -546,9 +952,10 @@ class LevelBuilder {
         for (const Piece& p : pieces_) {
             const Surface& s = stage_.surfaces[static_cast<size_t>(p.at.surface)];
             const Kind& k = kinds_[p.kind];
-            out_.clutter.push_back(restingPicture(
-                k.glyph, k.angles[p.turn], p.mirror, static_cast<int>(p.at.inkW),
-                static_cast<int>(p.at.inkH), p.pads, stage_, s.rest, stage_.depthOf(s, p.at.base)));
+            out_.clutter.push_back(
+                restingPicture(k.glyph, k.angles[p.turn], p.mirror, static_cast<int>(p.at.inkW),
+                               static_cast<int>(p.at.inkH), p.pads, stage_, restOf(s, k.codepoint),
+                               stage_.depthOf(s, p.at.base)));
         }
         out_.pieces.clear();
         for (size_t n = 0; n < pieces_.size(); ++n) {
@@ -557,6 +964,19 @@ class LevelBuilder {
             const int top =
                 static_cast<int>(std::lround(rowOf(p.at.base) - p.at.inkH)) - p.pads.top;
             out_.pieces.push_back({p.at.order, left, top, &out_.clutter[n]});
+            SeenPiece seen;
+            seen.codepoint = kinds_[p.kind].codepoint;
+            seen.ink = {p.at.x - p.at.inkW * 0.5f, rowOf(p.at.base) - p.at.inkH,
+                        p.at.x + p.at.inkW * 0.5f, rowOf(p.at.base)};
+            seen.colours = inkColours(out_.clutter[n]);
+            seen.inWater = stage_.underwater ||
+                           stage_.surfaces[static_cast<size_t>(p.at.surface)].rest == Rest::Water;
+            out_.seen.pieces.push_back(seen);
+        }
+        for (const Layer& l : stage_.layers) {
+            if (!l.cover) {
+                out_.seen.props.push_back(l.box);
+            }
         }
     }
 
@@ -568,6 +988,7 @@ class LevelBuilder {
     LevelContent& out_;
     Stage& stage_;
     Pads pads_;
+    std::array<Pads, 10> objPads_;
     std::array<Obj, 10> objs_;
     std::array<ObjectSpot, 10> spots_;
     std::array<Placement, 10> held_;
@@ -575,6 +996,7 @@ class LevelBuilder {
     std::vector<Kind> kinds_;
     std::map<uint32_t, size_t> kindOf_;
     std::vector<Piece> pieces_;
+    std::vector<int> placedOfKind_;
     Rng rng_{0};
 };
 
@@ -597,6 +1019,10 @@ bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::stri
 
 void paintLevelContent(Canvas& scene, const LevelContent& content) {
     paintStage(scene, content.stage, content.pieces);
+}
+
+LevelMeasures measureLevelContent(const LevelContent& content) {
+    return measureLevel(content.seen, content.scene);
 }
 
 }  // namespace assetgen

@@ -273,8 +273,7 @@ int main(int argc, char** argv) {
                         return err;
                     }
                     clutterCounts[static_cast<size_t>(level - 1)] = content.clutter.size();
-                    Canvas scene(kSceneWidth, kSceneHeight);
-                    paintLevelContent(scene, content);
+                    Canvas scene = content.scene;
                     Canvas card(300, 225);
                     card.draw(scene, 0, 0, 225.0f / kSceneHeight);
                     sceneCards[static_cast<size_t>(level - 1)] = card;
@@ -290,6 +289,16 @@ int main(int argc, char** argv) {
                         if (auto e = out.picture(assets::levelThumbnail(level, n), o.thumbnail)) {
                             return e;
                         }
+                    }
+                    // Written all the same, so that the review sheets can show what is wrong.
+                    const LevelMeasures measures = measureLevelContent(content);
+                    if (!measures.broken.empty()) {
+                        std::string all =
+                            "a level breaks " + std::to_string(measures.broken.size()) + " rules:";
+                        for (const std::string& b : measures.broken) {
+                            all += "\n  " + b;
+                        }
+                        return all;
                     }
                     return std::nullopt;
                 });

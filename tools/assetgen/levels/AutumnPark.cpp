@@ -19,9 +19,9 @@ float parkFoot(int object) {
     switch (object) {
         case 5:  // the scarf on the bench
             return 188;
-        case 9:  // the nest on a branch of the tree behind the bench
+        case 9:  // the chick on a branch of the tree behind the bench
             return 300;
-        default:  // the duck floats on the pond; the rest lie on the lawn and the path
+        default:  // the swan floats on the pond; the rest lie on the lawn and the path
             return -1;
     }
 }
@@ -62,7 +62,7 @@ void autumnPark(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             path.pts.push_back(p);
         }
         c.fill(path, vgrad(460, hex(0xd8c8a8), 700, hex(0xc0ae8a)));
-        // The pond, the duck's.
+        // The pond, the swan's.
         const float pr = rowOf(kPondY);
         c.fill(Ellipse{kPondX, pr, kPondRx + 6, kPondRy + 3}, hex(0x8a7a5a));
         c.fill(
@@ -81,9 +81,9 @@ void autumnPark(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     pond.holds = [](float x, float base) { return inPond(x, base, 10); };
     pond.rest = Rest::Water;
     pond.dressing = kPond;
-    pond.kinds = {0x1F9A2, 0x1F41F, 0x1F342, 0x1F438, 0x1F6F6, 0x1FAB7};
+    pond.kinds = {0x1F41F, 0x1F6F6, 0x1FAB7};
     pond.share = 0.5f;
-    // The tree behind the bench, with the nest's branch and another across the trunk.
+    // The tree behind the bench, with the chick's branch and another across the trunk.
     {
         const float foot = 300, fr = rowOf(foot);
         const Col bark = hex(0x5a4030);
@@ -114,10 +114,10 @@ void autumnPark(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         });
         branchProp(st, 346, 196, spots[8].base, foot, bark);
         addSurface(st, {"the branch", 204, 350, spots[8].base, spots[8].base, foot}).kinds = {
-            0x1F426, 0x1F54A, 0x1F43F, 0x1F342, 0x1F34E, 0x1F98B, 0x1F41D};
+            0x1F426, 0x1F54A, 0x1F43F, 0x1F34E, 0x1F98B, 0x1F41D};
         branchProp(st, 374, 520, spots[8].base + 44, foot, bark);
         addSurface(st, {"the branch", 376, 512, spots[8].base + 44, spots[8].base + 44, foot})
-            .kinds = {0x1F426, 0x1F54A, 0x1F43F, 0x1F342, 0x1F34E, 0x1F98B, 0x1F41D};
+            .kinds = {0x1F426, 0x1F54A, 0x1F43F, 0x1F34E, 0x1F98B, 0x1F41D};
     }
     // The bench, the scarf's.
     {
@@ -151,6 +151,8 @@ void autumnPark(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     std::vector<Col> leafCols(autumn, autumn + 4);
     const std::vector<Col> greens{hex(0x6a7a2a), hex(0x8a9a3a), hex(0x5a6a24)};
     const Col water = hex(0x4a8ac0);
+    // Birds over the park.
+    addSky(st, 420, 1000, 600, 730, {0x1F426, 0x1F54A, 0x1F99C}, 0.5f);
     st.dress = [leafCols, greens, water](Stage& s, const Surface& surface, const Placement& p,
                                          bool forObject, Rng& rng) {
         if (surface.dressing == kPond) {
@@ -177,19 +179,39 @@ void autumnPark(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& autumnParkLevel() {
     static const LevelDesign design{
         {"Autumn Park",
-         {{{0x1F341, "maple leaf", tilt(-20), 54},
-           {0x1F302, "closed umbrella", stand(), 60},
-           {0x1F986, "duck", tilt(0), 58},
-           {0x1F383, "pumpkin", tilt(0), 58},
-           {0x1F9E3, "scarf", tilt(0), 56},
-           {0x1F6F4, "scooter", tilt(0), 60},
-           {0x1FAB5, "log", tilt(0), 50},
-           {0x1F964, "cup with a straw", tilt(0), 50},
-           {0x1FABA, "nest", tilt(0), 56},
-           {0x1F6F9, "skateboard", tilt(0), 58}}},
-         {0x1F344, 0x1F43F, 0x1F994, 0x1F34E, 0x1F350, 0x1F347, 0x1F33D, 0x1F955, 0x1F360, 0x1F95C,
-          0x1F408, 0x1F415, 0x1F9A2, 0x1F426, 0x1F54A, 0x1F9E4, 0x1F97E, 0x1F392, 0x1FAA8, 0x1F33B,
-          0x1F3C0, 0x26BD,  0x1F94F, 0x1FA80, 0x1F3A8, 0x1F4D6, 0x1F9C3, 0x1F36A, 0x1F968}},
+         {{{0x1F341,
+            "maple leaf",
+            tilt(-20),
+            54,
+            {0x1F336, 0x1F34E, 0x1F3F5, 0x1F6DF, 0x1F3D3, 0x1F980}},
+           {0x1F3CF, "cricket bat", stand(), 60, {0x1F9C7, 0x1F36A, 0x1F3A8, 0x1F357, 0x1F4E6}},
+           {0x1F9A2, "swan", tilt(0), 58, {0x1F4D6, 0x1F407, 0x26BE, 0x1F54A, 0x1F9C4, 0x1FABD}},
+           {0x1F383,
+            "pumpkin",
+            tilt(0),
+            58,
+            {0x1F34A, 0x1F408, 0x1F968, 0x1F425, 0x1F36F, 0x1F9C0}},
+           {0x1F9E3, "scarf", tilt(0), 56, {0x1F392, 0x1FAB8, 0x1FAD6, 0x1F460, 0x1F388, 0x1F462}},
+           {0x1F6B2,
+            "bicycle",
+            tilt(0),
+            60,
+            {0x1FAB0, 0x1F9A1, 0x1F577, 0x1F99F, 0x1FAA8, 0x1F997}},
+           {0x1FAB5, "log", flat(), 46, {0x1F369, 0x1F9F8, 0x1F45E, 0x1F45C, 0x1FAB3, 0x1F43F}},
+           {0x1F964,
+            "cup with a straw",
+            tilt(0),
+            50,
+            {0x1F400, 0x1FA74, 0x1F455, 0x1F375, 0x1F454, 0x1F376}},
+           {0x1F424, "chick", tilt(8), 56, {0x1F425, 0x1F408, 0x1F34A, 0x1F968, 0x1F9C0, 0x1F36F}},
+           {0x1F6F9,
+            "skateboard",
+            tilt(0),
+            58,
+            {0x1F985, 0x1FA96, 0x1F3AE, 0x1F41C, 0x1F3B1, 0x1F9A8}}}},
+         {0x1F344, 0x1F43F, 0x1F994, 0x1F34E, 0x1F350, 0x1F347, 0x1F33D, 0x1F955, 0x1F360,
+          0x1F95C, 0x1F408, 0x1F415, 0x1F426, 0x1F54A, 0x1F9E4, 0x1F97E, 0x1F392, 0x1FAA8,
+          0x1F33B, 0x1F94F, 0x1FA80, 0x1F3A8, 0x1F4D6, 0x1F9C3, 0x1F36A, 0x1F968}},
         {330, 0.75f, 0.28f, hex(0xf4e4d0), -0.5f, 56},
         parkFoot,
         autumnPark,

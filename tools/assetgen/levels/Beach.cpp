@@ -17,7 +17,7 @@ namespace {
 
 float beachFoot(int object) {
     switch (object) {
-        case 1:  // the shell on the rock behind, glasses and lotion on the flat rock
+        case 1:  // the shell on the rock behind, sunglasses and baby bottle on the flat rock
             return 256;
         case 8:
         case 9:
@@ -95,15 +95,14 @@ void beach(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     Surface& sand = addSurface(st, {"the sand", 0, W, 107, 330});
     sand.holds = [](float x, float base) { return base < shoreAt(x) - 3; };
     sand.dressing = kSandy;
-    sand.kinds = {0x1F965, 0x1F349, 0x1F379, 0x1FA74, 0x1F452, 0x1FAA3, 0x1F9A9, 0x1F422, 0x1F34D,
-                  0x1F964, 0x1FA73, 0x1F990, 0x1F34B, 0x1F96D, 0x1FAA8, 0x1F453, 0x1F9C3, 0x26BD,
-                  0x1F3C0, 0x1F94E, 0x1F367, 0x1F368, 0x1F36D, 0x1FA71, 0x1F9AA, 0x1F3D6};
+    sand.kinds = {0x1F965, 0x1F349, 0x1FA74, 0x1F452, 0x1FAA3, 0x1F9A9, 0x1F422,
+                  0x1F34D, 0x1F964, 0x1FA73, 0x1F990, 0x1F34B, 0x1F96D, 0x1FAA8,
+                  0x1F9C3, 0x1F36D, 0x1FA71, 0x1F9AA, 0x1F3D6};
     Surface& water = addSurface(st, {"the sea", 0, W, 232, 416});
     water.holds = [](float x, float base) { return base > shoreAt(x) + 3; };
     water.rest = Rest::Water;
     water.dressing = kWet;
-    water.kinds = {0x1F6DF, 0x1F42C, 0x1F433, 0x1FABC, 0x1F419,
-                   0x1F421, 0x1F986, 0x1F41F, 0x1F6F6, 0x1F3C4};
+    water.kinds = {0x1F42C, 0x1F433, 0x1FABC, 0x1F419, 0x1F421, 0x1F986, 0x1F41F, 0x1F6F6, 0x1F3C4};
     water.share = 0.7f;
 
     // The jetty on the left, the anchor's.
@@ -124,9 +123,9 @@ void beach(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             c.fill(RRect{0, fr, 176, fr + 5, 1}, hex(0x7a5230));
         });
         Surface& deck = addSurface(st, {"the jetty", 4, 172, front, front + 10, foot});
-        deck.kinds = {0x1FA9D, 0x1F3A3, 0x1FAA3, 0x1F6DF, 0x1F9ED, 0x1F41F, 0x1FAA2, 0x1F9F0};
+        deck.kinds = {0x1FA9D, 0x1F3A3, 0x1FAA3, 0x1F9ED, 0x1FAA2, 0x1F9F0};
     }
-    // Two rocks at the water's edge on the right: the shell's behind, the glasses' in front.
+    // Two rocks at the water's edge on the right: the shell's behind, the sunglasses' in front.
     auto flatRock = [&](const char* name, float x0, float x1, float top, float foot, Col col,
                         uint32_t seed) {
         const float tr = rowOf(top + 8), fr = rowOf(top), lr = rowOf(foot);
@@ -193,6 +192,8 @@ void beach(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         });
     }
 
+    // Gulls over the sea.
+    addSky(st, 300, 900, 560, 730, {0x1F426, 0x1F54A, 0x1F99C}, 0.9f);
     st.dress = [sea](Stage& s, const Surface& surface, const Placement& p, bool forObject,
                      Rng& rng) {
         if (surface.dressing == kWet) {
@@ -228,19 +229,42 @@ void beach(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& beachLevel() {
     static const LevelDesign design{
         {"Beach",
-         {{{0x1F41A, "shell", tilt(-10), 54},
-           {0x1F980, "crab", tilt(0), 56},
-           {0x1F3D0, "volleyball", tilt(0), 52},
-           {0x1F420, "tropical fish", tilt(0), 56},
-           {0x26F1, "sunshade", tilt(0), 66},
-           {0x1F366, "ice cream", tilt(8), 52},
-           {0x1F459, "bikini", tilt(0), 54},
-           {0x1F576, "sunglasses", tilt(0), 84},
-           {0x1F9F4, "sun lotion", tilt(0), 42},
-           {0x2693, "anchor", tilt(-12), 58}}},
-         {0x1F419, 0x1F421, 0x1FAB8, 0x1F965, 0x1F349, 0x1F379, 0x1FA74, 0x1F452,
-          0x1FAA3, 0x1F9A9, 0x1F422, 0x1F34D, 0x1F964, 0x1FA73, 0x1F990, 0x1F6DF,
-          0x1FABC, 0x1F34B, 0x1F96D, 0x1F42C, 0x1FAA8, 0x1F334, 0x1F433}},
+         {{{0x1F41A, "shell", tilt(-10), 54, {0x1F54A, 0x1F94B, 0x26F8, 0x1FABD, 0x26BE, 0x1F3B2}},
+           {0x1F980, "crab", tilt(0), 56, {0x1F990, 0x1F34E, 0x1F3D3, 0x1F3F5, 0x1F336}},
+           {0x1F3D0,
+            "volleyball",
+            tilt(0),
+            52,
+            {0x1FABD, 0x26F8, 0x1F3B2, 0x1F54A, 0x1F94B, 0x26BE}},
+           {0x1F420,
+            "tropical fish",
+            tilt(0),
+            56,
+            {0x1F34A, 0x1F36F, 0x1F425, 0x1F424, 0x1F96D, 0x1F406}},
+           {0x1F6DF,
+            "ring buoy",
+            tilt(-10),
+            66,
+            {0x1F3D3, 0x1F34E, 0x1F990, 0x1F344, 0x1F9F1, 0x1F336}},
+           {0x1F379,
+            "tropical drink",
+            tilt(8),
+            52,
+            {0x1F36E, 0x1F37A, 0x1F370, 0x1F96B, 0x1F95E, 0x1F96A}},
+           {0x1F459, "bikini", tilt(0), 54, {0x1FA80, 0x1F392, 0x1F99E, 0x1F419, 0x260E, 0x1F9F0}},
+           {0x1F576, "sunglasses", tilt(0), 66, {0x1F4F1, 0x1F4F2, 0x1F3A9, 0x1F373, 0x1F4D3}},
+           {0x1F37C,
+            "baby bottle",
+            stand(),
+            42,
+            {0x26BE, 0x1F9E6, 0x1F95B, 0x1F4D6, 0x1F9FB, 0x1F9C2}},
+           {0x2693,
+            "anchor",
+            tilt(-12),
+            58,
+            {0x1F9E4, 0x26D3, 0x1F527, 0x1F9F7, 0x2699, 0x1F5DC}}}},
+         {0x1F419, 0x1FAB8, 0x1F965, 0x1F349, 0x1FA74, 0x1F452, 0x1FAA3, 0x1F9A9, 0x1F422, 0x1F34D,
+          0x1F964, 0x1FA73, 0x1F990, 0x1F34B, 0x1F96D, 0x1FAA8, 0x1F334}},
         {420, 0.68f, 0.32f, hex(0xd4ecfa), 0.55f, 58},
         beachFoot,
         beach,

@@ -19,7 +19,7 @@ float canyonFoot(int object) {
     switch (object) {
         case 7:  // the camel on the mesa's ledge
             return 300;
-        case 8:  // the eagle on the rock pillar
+        case 8:  // the llama on the rock pillar
             return 312;
         default:
             return -1;
@@ -93,7 +93,7 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         addSurface(st, {"the mesa's ledge", 4, 196, spots[6].base, spots[6].base, foot}).kinds =
             onRock;
     }
-    // The rock pillar, the eagle's: narrow, its cap wide; a lower one beside it.
+    // The rock pillar, the llama's: narrow, its cap wide; a lower one beside it.
     {
         const float foot = 312, fr = rowOf(foot), t = rowOf(spots[7].base);
         rockProp(Poly{{{360, fr},
@@ -175,6 +175,8 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             moundAtFeet(s, p, forObject, 6, rng, hex(0xf0c080), false);
         }
     };
+    // Birds circling over the canyon.
+    addSky(st, 520, 1000, 560, 730, {0x1F426, 0x1F54A, 0x1F99C, 0x1F983}, 0.5f);
     st.strewCover = [spots, dry](Stage& s, Rng& rng) {
         grassOver(s, rng, spots, 107, 320, 70, dry);
         pebblesOver(s, rng, spots, 90, level(107), level(320), {hex(0xa86a4a), hex(0xc8a27a)});
@@ -186,19 +188,27 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& canyonLevel() {
     static const LevelDesign design{
         {"Canyon",
-         {{{0x1F335, "cactus", tilt(0), 60},
-           {0x1F982, "scorpion", tilt(0), 56},
-           {0x1F40D, "snake", tilt(0), 60},
-           {0x1F98E, "lizard", tilt(10), 58},
-           {0x1F9ED, "compass", tilt(0), 50},
-           {0x1F40E, "horse", tilt(0), 64},
-           {0x1F42A, "camel", tilt(0), 64},
-           {0x1F985, "eagle", tilt(0), 64},
-           {0x1F9B4, "bone", flat(), 56},
-           {0x1F3FA, "amphora", tilt(0), 54}}},
-         {0x1FAA8, 0x1F33E, 0x1F402, 0x1F9AC, 0x1F999, 0x1F410, 0x1FAB5, 0x1F97E, 0x1F392,
-          0x1F422, 0x1FAB2, 0x1F41C, 0x1F577, 0x1FA83, 0x1F400, 0x1F983, 0x1F9F1, 0x26CF,
-          0x1FA93, 0x1F4B0, 0x1F3B8, 0x1FA95, 0x1F528, 0x1F526, 0x1F989}},
+         {{{0x1F335, "cactus", tilt(0), 60, {0x1F333, 0x1F340, 0x2618, 0x26F3}},
+           {0x1F982,
+            "scorpion",
+            tilt(0),
+            56,
+            {0x1F4B4, 0x1F98C, 0x1FA9C, 0x1F998, 0x1F9FA, 0x1F95A}},
+           {0x1F40D, "snake", tilt(0), 60, {0x1F4CF, 0x1F4C1, 0x1F4D0, 0x1F960}},
+           {0x1FA95, "banjo", tilt(-20), 58, {0x1F401, 0x1FA9A, 0x1F40F, 0x1F454, 0x1F407}},
+           {0x1F9ED, "compass", tilt(0), 50, {0x1F423, 0x1F414, 0x1F324, 0x26C5, 0x1F326, 0x1F56F}},
+           {0x1F40E, "horse", tilt(0), 64, {0x1FA9C, 0x1F998, 0x1F98C, 0x1F45C, 0x1F9FA, 0x1F4B4}},
+           {0x1F42A, "camel", tilt(0), 64, {0x1F4B4, 0x1F98C, 0x1F998, 0x1F9FA, 0x1FA9C, 0x1F95A}},
+           {0x1F999, "llama", tilt(0), 64, {0x1F401, 0x1F407, 0x1F40F, 0x1F411, 0x1F429, 0x1F410}},
+           {0x1F9B4, "bone", flat(), 56, {0x1F401, 0x1F407, 0x1F9E6, 0x1F429, 0x1F54A}},
+           {0x1F3B8,
+            "guitar",
+            tilt(15),
+            54,
+            {0x1F9F2, 0x1FA93, 0x1FAB8, 0x1FA9B, 0x1F4EE, 0x1F4C6}}}},
+         {0x1FAA8, 0x1F33E, 0x1F402, 0x1F9AC, 0x1F410, 0x1FAB5, 0x1F97E, 0x1F392,
+          0x1F422, 0x1FAB2, 0x1F41C, 0x1F577, 0x1FA83, 0x1F400, 0x1F983, 0x1F9F1,
+          0x26CF,  0x1FA93, 0x1F4B0, 0x1F528, 0x1F526, 0x1F989}},
         {330, 0.72f, 0.28f, hex(0xf8dcb8), 0.55f, 56},
         canyonFoot,
         canyon,

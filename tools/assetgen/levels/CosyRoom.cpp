@@ -19,14 +19,14 @@ constexpr float kRoomWall = 232;  // where the floor meets the wall
 
 float roomFoot(int object) {
     switch (object) {
-        case 3:  // books and light bulb on the coffee table
+        case 3:  // trumpet and light bulb on the coffee table
         case 9:
             return 125;
         case 4:  // alarm clock on the chest of drawers
             return 214;
-        case 6:  // glasses on the side table
+        case 6:  // bell on the side table
             return 160;
-        case 5:  // candle on the mantelpiece, teapot on the shelf, plant on the sill
+        case 5:  // candle on the mantelpiece, teapot on the shelf, radio on the sill
         case 7:
         case 10:
             return kRoomWall;
@@ -53,7 +53,7 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             return col;
         });
         lightFromAbove(c, lx, hex(0xfff4d8), 0.35f);
-        // The window on the left, its sill the plant's.
+        // The window on the left, its sill the radio's.
         const float sr = rowOf(sill);
         c.shadow(RRect{14, 150, 198, sr, 6}, lx * 6, 6, 8, hex(0x000000, 0.3f));
         c.fill(RRect{14, 150, 198, sr, 6}, hex(0x8a5a34));
@@ -79,20 +79,21 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         c.fill(RRect{901, 201, 999, 271, 2}, vgrad(201, hex(0xffcf8a), 271, hex(0xff8a5a)));
         c.fill(Terrain{ground(252, {{8, 0.06f, 1}}).top, 271} & RRect{901, 201, 999, 271, 2},
                hex(0x6a4a8a));
-        // A mirror over the mantelpiece, a clock high on the wall, a picture rail.
+        // A mirror over the mantelpiece, a painted plate high on the wall (no clock: a player
+        // would tap it for the alarm clock), a picture rail.
         c.shadow(RRect{766, 300, 844, 410, 36}, lx * 5, 5, 6, hex(0x000000, 0.3f));
         c.fill(RRect{766, 300, 844, 410, 36}, metal(Box{766, 300, 844, 410}, hex(0xd8b060)));
         c.fill(RRect{774, 308, 836, 402, 30}, vgrad(308, hex(0xdfeef8), 402, hex(0xa8c4d8)));
         c.fill(RRect{790, 320, 800, 380, 5}, hex(0xffffff, 0.35f));
         c.shadow(Circle{660, 150, 34}, lx * 5, 5, 5, hex(0x000000, 0.3f));
         c.fill(Circle{660, 150, 34}, metal(Box{626, 116, 694, 184}, hex(0x8a5a34)));
-        c.fill(Circle{660, 150, 28}, hex(0xfff8e8));
-        for (int h = 0; h < 12; ++h) {
-            const float a = h * kPi / 6.0f;
-            c.fill(Circle{660 + std::sin(a) * 23, 150 - std::cos(a) * 23, 1.6f}, hex(0x4a2a14));
+        c.fill(Circle{660, 150, 28}, hex(0xf4f8ff));
+        c.fill(outline(RRect{636, 126, 684, 174, 24}, 1.5f), hex(0x3a6ab0));
+        for (int p = 0; p < 6; ++p) {
+            const float a = p * kPi / 3.0f;
+            c.fill(Circle{660 + std::sin(a) * 10, 150 - std::cos(a) * 10, 6.5f}, hex(0x4a7ac8));
         }
-        c.fill(Segment{{660, 150}, {660, 132}, 1.8f}, hex(0x4a2a14));
-        c.fill(Segment{{660, 150}, {673, 156}, 1.8f}, hex(0x4a2a14));
+        c.fill(Circle{660, 150, 5}, hex(0xf0c040));
         c.fill(RRect{0, 46, W, 54, 0}, vgrad(46, hex(0xc9a070), 54, hex(0x8a6040)));
         // Skirting and the wooden floor, planks running into the room.
         c.fill(RRect{0, wallRow - 12, W, wallRow, 0},
@@ -118,6 +119,8 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     // The floor, the sill, the mantelpiece, the shelves and the tops of the furniture.
     addSurface(st, {"the floor", 0, W, 107, kRoomWall - 4}).share = 0.3f;
     addShelf(st, "the window sill", 0, 206, sill, kRoomWall, hex(0xe8dcc8), false);
+    // A low shelf under the window, so that what stands on the sill is not alone up there.
+    addShelf(st, "the shelf under the window", 6, 196, sill - 74, kRoomWall, oak, false);
     addShelf(st, "the mantelpiece", 735, 875, mantel, kRoomWall, hex(0xd8ccb8), false);
     addShelf(st, "the shelf", 565, 735, shelfY, kRoomWall, oak, true, shelfY + 84);
     addShelf(st, "the upper shelf", 565, 735, shelfY + 96, kRoomWall, oak, true);
@@ -178,7 +181,7 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         addSurface(st, {"the chest of drawers", x0 + 2, x1 - 2, chestTop, chestTop, foot, 1e9f,
                         Rest::Wall});
     }
-    // The side table under the window, the glasses'.
+    // The side table under the window, the bell's.
     {
         const float foot = 160, cx = 110;
         const float tr = rowOf(sideTop), fr = rowOf(foot);
@@ -196,7 +199,7 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         addSurface(st, {"the side table", cx - 70, cx + 70, sideTop - 4, sideTop + 8, foot, 1e9f,
                         Rest::Floor});
     }
-    // The coffee table, the books' and the light bulb's, with the socks in front of it.
+    // The coffee table, the trumpet's and the light bulb's, with the socks in front of it.
     {
         const float foot = 125, backY = tableFront + 36;
         const float fr = rowOf(tableFront), br = rowOf(backY), lr = rowOf(foot);
@@ -237,20 +240,40 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& cosyRoomLevel() {
     static const LevelDesign design{
         {"Cosy Room",
-         {{{0x1F511, "key", tilt(20), 50},
-           {0x1F9F8, "teddy bear", tilt(0), 62},
-           {0x1F4DA, "books", tilt(0), 58},
-           {0x23F0, "alarm clock", tilt(-6), 56},
-           {0x1F56F, "candle", tilt(0), 54},
-           {0x1F453, "glasses", tilt(-5), 62},
-           {0x1FAD6, "teapot", tilt(0), 60},
-           {0x1F9E6, "socks", tilt(0), 54},
-           {0x1F4A1, "light bulb", tilt(15), 50},
-           {0x1FAB4, "potted plant", tilt(0), 62}}},
-         {0x1F381, 0x1F9F6, 0x1F9F5, 0x1F5BC, 0x1F4FB, 0x1F3B2, 0x1F9E9, 0x1FA80,
-          0x1F3A9, 0x1F452, 0x1F9E4, 0x1F9E3, 0x1F3FA, 0x1FA9E, 0x1F4F7, 0x260E,
-          0x1F3BB, 0x1FA86, 0x1F9C1, 0x1F36A, 0x2702,  0x1F4E6, 0x1F514, 0x1F4FA,
-          0x1F579, 0x1F3B8, 0x1F58C, 0x1F3A8, 0x1F9F7, 0x1FA99}},
+         {{{0x1F511, "key", tilt(20), 50, {0x1F4D0, 0x1F4CF, 0x1F3B7, 0x1F34B, 0x1F45D, 0x1F4D2}},
+           {0x1F9F8,
+            "teddy bear",
+            tilt(0),
+            62,
+            {0x1F369, 0x1F45E, 0x1FA91, 0x1F9C9, 0x1FAB5, 0x1F6F6, 0x1F36A, 0x1F4E6, 0x1F45C,
+             0x1F9FA}},
+           {0x1F3BA,
+            "trumpet",
+            tilt(-12),
+            58,
+            {0x1F3B7, 0x1F4D0, 0x1F34B, 0x1F4CF, 0x1F45D, 0x1F4D2}},
+           {0x23F0,
+            "alarm clock",
+            tilt(-6),
+            56,
+            {0x1F4C6, 0x1F4C5, 0x1F4D6, 0x1F377, 0x1F4EE, 0x1FA86}},
+           {0x1F56F, "candle", tilt(0), 54, {0x1F4DD, 0x1F37C, 0x1F4D6, 0x1F9FB, 0x1F4D1, 0x1F9FE}},
+           {0x1F514, "bell", tilt(12), 62, {0x1F451, 0x1F45D, 0x1F3B7, 0x1F4D0, 0x1F34B, 0x1F4CF}},
+           {0x1FAD6, "teapot", tilt(0), 60, {0x1F462, 0x1F380, 0x1F58D, 0x1F3BB, 0x1F998, 0x1F419}},
+           {0x1F9E6, "socks", tilt(0), 54, {0x1F4D1, 0x1F4D6, 0x1F9FE, 0x2709, 0x1F4DD, 0x1F9FB}},
+           {0x1F4A1,
+            "light bulb",
+            tilt(15),
+            50,
+            {0x1F45D, 0x1F4D2, 0x1F3B7, 0x1F34B, 0x1F451, 0x1F4CF}},
+           {0x1F4FB,
+            "radio",
+            tilt(0),
+            62,
+            {0x1F4D9, 0x1F408, 0x1F36F, 0x1F4EF, 0x1F34A, 0x1F96D}}}},
+         {0x1F381, 0x1F9F6, 0x1F9F5, 0x1F5BC, 0x1F3B2, 0x1F9E9, 0x1FA80, 0x1F3A9, 0x1F452, 0x1F9E4,
+          0x1F9E3, 0x1F3FA, 0x1FA9E, 0x1F4F7, 0x260E,  0x1F3BB, 0x1FA86, 0x1F9C1, 0x1F36A, 0x2702,
+          0x1F4E6, 0x1F4FA, 0x1F579, 0x1F3B8, 0x1F58C, 0x1F3A8, 0x1F9F7, 0x1FA99}},
         {kRoomWall, 0.88f, 0.05f, hex(0xf6e8cc), 0.5f, 64, 0.45f},
         roomFoot,
         cosyRoom,

@@ -17,7 +17,7 @@ namespace {
 
 float forestFoot(int object) {
     switch (object) {
-        case 2:  // the owl on a stump, the frog on the low branch of the old tree
+        case 2:  // the beaver on a stump, the butterfly on the low branch of the old tree
         case 7:
             return 150;
         case 6:  // the chipmunk on a branch high up
@@ -76,14 +76,14 @@ void forest(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     };
     floor.dressing = kForestFloor;
 
-    const std::vector<uint32_t> perch{0x1F426, 0x1FABA, 0x1F41B, 0x1F987, 0x1F41D,
-                                      0x1F98B, 0x1F40C, 0x1F342, 0x1F99C, 0x1F577};
-    // The old tree on the left with the frog's branch, another with a branch of its own.
+    const std::vector<uint32_t> perch{0x1F426, 0x1FABA, 0x1F987, 0x1F41D,
+                                      0x1F40C, 0x1F99C, 0x1F577};
+    // The old tree on the left with the butterfly's branch and another just above it.
     trunkProp(st, 40, 92, 150, bark, 45);
     branchProp(st, 82, 214, spots[6].base, 150, bark);
     addSurface(st, {"the low branch", 86, 210, spots[6].base, spots[6].base, 150}).kinds = perch;
-    branchProp(st, 82, 190, 560, 150, bark);
-    addSurface(st, {"the branch", 90, 186, 560, 560, 150}).kinds = perch;
+    branchProp(st, 82, 200, 498, 150, bark);
+    addSurface(st, {"the branch", 90, 196, 498, 498, 150}).kinds = perch;
     // The tree in the middle, the chipmunk's branch.
     trunkProp(st, 532, 52, 300, darken(bark, 0.1f), 46);
     branchProp(st, 510, 318, spots[5].base, 300, bark);
@@ -94,7 +94,7 @@ void forest(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     trunkProp(st, 820, 44, 286, darken(bark, 0.15f), 47);
     branchProp(st, 838, 952, 470, 286, bark);
     addSurface(st, {"the right branch", 840, 948, 470, 470, 286}).kinds = perch;
-    // The owl's stump, with the hedgehog in front.
+    // The beaver's stump, with the hedgehog in front.
     {
         const float foot = 150, top = spots[1].base;
         const float fr = rowOf(foot), tr = rowOf(top);
@@ -164,19 +164,34 @@ void forest(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& forestLevel() {
     static const LevelDesign design{
         {"Forest",
-         {{{0x1F330, "chestnut", tilt(0), 44},
-           {0x1F989, "owl", tilt(0), 58},
-           {0x1F994, "hedgehog", tilt(0), 56},
-           {0x1F344, "mushroom", tilt(-8), 52},
-           {0x1F98A, "fox", tilt(0), 62},
-           {0x1F43F, "chipmunk", tilt(0), 54},
-           {0x1F438, "frog", tilt(0), 50},
-           {0x1F98C, "deer", tilt(0), 62},
-           {0x1FAB6, "feather", stand(), 60},
-           {0x1F341, "maple leaf", tilt(15), 54}}},
-         {0x1F332, 0x1F33F, 0x2618,  0x1FAB5, 0x1FAA8, 0x1F9A1, 0x1F407, 0x1F9AB,
-          0x1F417, 0x1F41B, 0x1F577, 0x1F41C, 0x1FABA, 0x1FAD0, 0x1F353, 0x1F99D,
-          0x1F426, 0x1F331, 0x1F41E, 0x1FAB2, 0x1F40C, 0x1FAB1, 0x1F98E, 0x1F33E}},
+         {{{0x1FAB5, "log", tilt(-8), 44, {0x1F6F6, 0x1FAB3, 0x1F9A6, 0x1F9AC, 0x1F369, 0x1F9F8}},
+           {0x1F9AB, "beaver", tilt(0), 58, {0x1FAD1, 0x1F954, 0x1FAB9, 0x1F410, 0x1F412, 0x1F99B}},
+           {0x1F994,
+            "hedgehog",
+            tilt(0),
+            56,
+            {0x1F9A6, 0x1F9AC, 0x1FAB3, 0x1F987, 0x1F6F6, 0x1F415}},
+           {0x1F344,
+            "mushroom",
+            tilt(-8),
+            52,
+            {0x1F9EF, 0x1FAD5, 0x1F6DF, 0x1F3D3, 0x1F356, 0x1FA97}},
+           {0x1F9A1, "badger", tilt(0), 62, {0x1F577, 0x1FAA8, 0x1F99F, 0x1F9A4, 0x1F9A5, 0x1FAB0}},
+           {0x1F43F,
+            "chipmunk",
+            tilt(0),
+            54,
+            {0x1F6F6, 0x1F989, 0x1FAB9, 0x1F954, 0x1F45C, 0x1FA9C}},
+           {0x1F98B, "butterfly", tilt(-10), 52, {0x1F985, 0x1F9A8, 0x1F372, 0x1F58B, 0x1FA96}},
+           {0x1F98C, "deer", tilt(0), 62, {0x1F982, 0x1F9C5, 0x1F95C, 0x1F351, 0x26FA, 0x1F357}},
+           {0x1F407, "rabbit", tilt(6), 56, {0x1F54A, 0x1F411, 0x1F429, 0x1F401, 0x1F9C4}},
+           {0x1F341,
+            "maple leaf",
+            tilt(15),
+            54,
+            {0x1F336, 0x1F34E, 0x1F3F5, 0x1F990, 0x1F980, 0x1F3EE}}}},
+         {0x1F332, 0x1F33F, 0x2618, 0x1FAA8, 0x1F577, 0x1F41C, 0x1FABA, 0x1FAD0, 0x1F353, 0x1F426,
+          0x1F331, 0x1F41E, 0x1FAB2, 0x1F40C, 0x1FAB1, 0x1F98E, 0x1F33E}},
         {330, 0.72f, 0.35f, hex(0xbcd4b0), 0.4f, 58},
         forestFoot,
         forest,

@@ -146,7 +146,7 @@ void kitchen(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         Surface& low =
             addShelf(st, "the spice rack", x0 + 8, x1 - 8, y1, kKitchenWall, oak, true, y2 - 10);
         low.flat = true;
-        low.kinds = {0x1F374, 0x1F52A, 0x1F962, 0x1F336, 0x1F32D, 0x1F34C, 0x1F952};
+        low.kinds = {0x1F52A, 0x1F962, 0x1F336, 0x1F32D, 0x1F34C, 0x1F952};
         addShelf(st, "the spice rack", x0 + 8, x1 - 8, y2, kKitchenWall, oak, true, y2 + 54);
     }
     addShelf(st, "the wall shelf", 700, 890, spots[9].base, kKitchenWall, oak, true);
@@ -160,16 +160,28 @@ void kitchen(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& kitchenLevel() {
     static const LevelDesign design{
         {"Kitchen",
-         {{{0x1FAD6, "teapot", tilt(0), 58},
-           {0x1F956, "baguette", flat(), 64},
-           {0x1F9C0, "cheese", tilt(0), 52},
-           {0x1F373, "frying pan", tilt(0), 60},
-           {0x1F955, "carrot", flat(), 56},
-           {0x1F9C1, "cupcake", tilt(0), 52},
-           {0x1F345, "tomato", tilt(0), 48},
-           {0x1F9C2, "salt", tilt(0), 46},
-           {0x1F944, "spoon", flat(), 58},
-           {0x1F36F, "honey pot", tilt(0), 54}}},
+         {{{0x1FAD6, "teapot", tilt(0), 58, {0x1F380, 0x1F357, 0x1F462, 0x1F998, 0x1FAB8, 0x1F419}},
+           {0x1F956,
+            "baguette",
+            flat(),
+            64,
+            {0x1F950, 0x1F354, 0x1F32D, 0x1F95C, 0x1F9C7, 0x1F96F}},
+           {0x1F9C0, "cheese", tilt(0), 52, {0x1F34A, 0x1F32D, 0x1F95C, 0x1F354, 0x1F950, 0x1F4FB}},
+           {0x1F373,
+            "frying pan",
+            tilt(0),
+            60,
+            {0x1F52D, 0x1F52A, 0x1F372, 0x1F4D3, 0x1F427, 0x1F3B3}},
+           {0x1F955, "carrot", flat(), 56, {0x1F34D, 0x1F33D, 0x1F96D}},
+           {0x1F9C1, "cupcake", tilt(0), 52, {0x1FA9F, 0x1F382, 0x1F941, 0x1F9CA}},
+           {0x1F345, "tomato", tilt(0), 48, {0x1FAAD, 0x1F353, 0x1F962, 0x1F94A, 0x1F99E, 0x1F9F0}},
+           {0x1F9C2, "salt", tilt(0), 46, {0x1F376, 0x1F9FB, 0x1F52A, 0x1F37C, 0x1F56F, 0x1F9FE}},
+           {0x1F944, "spoon", flat(), 58, {0x1FAA7, 0x1F9C4, 0x1F52A, 0x1F56F, 0x1F9FE, 0x1F9FB}},
+           {0x1F36F,
+            "honey pot",
+            tilt(0),
+            54,
+            {0x1F32D, 0x1F968, 0x1F95C, 0x1F34A, 0x1F950, 0x1F9C7}}}},
          {0x1F950, 0x1F968, 0x1F9C8, 0x1F95A, 0x1F34B, 0x1F34E, 0x1F350, 0x1F346,
           0x1F966, 0x1F9C4, 0x1F9C5, 0x1F336, 0x1F952, 0x1FAD1, 0x1F963, 0x1FAD9,
           0x1F95B, 0x1F36A, 0x1F369, 0x1F370, 0x1F96B, 0x1F9C7, 0x1F95E, 0x1F347,

@@ -107,8 +107,8 @@ void meadow(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                 c.fill(RRect{x0 - 2, r, x1 + 2, r + 1.2f, 0.5f}, lighten(wood, 0.3f));
             }
         });
-        addSurface(st, {"the fence", x0, x1, top, top, foot}).kinds = {0x1F426, 0x1F424, 0x1F41B,
-                                                                       0x1F54A, 0x1FABA, 0x1F43F};
+        addSurface(st, {"the fence", x0, x1, top, top, foot}).kinds = {0x1F426, 0x1F41B, 0x1F54A,
+                                                                       0x1FABA, 0x1F43F};
     }
 
     const std::vector<Col> greens{hex(0x2f7a26), hex(0x3f8f32), hex(0x5aaa40)};
@@ -124,19 +124,39 @@ void meadow(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& meadowLevel() {
     static const LevelDesign design{
         {"Meadow",
-         {{{0x1F34E, "apple", tilt(-8), 54},
-           {0x1F98B, "butterfly", tilt(10), 60},
-           {0x1F40C, "snail", tilt(0), 52},
-           {0x1FA81, "kite", tilt(0), 62},
-           {0x1F344, "mushroom", tilt(0), 54},
-           {0x1F41E, "ladybird", tilt(20), 46},
-           {0x1F33B, "sunflower", tilt(-6), 60},
-           {0x1F9FA, "basket", tilt(0), 60},
-           {0x1F41D, "bee", tilt(-10), 50},
-           {0x1F388, "balloon", tilt(8), 58}}},
-         {0x1F337, 0x1F338, 0x1F353, 0x1F352, 0x1F350, 0x1F34B, 0x1F955, 0x1F41B, 0x1F438,
-          0x1F407, 0x1F994, 0x1F340, 0x1F33F, 0x1F339, 0x1F96A, 0x1F9C0, 0x1F347, 0x1F424,
-          0x1F426, 0x1FAA8, 0x1F349, 0x1F380, 0x1F9C3, 0x1F43F, 0x1F351, 0x1F33A}},
+         {{{0x1F34E, "apple", tilt(-8), 54, {0x1F336, 0x1F3D3, 0x1F3F5, 0x1F6DF, 0x1F980, 0x1F990}},
+           {0x1F98B,
+            "butterfly",
+            tilt(10),
+            60,
+            {0x1F427, 0x1F985, 0x1F3AE, 0x1F9A8, 0x1F3D2, 0x1F3B1}},
+           {0x1F407, "rabbit", tilt(-6), 52, {0x1F54A, 0x1F3D0, 0x1F94B, 0x26F8, 0x1F9C4, 0x1F401}},
+           {0x1F34B, "lemon", tilt(14), 62, {0x1F94E, 0x1F3B7, 0x1F4D2, 0x1F511, 0x1FA9D, 0x1F3BA}},
+           {0x1F344,
+            "mushroom",
+            tilt(0),
+            54,
+            {0x1F356, 0x1F6DF, 0x1F3D3, 0x1F953, 0x1F370, 0x1F3F5}},
+           {0x1F424, "chick", tilt(10), 46, {0x1F425, 0x1F968, 0x1F34A, 0x1F36F, 0x1F3C9, 0x1F408}},
+           {0x1F33B,
+            "sunflower",
+            tilt(-6),
+            60,
+            {0x1F96D, 0x1F3C9, 0x1F3D2, 0x1F968, 0x1F950, 0x1F36F}},
+           {0x1F9FA, "basket", tilt(0), 60, {0x1F9C5, 0x1F357, 0x1F95A, 0x1F956, 0x1F32D, 0x1F982}},
+           {0x1F9C0,
+            "cheese",
+            tilt(-12),
+            50,
+            {0x1F34A, 0x1F36F, 0x1F968, 0x1F3C9, 0x1F9AE, 0x1F408}},
+           {0x1F388,
+            "balloon",
+            tilt(8),
+            58,
+            {0x1FAD6, 0x1F380, 0x1FAB8, 0x1F3C0, 0x1F4CD, 0x1F4CC}}}},
+         {0x1F337, 0x1F338, 0x1F353, 0x1F352, 0x1F350, 0x1F955, 0x1F41B,
+          0x1F994, 0x1F340, 0x1F33F, 0x1F339, 0x1F96A, 0x1F347, 0x1F426,
+          0x1FAA8, 0x1F349, 0x1F380, 0x1F9C3, 0x1F43F, 0x1F351, 0x1F33A}},
         {398, 0.7f, 0.32f, hex(0xd8ecfa), 0.55f, 50},
         onTheFloor,
         meadow,

@@ -21,7 +21,7 @@ float gardenFoot(int object) {
     switch (object) {
         case 2:  // the bat on the bench
             return 150;
-        case 4:  // star and web on the hedge, cat on the wall
+        case 4:  // star and hedgehog on the hedge, cat on the wall
         case 6:
         case 8:
             return kGardenBack;
@@ -85,9 +85,9 @@ void nightGarden(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     };
 
     addSurface(st, {"the lawn", 0, W, 107, kGardenBack - 4}).dressing = 1;
-    const std::vector<uint32_t> wallKinds{0x1F989, 0x1F426, 0x1F98B, 0x1F56F, 0x1FAB4, 0x1F33A,
-                                          0x1F338, 0x1F40C, 0x1F577, 0x1F31F, 0x1F342, 0x1F9FA};
-    // The hedge at the back, clipped flat in two steps: the web's and the star's.
+    const std::vector<uint32_t> wallKinds{0x1F989, 0x1F426, 0x1F98B, 0x1FAB4, 0x1F33A,
+                                          0x1F338, 0x1F40C, 0x1F342, 0x1F9FA};
+    // The hedge at the back, clipped flat in two steps: the hedgehog's and the star's.
     {
         const float x0 = 540, xm = 690, x1 = 812;
         const float ra = rowOf(hedgeA), rb = rowOf(hedgeB);
@@ -166,6 +166,8 @@ void nightGarden(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             grassAtFeet(s, surface, p, forObject, rng, greens);
         }
     };
+    // Owls and moths on the wing over the garden.
+    addSky(st, 120, 700, 520, 700, {0x1F989, 0x1F98B, 0x1FAB0, 0x1F54A}, 0.6f);
     st.strewCover = [spots, greens, petals](Stage& s, Rng& rng) {
         grassOver(s, rng, spots, 107, 250, 170, greens);
         strew(s, rng, spots, 40, level(107), level(240), false, 22,
@@ -185,18 +187,30 @@ void nightGarden(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& nightGardenLevel() {
     static const LevelDesign design{
         {"Night Garden",
-         {{{0x1F3EE, "lantern", tilt(0), 54},
-           {0x1F987, "bat", tilt(-10), 62},
-           {0x1F319, "crescent moon", tilt(0), 52},
-           {0x2B50, "star", tilt(12), 48},
-           {0x1F997, "cricket", tilt(0), 56},
-           {0x1F578, "spider web", tilt(0), 60},
-           {0x1FAB2, "beetle", tilt(20), 48},
-           {0x1F408, "cat", tilt(0), 64},
-           {0x1F339, "rose", tilt(-10), 54},
-           {0x1FA94, "oil lamp", tilt(0), 54}}},
-         {0x1F33A, 0x1F337, 0x1F338, 0x1FABB, 0x1F33F, 0x1F40C, 0x1F41B, 0x1F994,
-          0x1F401, 0x1FAB4, 0x1F52E, 0x1FABA, 0x1F438, 0x1FAB0, 0x1F344, 0x1FAA8,
+         {{{0x1F3EE, "lantern", tilt(0), 54, {0x260E, 0x1F3F5, 0x1F381, 0x1F3FA, 0x1F352, 0x1F33B}},
+           {0x1F987, "bat", tilt(-10), 62, {0x1F985, 0x1F9A6, 0x1F402, 0x1F9C9, 0x1F369}},
+           {0x1F319,
+            "crescent moon",
+            tilt(0),
+            52,
+            {0x1FA9D, 0x1F9FD, 0x1F511, 0x1F514, 0x1F4A1, 0x1F3B7}},
+           {0x2B50, "star", tilt(12), 48, {0x1F511, 0x1FA9D, 0x1F4A1, 0x1F9FD, 0x1F514, 0x1F4CF}},
+           {0x1F997,
+            "cricket",
+            tilt(0),
+            56,
+            {0x1F9AB, 0x1FAB5, 0x1F9A5, 0x1FAB9, 0x1FABA, 0x1FAA8}},
+           {0x1F994, "hedgehog", tilt(0), 56, {0x1F9A6, 0x1F43F, 0x1FAB5, 0x1FAB3, 0x1F415}},
+           {0x1FAB2, "beetle", tilt(20), 48, {0x1F98E, 0x1F99A, 0x1F9E9, 0x1F4B5}},
+           {0x1F408, "cat", tilt(0), 64, {0x1F425, 0x1F95C, 0x1F424, 0x1F34A, 0x1F34B, 0x1F4FB}},
+           {0x1F339, "rose", tilt(-10), 54, {0x260E, 0x1F352, 0x1F9F0, 0x1F9F1, 0x1F9F2, 0x1F9E3}},
+           {0x1FA94,
+            "oil lamp",
+            tilt(0),
+            54,
+            {0x1F3FA, 0x1F33B, 0x1F9F9, 0x1F381, 0x1F462, 0x1F461}}}},
+         {0x1F33A, 0x1F337, 0x1F338, 0x1FABB, 0x1F33F, 0x1F40C, 0x1F41B,
+          0x1F401, 0x1FAB4, 0x1F52E, 0x1FABA, 0x1FAB0, 0x1F344, 0x1FAA8,
           0x1F33C, 0x1FAB7, 0x1F98B, 0x1F989, 0x1F343, 0x1F330, 0x1F9FA}},
         {258, 0.85f, 0.12f, hex(0x2a3a6a), -0.45f, 55, 0.55f, Col{0.62f, 0.66f, 0.88f, 1}, 0.3f},
         gardenFoot,

@@ -24,7 +24,7 @@ float reefFoot(int object) {
             return 250;
         case 7:  // the squid on a low rock
             return 200;
-        case 10:  // the bottle on a ledge of the cliff
+        case 10:  // the old key on a ledge of the cliff
             return 240;
         default:
             return -1;
@@ -86,6 +86,15 @@ void reefGrowth(Canvas& c, const Poly& outline, const std::vector<float>& flats,
 }
 
 void reef(Stage& st, const std::array<ObjectSpot, 10>& spots) {
+    st.underwater = true;
+    // Fish swimming in the open water above the rocks, where no object rests.
+    {
+        Surface& water = addSurface(st, {"the open water", 0, W, 300, 700, st.farY});
+        water.rest = Rest::Air;
+        water.kinds = {0x1F420, 0x1F41F, 0x1F988};
+        water.share = 0.4f;
+        water.forObjects = false;
+    }
     const float lx = st.lightX;
     const Terrain bed = ground(rowOf(248), {{6, 0.006f, 0.8f}, {4, 0.02f, 2}}, 4, 82);
     const Col rockCol = hex(0x5a6a7a);
@@ -123,8 +132,8 @@ void reef(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     Surface& sand = addSurface(st, {"the sea bed", 0, W, 107, 244});
     sand.holds = [bed](float x, float base) { return rowOf(base) > topAt(bed, x) + 3; };
     sand.dressing = kSeaBed;
-    const std::vector<uint32_t> onRock{0x1FAB8, 0x1F41A, 0x1F99E, 0x1F420, 0x1F41F, 0x1F988,
-                                       0x1F990, 0x1F48E, 0x1F451, 0x1FA99, 0x1F9AD, 0x1F3FA};
+    const std::vector<uint32_t> onRock{0x1FAB8, 0x1F41A, 0x1F99E, 0x1F990,
+                                       0x1F48E, 0x1F451, 0x1F9AD, 0x1F3FA};
     auto rockProp = [&](const Poly& outline, float foot, const std::vector<float>& flats,
                         uint32_t seed) {
         const Box b = outline.bounds();
@@ -179,7 +188,7 @@ void reef(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         addSurface(st, {"the low rock", 630, 726, spots[6].base, spots[6].base, foot}).kinds =
             onRock;
     }
-    // The cliff along the left edge, with ledges: the bottle's and two more.
+    // The cliff along the left edge, with ledges: the old key's and two more.
     {
         const float foot = 240, fr = rowOf(foot);
         const float l1 = rowOf(330), l2 = rowOf(spots[9].base), l3 = rowOf(520);
@@ -246,19 +255,42 @@ void reef(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& reefLevel() {
     static const LevelDesign design{
         {"Reef",
-         {{{0x1F419, "octopus", tilt(0), 60},
-           {0x1F422, "turtle", tilt(-8), 62},
-           {0x1F980, "crab", tilt(0), 54},
-           {0x1F421, "pufferfish", tilt(0), 54},
-           {0x1F42C, "dolphin", tilt(0), 64},
-           {0x1FABC, "jellyfish", tilt(0), 58},
-           {0x1F991, "squid", tilt(0), 58},
-           {0x1F433, "whale", tilt(0), 64},
-           {0x1F9AA, "oyster", tilt(0), 48},
-           {0x1F37E, "bottle", stand(), 56}}},
-         {0x1F420, 0x1F41F, 0x1F988, 0x1F41A, 0x1FAB8, 0x1F99E, 0x1F990,
-          0x1F9AD, 0x2693,  0x1F48E, 0x1FA99, 0x1F3FA, 0x1F33F, 0x1FAA8,
-          0x1FAE7, 0x1F9A6, 0x1F9ED, 0x1F5DD, 0x1F48D, 0x1F451, 0x1F6DF}},
+         {{{0x1F419,
+            "octopus",
+            tilt(8),
+            60,
+            {0x1FAB8, 0x1F9F1, 0x1F344, 0x1FA9B, 0x1F4FF, 0x1F9EF}},
+           {0x1F422,
+            "turtle",
+            tilt(-8),
+            62,
+            {0x1FAB9, 0x1FABA, 0x1FA9C, 0x1FAA4, 0x1F4B0, 0x1F3C6}},
+           {0x1F980, "crab", tilt(-10), 54, {0x1F990, 0x1F3C9, 0x1F34E, 0x1F3F5, 0x1F336, 0x1F6DF}},
+           {0x1F421,
+            "pufferfish",
+            tilt(0),
+            54,
+            {0x1F9FA, 0x1F960, 0x1F9C5, 0x1FA93, 0x1FA9C, 0x1F4DC, 0x1F960, 0x1F9C5, 0x1F9FA}},
+           {0x1F42C,
+            "dolphin",
+            tilt(0),
+            64,
+            {0x1FAA3, 0x1FAE7, 0x1FA72, 0x1F426, 0x1F6CB, 0x1F94F}},
+           {0x1FABC,
+            "jellyfish",
+            tilt(0),
+            58,
+            {0x1FA93, 0x1F344, 0x1F953, 0x1F355, 0x1FA97, 0x1FA86}},
+           {0x1F991, "squid", tilt(12), 58, {0x1F9A9, 0x1F45B, 0x1F33A, 0x1F9F6, 0x1F349}},
+           {0x1F433, "whale", tilt(0), 64, {0x1F9A4, 0x1F403, 0x1FAA6, 0x1F98F, 0x1FAD9}},
+           {0x1F9AA, "oyster", tilt(0), 48, {0x1F3F9, 0x1F368, 0x1F378, 0x1F3B3, 0x1F989, 0x1FA95}},
+           {0x1F5DD,
+            "old key",
+            stand(),
+            50,
+            {0x1F4CE, 0x1FAA6, 0x1F9A4, 0x1F403, 0x1F98F, 0x1F9A5}}}},
+         {0x1F41A, 0x1FAB8, 0x1F99E, 0x1F990, 0x1F9AD, 0x2693, 0x1F48E, 0x1F3FA, 0x1F33F, 0x1FAA8,
+          0x1FAE7, 0x1F9A6, 0x1F9ED, 0x1F48D, 0x1F451, 0x1F6DF}},
         {250, 0.78f, 0.42f, hex(0x2a86c0), 0.25f, 60, 0.45f, Col{0.86f, 0.95f, 1.0f, 1}},
         reefFoot,
         reef,

@@ -233,6 +233,16 @@ void branchProp(Stage& st, float x0, float x1, float top, float foot, Col bark) 
             });
 }
 
+void addSky(Stage& st, float x0, float x1, float y0, float y1, std::vector<uint32_t> kinds,
+            float share) {
+    Surface& s = addSurface(st, {"the sky", x0, x1, y0, y1, st.farY});
+    s.rest = Rest::Air;
+    s.kinds = std::move(kinds);
+    s.share = share;
+    s.likes = false;
+    s.forObjects = false;
+}
+
 float onTheFloor(int) {
     return -1;
 }

@@ -84,6 +84,11 @@ void trunkProp(Stage& st, float x, float w, float foot, Col bark, uint32_t seed)
 // whose foot is at `foot`.
 void branchProp(Stage& st, float x0, float x1, float top, float foot, Col bark);
 
+// Birds (or bats) on the wing across a stretch of sky, far off: clutter with nothing under it,
+// so it casts no shadow, and no object rests there.
+void addSky(Stage& st, float x0, float x1, float y0, float y1, std::vector<uint32_t> kinds,
+            float share);
+
 // The foot of every object of a level whose objects all stand on the floor.
 float onTheFloor(int object);
 

@@ -17,7 +17,7 @@ namespace {
 
 float snowFoot(int object) {
     switch (object) {
-        case 5:  // the cable car at its station up the slope
+        case 5:  // the backpack at the cable car's station up the slope
             return 330;
         case 10:  // the hot drink on the cabin's window sill
             return 290;
@@ -104,7 +104,7 @@ void snowyPeaks(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             c.fill(RRect{x0 + 20, fr - 60, x0 + 52, fr, 2}, hex(0x5a3020));
         });
         addShelf(st, "the window sill", 860, 998, sill, foot, hex(0xf4f6fa), false).kinds = {
-            0x1F375, 0x1F95B, 0x1F56F, 0x1F9E6, 0x1F36A, 0x1FAD6, 0x1F381, 0x1F36B};
+            0x1F95B, 0x1F56F, 0x1F9E6, 0x1F36A, 0x1FAD6, 0x1F381, 0x1F36B};
     }
     // The cable car station up the slope on the left.
     {
@@ -140,6 +140,8 @@ void snowyPeaks(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             moundAtFeet(s, p, forObject, 9, rng, hex(0xc8d8ee), true);
         }
     };
+    // Birds over the valley.
+    addSky(st, 260, 980, 560, 730, {0x1F426, 0x1F54A, 0x1F985}, 0.5f);
     st.strewCover = [spots](Stage& s, Rng& rng) {
         strew(s, rng, spots, 70, level(107), level(327), true, 38, [&](float x, float y, float sc) {
             addDrift(s, x, y, rng.range(30, 70) * sc, rng.range(5, 10) * sc,
@@ -153,18 +155,43 @@ void snowyPeaks(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& snowyPeaksLevel() {
     static const LevelDesign design{
         {"Snowy Peaks",
-         {{{0x1F427, "penguin", tilt(0), 56},
-           {0x1F9E4, "gloves", tilt(0), 54},
-           {0x26F8, "ice skate", tilt(0), 54},
-           {0x1F321, "thermometer", flat(), 56},
-           {0x1F6A1, "cable car", tilt(0), 60},
-           {0x1F9E3, "scarf", tilt(0), 58},
-           {0x2744, "snowflake", tilt(0), 50},
-           {0x2603, "snowman", tilt(0), 62},
-           {0x1F9AF, "walking stick", flat(), 60},
-           {0x2615, "hot drink", tilt(0), 50}}},
-         {0x1F332, 0x1F98A, 0x1F407, 0x1F94C, 0x1F6F7, 0x1F9CA, 0x1FAB5, 0x1FAA8, 0x1F9E5,
-          0x1F97E, 0x1F392, 0x1FAD5, 0x1F526, 0x1F9ED, 0x26FA,  0x1FA93, 0x1F410, 0x1F411,
+         {{{0x1F427, "penguin", tilt(0), 56, {0x1F9A8, 0x1F985, 0x26BD, 0x1F3B3, 0x1FA96}},
+           {0x1F9E4, "gloves", tilt(0), 54, {0x26D3, 0x2699, 0x1F527, 0x1F5DC, 0x1F6E0, 0x2693}},
+           {0x26F8,
+            "ice skate",
+            tilt(0),
+            54,
+            {0x1F94B, 0x1F411, 0x1F407, 0x1F3D0, 0x1F95B, 0x1FABD}},
+           {0x1F321,
+            "thermometer",
+            flat(),
+            56,
+            {0x1F454, 0x1F6E1, 0x1F376, 0x1F5D3, 0x1F941, 0x1F4DA},
+            4},
+           {0x1F392,
+            "backpack",
+            tilt(-8),
+            56,
+            {0x1F4CC, 0x1F4EE, 0x1F58D, 0x1F3BB, 0x1FA9B, 0x1F9F0}},
+           {0x1F9E3, "scarf", tilt(0), 58, {0x1FA9B, 0x1FAD6, 0x1F462, 0x1F9F2, 0x1F460}},
+           {0x2744,
+            "snowflake",
+            tilt(0),
+            50,
+            {0x1F455, 0x1F964, 0x1F454, 0x1FA74, 0x1F400, 0x1F6E1}},
+           {0x2603, "snowman", tilt(0), 62, {0x1F94B, 0x1FABD, 0x1F9A2, 0x1F411, 0x2601, 0x1F54A}},
+           {0x1F6F9,
+            "skateboard",
+            flat(),
+            46,
+            {0x1F985, 0x1FA96, 0x1F41C, 0x1F9A8, 0x1F3B1, 0x1F3AE}},
+           {0x2615,
+            "hot drink",
+            tilt(0),
+            50,
+            {0x1F94B, 0x1FABD, 0x1F411, 0x1F54A, 0x1F407, 0x1F9A2}}}},
+         {0x1F332, 0x1F407, 0x1F94C, 0x1F9CA, 0x1FAA8, 0x1F9E5, 0x1F97E,
+          0x1FAD5, 0x1F526, 0x1F9ED, 0x26FA,  0x1FA93, 0x1F410, 0x1F411,
           0x1F381, 0x1F9E6, 0x1F514, 0x1F36B, 0x1F426, 0x1F98C, 0x1F9AD}},
         {340, 0.72f, 0.3f, hex(0xe6f0fa), 0.5f, 58},
         snowFoot,
