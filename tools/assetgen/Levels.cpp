@@ -8,15 +8,11 @@
 #include <memory>
 #include <optional>
 
-#include "gameplay/LevelPositions.h"
-#include "shell/AssetCatalogue.h"
+#include "shell/catalogue/LevelTable.h"
 #include "tools/assetgen/LevelDesign.h"
 #include "tools/assetgen/Scenes.h"
 
 namespace assetgen {
-
-static_assert(std::size(kLevelPositions) == static_cast<size_t>(assets::kLevelCount),
-              "the game places the objects of every level");
 
 namespace {
 
@@ -983,7 +979,7 @@ class LevelBuilder {
     const int level_;
     const LevelDesign& design_;
     const LevelTheme& theme_;
-    const q2d::Vec2 (&positions_)[10];
+    const std::array<assets::DesignPoint, 10>& positions_;
     const std::string where_;
     LevelContent& out_;
     Stage& stage_;

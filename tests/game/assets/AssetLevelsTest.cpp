@@ -1,12 +1,11 @@
-// The generator's level table: one design per level, and a level number outside it refused
-// rather than built as some other level.
+// The generator's designs: one for each level of the game's level table, and a level number
+// outside the table refused rather than built as some other level.
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
-#include "shell/AssetCatalogue.h"
+#include "shell/catalogue/LevelTable.h"
 #include "tools/assetgen/Items.h"
 #include "tools/assetgen/LevelDesign.h"
 #include "tools/assetgen/Levels.h"
@@ -15,14 +14,15 @@ namespace {
 
 using namespace assetgen;
 
-TEST(AssetLevels, EveryLevelHasADesignOfItsOwn) {
-    std::set<std::string> names;
+// Each row of the level table is painted by the design of its theme: the design's scene is the
+// one the table names.
+TEST(AssetLevels, EveryLevelIsPaintedByTheDesignOfItsTheme) {
     for (int level = 1; level <= assets::kLevelCount; ++level) {
         const LevelDesign* d = levelDesign(level);
         ASSERT_NE(d, nullptr) << "level " << level;
         ASSERT_NE(d->foot, nullptr) << "level " << level;
         ASSERT_NE(d->design, nullptr) << "level " << level;
-        EXPECT_TRUE(names.insert(d->theme.name).second) << d->theme.name << " twice";
+        EXPECT_STREQ(d->theme.name, assets::findLevel(level)->name) << "level " << level;
         ASSERT_NE(levelTheme(level), nullptr);
         EXPECT_EQ(levelTheme(level), &d->theme);
     }
