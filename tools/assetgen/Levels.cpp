@@ -590,18 +590,20 @@ class LevelBuilder {
     // differently from what the placing expected: objects left short of look-alikes or company
     // get more clutter beside them, by the colours they now show, and the level is painted again.
     void mendShortfalls() {
-        for (int round = 0; round < 4; ++round) {
+        for (int round = 0; round < 6; ++round) {
             const LevelMeasures m = measureLevel(out_.seen, out_.scene);
+            // Closer together each round: a crowded spot takes its look-alikes overlapping.
+            const float spacing = std::max(0.2f, 0.4f - 0.05f * static_cast<float>(round));
             bool more = false;
             for (size_t i = 0; i < 10; ++i) {
                 const ObjectMeasures& om = m.objects[i];
                 if (om.lookAlikes <= kRules.leastLookAlikes) {
                     more |= addLookAlikes(i, inkColours(out_.seen.objects[i].picture),
-                                          kRules.leastLookAlikes + 1 - om.lookAlikes);
+                                          kRules.leastLookAlikes + 1 - om.lookAlikes, spacing);
                 }
                 if (om.neighbours <= kRules.leastNeighbours) {
                     const size_t before = pieces_.size();
-                    keepCompany(i);
+                    keepCompany(i, spacing);
                     more |= pieces_.size() > before;
                 }
             }
@@ -613,7 +615,7 @@ class LevelBuilder {
     }
 
     // Up to `count` more look-alikes of the colours `own` beside object `i`.
-    bool addLookAlikes(size_t i, const ColourMix& own, int count) {
+    bool addLookAlikes(size_t i, const ColourMix& own, int count, float spacing) {
         const float objDepth =
             stage_.depthOf(stage_.surfaces[static_cast<size_t>(held_[i].surface)], held_[i].base);
         std::vector<std::pair<float, size_t>> ranked;
@@ -634,7 +636,7 @@ class LevelBuilder {
                 if (placed >= count) {
                     break;
                 }
-                placed += placeBeside(i, kind, 145.0f, objDepth, 0.85f, 1.12f, 0.4f) ? 1 : 0;
+                placed += placeBeside(i, kind, 145.0f, objDepth, 0.85f, 1.12f, spacing) ? 1 : 0;
             }
         }
         return placed > 0;
@@ -717,7 +719,7 @@ class LevelBuilder {
             keepCompany(i);
         }
     }
-    void keepCompany(size_t i) {
+    void keepCompany(size_t i, float spacing = 0.45f) {
         const float objDepth =
             stage_.depthOf(stage_.surfaces[static_cast<size_t>(held_[i].surface)], held_[i].base);
         for (int t = 0; t < 200 && company(i) < kRules.leastNeighbours + 1; ++t) {
@@ -725,7 +727,7 @@ class LevelBuilder {
             if (std::none_of(theme_.objects.begin(), theme_.objects.end(), [&](const ThingSpec& o) {
                     return sameFamily(o.codepoint, kinds_[kind].codepoint);
                 })) {
-                placeBeside(i, kind, kRules.neighbourReach - 6, objDepth, 0.5f, 1.0f, 0.45f);
+                placeBeside(i, kind, kRules.neighbourReach - 6, objDepth, 0.5f, 1.0f, spacing);
             }
         }
     }
@@ -800,6 +802,19 @@ class LevelBuilder {
         Canvas pic = bareObject(i);
         return coverAndShade(pic, V2{boxes_[i].x0, rowOf(boxes_[i].y1)}, held_[i].order, stage_);
     }
+    // Whether object `i`, with what now lies in front of it, still shows the colours of the
+    // look-alikes placed beside it: cover of other colours can make it stand apart from them.
+    bool keepsLookAlikes(size_t i) const {
+        Canvas pic = bareObject(i);
+        coverAndShade(pic, V2{boxes_[i].x0, rowOf(boxes_[i].y1)}, held_[i].order, stage_);
+        const ColourMix own = inkColours(pic);
+        int alike = 0;
+        for (uint32_t code : out_.lookAlikes[i]) {
+            alike +=
+                likeness(own, seenColours(kindOf_.at(code), i)) >= kRules.lookAlikeOverlap + 0.03f;
+        }
+        return alike >= kRules.leastLookAlikes;
+    }
 
     // A few objects partly behind the cover at their feet: more of it, as the clutter gets,
     // until a tenth to near a third of the object is hidden.
@@ -824,7 +839,7 @@ class LevelBuilder {
                         break;
                     }
                     if (c >= kRules.partCoverLow + 0.02f) {
-                        done = true;
+                        done = keepsLookAlikes(i);
                         break;
                     }
                 }
@@ -883,7 +898,8 @@ class LevelBuilder {
                              c.draw(*pic, left - shift.x, top - shift.y, 1.0f);
                          });
             const float c = coverOf(i);
-            if (c >= kRules.partCoverLow + 0.02f && c <= kRules.partCoverHigh - 0.04f) {
+            if (c >= kRules.partCoverLow + 0.02f && c <= kRules.partCoverHigh - 0.04f &&
+                keepsLookAlikes(i)) {
                 return true;
             }
             stage_.layers.resize(keep);
@@ -904,23 +920,49 @@ class LevelBuilder {
             const int top = static_cast<int>(std::lround(corner.y));
             Canvas pic = bare;
             float cover = coverAndShade(pic, corner, held_[i].order, stage_);
-            const float target = kRules.leastEdgeContrast + 3;
+            // Fair at its edge, with its look-alikes still looking alike: the lightest rim
+            // that does both, away from the ring's colour first (white cannot get whiter).
+            const float target = kRules.leastEdgeContrast + 1;
+            auto lookAlikesOf = [&](const Canvas& p) {
+                LevelSeen one;
+                one.pieces = out_.seen.pieces;
+                SeenObject o;
+                o.picture = p;
+                o.left = left;
+                o.top = top;
+                one.objects.push_back(std::move(o));
+                return measureLevel(one, out_.scene).objects[0].lookAlikes;
+            };
             if (edgeContrast(out_.scene, pic, left, top, kRules.ring) < target) {
-                // Away from the ring's colour first; the other way when that runs out (white
-                // cannot get whiter).
                 const bool away = edgeIsDarker(out_.scene, pic, left, top);
-                bool done = false;
+                Canvas best = pic;
+                float bestCover = cover;
+                bool done = false, fair = false;
                 for (bool darker : {away, !away}) {
-                    for (float t = 0.15f; t <= 0.91f && !done; t += 0.15f) {
-                        pic = bare;
-                        rim(pic, t, darker);
-                        cover = coverAndShade(pic, corner, held_[i].order, stage_);
-                        done = edgeContrast(out_.scene, pic, left, top, kRules.ring) >= target;
+                    for (float t = 0.05f; t <= 0.91f && !done; t += 0.05f) {
+                        Canvas trial = bare;
+                        rim(trial, t, darker);
+                        const float c = coverAndShade(trial, corner, held_[i].order, stage_);
+                        if (edgeContrast(out_.scene, trial, left, top, kRules.ring) < target) {
+                            continue;
+                        }
+                        if (!fair) {  // the first fair one, should none keep its look-alikes
+                            best = trial;
+                            bestCover = c;
+                            fair = true;
+                        }
+                        if (lookAlikesOf(trial) >= kRules.leastLookAlikes) {
+                            best = trial;
+                            bestCover = c;
+                            done = true;
+                        }
                     }
                     if (done) {
                         break;
                     }
                 }
+                pic = best;
+                cover = bestCover;
             }
             SeenObject seen;
             seen.name = thing.name;
