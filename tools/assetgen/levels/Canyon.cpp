@@ -123,7 +123,7 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                  foot + 4, {u}, 97, hex(0xc86a44));
         addSurface(st, {"the lower pillar", 232, 298, 452, 452, foot + 4}).kinds = onRock;
     }
-    // Boulders with flat tops, a dead tree's branch, big cacti.
+    // Boulders with flat tops, a dead tree's branch, spires of rock.
     {
         const float foot = 236, fr = rowOf(foot), t = rowOf(268);
         rockProp(Poly{{{590, fr}, {598, t + 8}, {614, t}, {686, t - 1}, {700, t + 10}, {706, fr}}},
@@ -140,26 +140,25 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         });
         addSurface(st, {"the dead tree", 890, 936, 400, 400, foot}).kinds = onRock;
     }
+    // Two spires of layered rock where big cacti stood: a painted cactus is one a player taps
+    // for the cactus to find.
     for (auto [x, foot, h] :
          {std::tuple{110.0f, 140.0f, 180.0f}, std::tuple{640.0f, 300.0f, 70.0f}}) {
         const float row = rowOf(foot);
         st.prop(foot, Box{x - h * 0.35f, row - h - 4, x + h * 0.35f, row + 2},
                 [=, x = x, h = h](Canvas& c) {
-                    const Col g = hex(0x4a9a4a);
-                    auto body = Segment{{x, row}, {x, row - h}, h * 0.09f} |
-                                Stroke{{{x, row - h * 0.45f},
-                                        {x - h * 0.25f, row - h * 0.45f},
-                                        {x - h * 0.25f, row - h * 0.75f}},
-                                       h * 0.06f} |
-                                Stroke{{{x, row - h * 0.6f},
-                                        {x + h * 0.22f, row - h * 0.6f},
-                                        {x + h * 0.22f, row - h * 0.85f}},
-                                       h * 0.06f};
-                    groundShadow(c, x - h * 0.1f, x + h * 0.1f, row, h * 0.5f, lx, 0.3f);
-                    c.fill(grown(body, 2.0f), darken(g, 0.5f));
-                    c.fill(body, Linear{{x - h * 0.3f, 0},
-                                        {x + h * 0.3f, 0},
-                                        {{0, lighten(g, 0.2f)}, {0.5f, g}, {1, darken(g, 0.25f)}}});
+                    const float w = h * 0.16f;
+                    const Poly spire{{{x - w * 1.5f, row},
+                                      {x - w, row - h * 0.45f},
+                                      {x - w * 1.2f, row - h * 0.7f},
+                                      {x - w * 0.7f, row - h},
+                                      {x + w * 0.8f, row - h},
+                                      {x + w * 1.1f, row - h * 0.65f},
+                                      {x + w * 0.9f, row - h * 0.4f},
+                                      {x + w * 1.6f, row}}};
+                    groundShadow(c, x - w, x + w, row, h * 0.5f, lx, 0.3f);
+                    rock(c, spire, hex(0xc07a4e), lx, static_cast<uint32_t>(x), {}, Col{0, 0, 0, 0},
+                         true);
                 });
     }
 
