@@ -1,6 +1,7 @@
 #include "engine/services/SettingsStore.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -12,6 +13,8 @@
 #define Q2D_SETTINGS_THREADS 0
 #else
 #define Q2D_SETTINGS_THREADS 1
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -61,6 +64,14 @@ class SettingsStore::Writer {
         std::unique_lock<std::mutex> lock(mutex_);
         idle_.wait(lock, [this] { return !waiting_ && !busy_; });
     }
+    // The same for at most `seconds`; false when saves are still under way then.
+    bool waitFor(double seconds) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return idle_.wait_for(lock, std::chrono::duration<double>(seconds),
+                              [this] { return !waiting_ && !busy_; });
+    }
+    // Makes the save under way give up waiting for the lock, and the waiting one fail at once.
+    void cancel() { cancel_ = true; }
 
     std::vector<Result> takeResults() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -80,13 +91,26 @@ class SettingsStore::Writer {
             waiting_.reset();
             busy_ = true;
             lock.unlock();
-            Result result = perform(job);
+            Result result = perform(job, &cancel_);
             lock.lock();
+            // Another copy of the game held the lock throughout: the same save is tried again a
+            // few times, unless a newer one (which carries all of it) is waiting or the process
+            // is ending.
+            for (int tries = 1;
+                 result.saved.lockBusy && tries < kLockTries && !waiting_ && !stop_ && !cancel_;
+                 ++tries) {
+                lock.unlock();
+                result = perform(job, &cancel_);
+                lock.lock();
+            }
             done_.push_back(std::move(result));
             busy_ = false;
             idle_.notify_all();
         }
     }
+
+    static constexpr int kLockTries = 5;
+    std::atomic<bool> cancel_{false};
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -142,6 +166,9 @@ bool SettingsStore::parse(const std::string& text, std::map<std::string, int>& o
 
 bool SettingsStore::open(const std::string& filePath) {
     waitForSaves();
+    // A save over the file size limit (ulimit -f) fails with EFBIG and says so, instead of the
+    // signal ending the process midway through its temporary file.
+    std::signal(SIGXFSZ, SIG_IGN);
     values_.clear();
     changes_.clear();
     warnedNoFile_ = false;
@@ -223,33 +250,36 @@ bool SettingsStore::flush() {
         return true;
     }
 #endif
-    Result result = perform(job);
+    Result result = perform(job, nullptr);
     const bool written = result.saved.written;
     apply(std::move(result));
     return written;
 }
 
-SettingsStore::Result SettingsStore::perform(const Job& job) {
+SettingsStore::Result SettingsStore::perform(const Job& job, const std::atomic<bool>* cancel) {
     Result result;
     result.changes = job.changes;
     result.requests = job.requests;
-    result.saved = SettingsFile::save(job.path, [&job](const SettingsFile::Values& disk) {
-        SettingsFile::Values out = disk;
-        for (const auto& [key, value] : job.values) {
-            const auto change = job.changes.find(key);
-            if (change == job.changes.end()) {
-                out.emplace(key, value);  // the file's value stands; kept when it has none
-                continue;
+    result.saved = SettingsFile::save(
+        job.path,
+        [&job](const SettingsFile::Values& disk) {
+            SettingsFile::Values out = disk;
+            for (const auto& [key, value] : job.values) {
+                const auto change = job.changes.find(key);
+                if (change == job.changes.end()) {
+                    out.emplace(key, value);  // the file's value stands; kept when it has none
+                    continue;
+                }
+                auto [it, inserted] = out.try_emplace(key, value);
+                if (!inserted) {
+                    it->second = change->second.merge == Merge::KeepHighest
+                                     ? std::max(it->second, value)
+                                     : value;
+                }
             }
-            auto [it, inserted] = out.try_emplace(key, value);
-            if (!inserted) {
-                it->second = change->second.merge == Merge::KeepHighest
-                                 ? std::max(it->second, value)
-                                 : value;
-            }
-        }
-        return out;
-    });
+            return out;
+        },
+        SettingsFile::SaveOptions{.lockWait = kLockWait, .cancel = cancel});
     return result;
 }
 
@@ -302,6 +332,24 @@ bool SettingsStore::waitForSaves() {
     }
 #endif
     return lastWritten_;
+}
+
+bool SettingsStore::finishSaves(double seconds) {
+#if Q2D_SETTINGS_THREADS
+    if (writer_ && !writer_->waitFor(seconds)) {
+        writer_->cancel();
+        logLine(kTag, "the last save did not finish within " + std::to_string(int(seconds)) +
+                          " s; ending without it (the settings file keeps what it held)");
+        // The save under way now gives up its wait for the lock within moments.
+        writer_->wait();
+        writer_->takeResults();  // their lines would only repeat the one above
+        writer_.reset();
+        return false;
+    }
+#else
+    (void)seconds;
+#endif
+    return waitForSaves();
 }
 
 void SettingsStore::resetForTests() {

@@ -19,6 +19,8 @@
 //
 // Main thread only, the writer thread aside.
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -84,6 +86,11 @@ class SettingsStore {
     // Blocks until every save asked for so far is on disk or has failed, then polls. Returns
     // whether the last save was written (true when there was none).
     bool waitForSaves();
+    // For the end of a process: waits for the saves as waitForSaves() does, but for at most
+    // `seconds`; past that the save under way is given up (it leaves the file as it was; a
+    // save never writes over the file until it is complete) with one log line, and the result
+    // is false.
+    bool finishSaves(double seconds);
 
     // Saves on the writer thread (the default where threads exist) or at once, in flush().
     void setBackgroundSaves(bool on);
@@ -127,7 +134,10 @@ class SettingsStore {
     SettingsStore();
     ~SettingsStore();
 
-    static Result perform(const Job& job);
+    // How long one try of a save waits for another copy of the game to let go of the lock.
+    static constexpr std::chrono::milliseconds kLockWait{2000};
+
+    static Result perform(const Job& job, const std::atomic<bool>* cancel);
     void apply(Result result);
 
     SettingsFile::Values values_;

@@ -200,6 +200,16 @@ TEST_F(SettingsStoreTest, EveryFlushWritesEvenWithoutAChange) {
 
 // A damaged line costs that line only: the others are read, each skipped line is named in the
 // log, the file stays where it is, and the next save writes it whole again.
+// ASCII text as an editor saves it in UTF-16, with its byte-order mark.
+std::string utf16(const std::string& text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : text) {
+        out += bigEndian ? '\0' : c;
+        out += bigEndian ? c : '\0';
+    }
+    return out;
+}
+
 TEST_F(SettingsStoreTest, DamagedLinesAreSkippedAndTheRestIsKept) {
     struct Case {
         const char* name;
@@ -253,11 +263,39 @@ TEST_F(SettingsStoreTest, DamagedLinesAreSkippedAndTheRestIsKept) {
          {{"level1Star", 3}},
          1,
          "line 2"},
-        {"value out of range",
-         "quillory-settings 1\nlevel1Star=2\nlevel2Star=99999999999\nend 2\n",
+        // Values as a person may write them read as the nearest whole int.
+        {"values with a plus sign, a fraction, or too large for an int",
+         "quillory-settings 1\nlevel1Star=+3\nlevel2Star=3.0\nlevel3Star=99999999999\n"
+         "level4Star=-99999999999\nlevel5Star=2.5\nlevel6Star=1.49\nend 6\n",
+         {{"level1Star", 3},
+          {"level2Star", 3},
+          {"level3Star", INT_MAX},
+          {"level4Star", INT_MIN},
+          {"level5Star", 3},
+          {"level6Star", 1}},
+         0,
+         ""},
+        {"a value that is not quite a number",
+         "quillory-settings 1\nlevel1Star=2\nlevel2Star=3.\nlevel3Star=.5\nlevel4Star=1e3\n"
+         "level5Star=++1\nend 5\n",
          {{"level1Star", 2}},
-         1,
+         4,
          "line 3"},
+        {"old Mac line ends",
+         "quillory-settings 1\rlevel1Star=3\rlevel2Star=1\rend 2\r",
+         {{"level1Star", 3}, {"level2Star", 1}},
+         0,
+         ""},
+        {"UTF-16, little end first",
+         utf16("quillory-settings 1\r\nlevel1Star=3\r\nend 1\r\n", false),
+         {{"level1Star", 3}},
+         0,
+         ""},
+        {"UTF-16, big end first",
+         utf16("quillory-settings 1\nlevel1Star=2\nend 1\n", true),
+         {{"level1Star", 2}},
+         0,
+         ""},
         {"NUL byte",
          std::string("quillory-settings 1\nlevel1Star=2\nk=1") + '\0' + "\nend 2\n",
          {{"level1Star", 2}},
