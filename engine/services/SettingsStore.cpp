@@ -166,6 +166,8 @@ bool SettingsStore::parse(const std::string& text, std::map<std::string, int>& o
 
 bool SettingsStore::open(const std::string& filePath) {
     waitForSaves();
+    ++epoch_;
+    saver_ = nullptr;
     // A save over the file size limit (ulimit -f) fails with EFBIG and says so, instead of the
     // signal ending the process midway through its temporary file.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -241,6 +243,22 @@ bool SettingsStore::flush() {
         apply(std::move(none));
         return false;
     }
+    if (saver_) {
+        PendingSave pending{values_, {}};
+        for (const auto& [key, change] : changes_)
+            pending.changed.emplace(key, change.merge);
+        // The outcome comes later, on the main thread; the store may be reopened meanwhile.
+        saver_(std::move(pending),
+               [this, changes = changes_, epoch = epoch_](SettingsFile::Saved saved) {
+                   if (epoch != epoch_)
+                       return;
+                   Result result;
+                   result.changes = changes;
+                   result.saved = std::move(saved);
+                   apply(std::move(result));
+               });
+        return true;
+    }
     Job job{filePath_, values_, changes_, 1};
 #if Q2D_SETTINGS_THREADS
     if (background_) {
@@ -260,27 +278,50 @@ SettingsStore::Result SettingsStore::perform(const Job& job, const std::atomic<b
     Result result;
     result.changes = job.changes;
     result.requests = job.requests;
+    PendingSave pending{job.values, {}};
+    for (const auto& [key, change] : job.changes)
+        pending.changed.emplace(key, change.merge);
     result.saved = SettingsFile::save(
-        job.path,
-        [&job](const SettingsFile::Values& disk) {
-            SettingsFile::Values out = disk;
-            for (const auto& [key, value] : job.values) {
-                const auto change = job.changes.find(key);
-                if (change == job.changes.end()) {
-                    out.emplace(key, value);  // the file's value stands; kept when it has none
-                    continue;
-                }
-                auto [it, inserted] = out.try_emplace(key, value);
-                if (!inserted) {
-                    it->second = change->second.merge == Merge::KeepHighest
-                                     ? std::max(it->second, value)
-                                     : value;
-                }
-            }
-            return out;
-        },
+        job.path, [&pending](const SettingsFile::Values& disk) { return mergeInto(disk, pending); },
         SettingsFile::SaveOptions{.lockWait = kLockWait, .cancel = cancel});
     return result;
+}
+
+SettingsFile::Values SettingsStore::mergeInto(const SettingsFile::Values& stored,
+                                              const PendingSave& save) {
+    SettingsFile::Values out = stored;
+    for (const auto& [key, value] : save.values) {
+        const auto change = save.changed.find(key);
+        if (change == save.changed.end()) {
+            out.emplace(key, value);  // the stored value stands; kept when there is none
+            continue;
+        }
+        auto [it, inserted] = out.try_emplace(key, value);
+        if (!inserted)
+            it->second = change->second == Merge::KeepHighest ? std::max(it->second, value) : value;
+    }
+    return out;
+}
+
+bool SettingsStore::openMedium(const std::string& name, const std::string* text, Saver saver) {
+    waitForSaves();
+    ++epoch_;
+    values_.clear();
+    changes_.clear();
+    warnedNoFile_ = false;
+    filePath_ = name;
+    saver_ = std::move(saver);
+    if (!text)
+        return true;
+    SettingsFile::Parsed parsed = SettingsFile::parse(*text);
+    for (size_t i = 0; i < parsed.problems.size() && i < kMaxLoggedProblems; ++i)
+        logLine(kTag, name + ": " + parsed.problems[i]);
+    if (parsed.problems.size() > kMaxLoggedProblems) {
+        logLine(kTag, name + ": " + std::to_string(parsed.problems.size() - kMaxLoggedProblems) +
+                          " more problems like these");
+    }
+    values_ = std::move(parsed.values);
+    return parsed.problems.empty();
 }
 
 void SettingsStore::apply(Result result) {
@@ -354,6 +395,8 @@ bool SettingsStore::finishSaves(double seconds) {
 
 void SettingsStore::resetForTests() {
     waitForSaves();
+    ++epoch_;
+    saver_ = nullptr;
     values_.clear();
     changes_.clear();
     filePath_.clear();

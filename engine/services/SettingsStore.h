@@ -58,6 +58,31 @@ class SettingsStore {
     // it is and the store starts empty, still bound to the path.
     bool open(const std::string& filePath);
 
+    // What a save carries to a medium other than a file: every value held here, and the keys
+    // set since they were last saved, each with its rule.
+    struct PendingSave {
+        SettingsFile::Values values;
+        std::map<std::string, Merge> changed;
+    };
+    // The store's merge of a save into what its medium holds (the file's values, or another
+    // medium's): a changed key by its rule, any other key as stored (this copy's value where
+    // nothing is stored).
+    static SettingsFile::Values mergeInto(const SettingsFile::Values& stored,
+                                          const PendingSave& save);
+    // A medium that answers later (a browser's storage): it stores the save, merged by
+    // mergeInto() with what it holds, as one step no other writer can come between, and then
+    // calls `done` once, on the main thread, with what it now holds (or, when nothing was
+    // stored, with notes saying why).
+    using SaveDone = std::function<void(SettingsFile::Saved saved)>;
+    using Saver = std::function<void(PendingSave save, SaveDone done)>;
+    // Binds the store to such a medium, named `name` in log lines, instead of a file: the values
+    // in memory become those of `text` (the medium's content, in the file's format; none for
+    // a first run), and every flush goes to `saver`. Returns false, with log lines, when `text`
+    // has damaged lines (they are skipped).
+    bool openMedium(const std::string& name, const std::string* text, Saver saver);
+    // Whether values were set since the last save that stored them.
+    bool hasUnsavedChanges() const { return !changes_.empty(); }
+
     // The value under `key`, or `defaultValue` when there is none.
     int getInteger(const std::string& key, int defaultValue = 0) const;
     // The same, brought to the nearest of low..high when it lies outside: a value from a file
@@ -149,6 +174,8 @@ class SettingsStore {
     bool background_;
     [[maybe_unused]] bool polling_ = false;  // read only where saves run on a thread
     FlushHook flushHook_;
+    Saver saver_;
+    uint64_t epoch_ = 0;  // counts open()s: a medium's late answer to an earlier one is dropped
     std::unique_ptr<Writer> writer_;
 };
 

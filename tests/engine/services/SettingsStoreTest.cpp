@@ -780,3 +780,109 @@ TEST_F(SettingsStoreTest, BackgroundSavesLandWholeAndInOrder) {
 }
 
 }  // namespace
+
+// A medium that answers later, as a browser's storage does: each save is merged by the store's
+// rules into what the medium holds when it is stored (another tab may have saved meanwhile),
+// the merged values come back into memory, and a failed save leaves its changes for the next.
+class SettingsMediumTest : public SettingsStoreTest {
+  protected:
+    struct Asked {
+        SettingsStore::PendingSave save;
+        SettingsStore::SaveDone done;
+    };
+    void open(const std::string* text) {
+        store().openMedium("the test medium", text,
+                           [this](SettingsStore::PendingSave save, SettingsStore::SaveDone done) {
+                               asked_.push_back(Asked{std::move(save), std::move(done)});
+                           });
+    }
+    // Stores the oldest save asked for into `held` (what the medium holds) and answers it.
+    void store1(Values& held) {
+        ASSERT_FALSE(asked_.empty());
+        Asked a = std::move(asked_.front());
+        asked_.erase(asked_.begin());
+        held = SettingsStore::mergeInto(held, a.save);
+        q2d::SettingsFile::Saved saved;
+        saved.written = true;
+        saved.merged = held;
+        a.done(std::move(saved));
+    }
+    void fail1(const std::string& why) {
+        ASSERT_FALSE(asked_.empty());
+        Asked a = std::move(asked_.front());
+        asked_.erase(asked_.begin());
+        q2d::SettingsFile::Saved saved;
+        saved.notes.push_back(why);
+        a.done(std::move(saved));
+    }
+    std::vector<Asked> asked_;
+};
+
+TEST_F(SettingsMediumTest, SavesMergeWithWhatAnotherTabStoredMeanwhile) {
+    const std::string text = SettingsStore::serialize({{"level1Star", 2}, {"volume", 5}});
+    open(&text);
+    EXPECT_EQ(store().getInteger("level1Star"), 2);
+    EXPECT_TRUE(asked_.empty()) << "opening saves nothing";
+
+    store().setInteger("level1Star", 3, Merge::KeepHighest);
+    store().setInteger("level2Star", 1, Merge::KeepHighest);
+    EXPECT_TRUE(store().flush());
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_TRUE(store().hasUnsavedChanges()) << "not stored until the medium answers";
+
+    // Meanwhile another tab stored level 2 higher, level 6, and a new volume.
+    Values held = {{"level1Star", 2}, {"level2Star", 3}, {"level6Star", 3}, {"volume", 7}};
+    store1(held);
+    const Values expected = {
+        {"level1Star", 3}, {"level2Star", 3}, {"level6Star", 3}, {"volume", 7}};
+    EXPECT_EQ(held, expected);
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(store().getInteger(key), value) << key;
+    EXPECT_FALSE(store().hasUnsavedChanges());
+    EXPECT_TRUE(store().waitForSaves());
+}
+
+TEST_F(SettingsMediumTest, AFailedSaveIsLoggedAndTheNextCarriesItsChanges) {
+    open(nullptr);
+    store().setInteger("level4Star", 2, Merge::KeepHighest);
+    store().flush();
+    fail1("the medium refused it");
+    EXPECT_TRUE(log_.contains("the medium refused it"));
+    EXPECT_FALSE(store().waitForSaves());
+    EXPECT_TRUE(store().hasUnsavedChanges());
+    EXPECT_EQ(store().getInteger("level4Star"), 2);
+
+    store().setInteger("level5Star", 1, Merge::KeepHighest);
+    store().flush();
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0].save.changed.count("level4Star"), 1u);
+    EXPECT_EQ(asked_[0].save.changed.count("level5Star"), 1u);
+    Values held;
+    store1(held);
+    EXPECT_EQ(held, (Values{{"level4Star", 2}, {"level5Star", 1}}));
+    EXPECT_FALSE(store().hasUnsavedChanges());
+}
+
+TEST_F(SettingsMediumTest, ChangesMadeWhileASaveIsOutAndLateAnswersAreKeptApart) {
+    open(nullptr);
+    store().setInteger("volume", 3);
+    store().flush();
+    store().setInteger("volume", 4);  // set again before the first save is stored
+    store().flush();
+    Values held;
+    store1(held);
+    EXPECT_EQ(store().getInteger("volume"), 4) << "the older save does not undo the newer value";
+    EXPECT_TRUE(store().hasUnsavedChanges());
+    store1(held);
+    EXPECT_EQ(held.at("volume"), 4);
+    EXPECT_FALSE(store().hasUnsavedChanges());
+
+    // An answer to a save of the store as it was before it was opened again changes nothing.
+    store().setInteger("level1Star", 3, Merge::KeepHighest);
+    store().flush();
+    open(nullptr);
+    Values other = {{"level1Star", 1}};
+    store1(other);
+    EXPECT_EQ(store().getInteger("level1Star", -1), -1);
+    EXPECT_FALSE(store().hasUnsavedChanges());
+}
