@@ -253,6 +253,12 @@ TEST_F(SettingsStoreTest, DamagedLinesAreSkippedAndTheRestIsKept) {
          {{"level1Star", 3}, {"level3Star", 1}},
          1,
          "line 3: value is not an integer"},
+        {"a value that is not quite a number",
+         "quillory-settings 1\nlevel1Star=2\nlevel2Star=3.\nlevel3Star=.5\nlevel4Star=1e3\n"
+         "level5Star=++1\nend 5\n",
+         {{"level1Star", 2}},
+         4,
+         "line 3"},
         {"no equals sign",
          "quillory-settings 1\nlevel1Star=3\nlevel2Star\nend 2\n",
          {{"level1Star", 3}},
@@ -263,39 +269,6 @@ TEST_F(SettingsStoreTest, DamagedLinesAreSkippedAndTheRestIsKept) {
          {{"level1Star", 3}},
          1,
          "line 2"},
-        // Values as a person may write them read as the nearest whole int.
-        {"values with a plus sign, a fraction, or too large for an int",
-         "quillory-settings 1\nlevel1Star=+3\nlevel2Star=3.0\nlevel3Star=99999999999\n"
-         "level4Star=-99999999999\nlevel5Star=2.5\nlevel6Star=1.49\nend 6\n",
-         {{"level1Star", 3},
-          {"level2Star", 3},
-          {"level3Star", INT_MAX},
-          {"level4Star", INT_MIN},
-          {"level5Star", 3},
-          {"level6Star", 1}},
-         0,
-         ""},
-        {"a value that is not quite a number",
-         "quillory-settings 1\nlevel1Star=2\nlevel2Star=3.\nlevel3Star=.5\nlevel4Star=1e3\n"
-         "level5Star=++1\nend 5\n",
-         {{"level1Star", 2}},
-         4,
-         "line 3"},
-        {"old Mac line ends",
-         "quillory-settings 1\rlevel1Star=3\rlevel2Star=1\rend 2\r",
-         {{"level1Star", 3}, {"level2Star", 1}},
-         0,
-         ""},
-        {"UTF-16, little end first",
-         utf16("quillory-settings 1\r\nlevel1Star=3\r\nend 1\r\n", false),
-         {{"level1Star", 3}},
-         0,
-         ""},
-        {"UTF-16, big end first",
-         utf16("quillory-settings 1\nlevel1Star=2\nend 1\n", true),
-         {{"level1Star", 2}},
-         0,
-         ""},
         {"NUL byte",
          std::string("quillory-settings 1\nlevel1Star=2\nk=1") + '\0' + "\nend 2\n",
          {{"level1Star", 2}},
@@ -358,6 +331,53 @@ TEST_F(SettingsStoreTest, DamagedLinesAreSkippedAndTheRestIsKept) {
         expected["new"] = 1;
         EXPECT_EQ(cleanValues(file_), expected);
     }
+}
+
+// Text as people and their editors write it reads without a problem: values with a plus sign,
+// a fraction or more digits than an int holds (the nearest whole int), lone CR line ends,
+// UTF-16 with its byte-order mark.
+TEST_F(SettingsStoreTest, TextAsPeopleAndEditorsWriteItIsRead) {
+    struct Case {
+        const char* name;
+        std::string content;
+        Values read;
+    };
+    const std::vector<Case> cases = {
+        {"values with a plus sign, a fraction, or too large for an int",
+         "quillory-settings 1\nlevel1Star=+3\nlevel2Star=3.0\nlevel3Star=99999999999\n"
+         "level4Star=-99999999999\nlevel5Star=2.5\nlevel6Star=1.49\nend 6\n",
+         {{"level1Star", 3},
+          {"level2Star", 3},
+          {"level3Star", INT_MAX},
+          {"level4Star", INT_MIN},
+          {"level5Star", 3},
+          {"level6Star", 1}}},
+        {"old Mac line ends",
+         "quillory-settings 1\rlevel1Star=3\rlevel2Star=1\rend 2\r",
+         {{"level1Star", 3}, {"level2Star", 1}}},
+        {"UTF-16, little end first",
+         utf16("quillory-settings 1\r\nlevel1Star=3\r\nend 1\r\n", false),
+         {{"level1Star", 3}}},
+        {"UTF-16, big end first",
+         utf16("quillory-settings 1\nlevel1Star=2\nend 1\n", true),
+         {{"level1Star", 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(file_, c.content);
+        q2d::LogCapture log;
+        EXPECT_TRUE(restart());
+        for (const auto& [key, value] : c.read)
+            EXPECT_EQ(store().getInteger(key, -100), value) << key;
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+        EXPECT_TRUE(filesStartingWith(dir_, "settings.txt.corrupt").empty());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    // A best count too large for an int reads as the most stars a level has.
+    writeText(file_, "quillory-settings 1\nlevel1Star=99999999999\nend 1\n");
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(store().getIntegerInRange("level1Star", 0, 3), 3);
 }
 
 // A file in which nothing can be read is kept aside, whole, and the store starts empty.
