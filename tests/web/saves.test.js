@@ -127,7 +127,7 @@ for (const [name, damage] of Object.entries(earlierRecords)) {
           store.put({ timestamp: new Date(), mode: 33188,
                       contents: text('quillory-settings 1\nlevel2Star=3\nend 1\n') }, '/save/settings.txt');
           store.put({ timestamp: new Date(), mode: 33188, contents: text('not a picture') },
-                    '/assets/Final_Images/stray.png');
+                    '/assets/stray/picture.png');
         }
         tx.oncomplete = () => { db.close(); resolve(); };
         tx.onerror = () => reject(tx.error);
@@ -204,18 +204,23 @@ test('without storage, or with storage that never answers, the game starts witho
 
 test('a tab reloaded moments after the last find keeps the level\'s stars', async ({ page, context }) => {
   test.setTimeout(240000);
-  // The page goes (to the game without its autoplay) `delay` ms after the tenth find.
+  // The page goes (to the game without its autoplay) `delay` ms after the browser frame in
+  // which the tenth object was found: at once, in that frame's own task, for 0.
   await page.addInitScript(() => {
     const delay = Number(new URLSearchParams(location.hash.slice(1)).get('leave-after') || -1);
     if (delay < 0) return;
-    const watch = setInterval(() => {
-      if (!window.Module || !Module.calledRun) return;
+    let gone = false;
+    const raf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (cb) => raf((time) => {
+      cb(time);
+      if (gone || !window.Module || !Module.calledRun) return;
       const st = JSON.parse(UTF8ToString(Module._quillory_state()));
       if (st.screen === 'gameplay' && st.found === 10) {
-        clearInterval(watch);
-        setTimeout(() => location.replace('index.html'), delay);
+        gone = true;
+        if (delay === 0) location.replace('index.html');
+        else setTimeout(() => location.replace('index.html'), delay);
       }
-    }, 1);
+    });
   });
   const played = [];
   for (const [level, delay] of [[1, 0], [2, 0], [3, 10], [4, 10], [5, 10], [6, 10]]) {
