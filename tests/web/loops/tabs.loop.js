@@ -1,8 +1,8 @@
 // Two tabs of the game on one origin playing side by side for a minute, each in a loop of its
-// own: three levels a round, a save after each, the tab reloaded for the next round. The tab in
-// front plays fast, the other slowly (the browser holds back a tab behind another), so their
-// saves interleave at ever other moments. At the end every level keeps the best count either
-// tab earned.
+// own: three of its own five levels a round, a save after each, the tab reloaded for the next
+// round. Each tab is a window of its own (a tab behind another gets about one frame a
+// second), so both play at full speed and their saves interleave. At the end every level
+// keeps the best count either tab earned.
 const { test, expect } = require('@playwright/test');
 const s = require('../support');
 
@@ -13,15 +13,15 @@ const resultLine = /^level (\d+): score -?\d+ time \d\d:\d\d stars (\d)$/;
 test('two tabs for a minute keep every level\'s best count', async ({ context }) => {
   const seconds = Number(process.env.QUILLORY_LOOP_SECONDS || 60);
   const best = [0, 0, 0, 0, 0, 0, 0, 0, 0, 0];
-  let seed = 7;
-  const next = (n) => (seed = (seed * 1103515245 + 12345) % 2147483648) % n;
+  const next = (n) => Math.floor(Math.random() * n);
   const start = Date.now();
   const rounds = [0, 0];
   let saves = 0;
   const play = async (tab, which) => {
     while ((Date.now() - start) / 1000 < seconds) {
-      if (rounds[which] % 2 === 0) await tab.bringToFront();
-      const levels = [next(10) + 1, next(10) + 1, next(10) + 1];
+      // Levels of their own (1-5 and 6-10): a tab that wrote over the other's saves would lose
+      // levels that only the other plays.
+      const levels = [0, 1, 2].map(() => which * 5 + next(5) + 1);
       const lines = [];
       const listen = (m) => lines.push(m.text());
       tab.on('console', listen);
@@ -38,7 +38,14 @@ test('two tabs for a minute keep every level\'s best count', async ({ context })
       ++rounds[which];
     }
   };
-  const tabs = [await context.newPage(), await context.newPage()];
+  const first = await context.newPage();
+  await first.goto('licenses/');
+  const [second] = await Promise.all([
+    context.waitForEvent('page'),
+    first.evaluate(() => { window.open('/licenses/', 'second', 'popup,width=1024,height=768'); }),
+  ]);
+  await second.waitForLoadState();
+  const tabs = [first, second];
   await Promise.all(tabs.map((tab, which) => play(tab, which)));
   for (const tab of tabs) await tab.close();
   const fresh = await context.newPage();
