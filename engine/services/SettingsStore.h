@@ -15,7 +15,11 @@
 // log lines of a finished save come on the main thread, from poll(), which the director calls
 // every frame, or from waitForSaves(), which a process calls before it ends. Where there are no
 // threads (a browser build without them) or setBackgroundSaves(false) is in force, a flush
-// writes at once.
+// writes at once. The end of a process waits for its last save a bounded time (finishSaves()).
+//
+// Instead of a file the store may be bound to a medium that answers later (openMedium(): a
+// browser's storage), which merges each save by the same rules; waitForSaves() cannot wait
+// for those, and their outcome arrives when the medium answers.
 //
 // Main thread only, the writer thread aside.
 

@@ -27,7 +27,7 @@ test('reloads 10 ms after the last find lose nothing', async ({ page }) => {
   const wrongTaps = [5, 1, 0];  // 1, 2 and 3 stars
   for (let i = 0; i < reloads; ++i) {
     const level = (i * 7) % 10 + 1;
-    const taps = wrongTaps[(i * 5 + Math.floor(i / 10)) % 3];
+    const taps = wrongTaps[Math.floor(i / 10) % 3];  // each level's count rises 1, 2, 3
     await page.goto(`index.html?autoplay=${level}&wrong-taps=${taps}#leave-after=10`);
     await page.waitForURL(/index\.html$/, { timeout: 60000 });
     await s.waitForScreen(page, 'main-menu');
