@@ -47,8 +47,7 @@ cli::OptionTable gameOptions(CommandLine& cl) {
     t.program = "quillory";
     t.about = "The seek-and-find game in a window, or headless for tools and tests.\n";
     t.value("size", "WxH",
-            "window size in points (default 1024x768; at most 3840 a side and 3840x2160 in all, "
-            "the largest view drawn at a steady frame rate)",
+            "window size in points (default 1024x768; at most 3840 a side and 3840x2160 in all)",
             size,
             "WIDTHxHEIGHT with each side from 64 to 3840 and at most 3840x2160 in all (such as "
             "1280x768)");
