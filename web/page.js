@@ -234,18 +234,32 @@
 
     arrived: function (p) {
       if (Loader.runtimeReady) Loader.unpack(p);
-      if (p.beforeStart && Loader.runtimeReady) removeRunDependency('quillory-menu');
+      if (p.beforeStart && Loader.runtimeReady) Module.removeRunDependency('quillory-menu');
+    },
+
+    // The bytes of a file that came in a package, as a Blob (no copy): the browser decodes
+    // pictures from it off the main thread. Null for other files.
+    fileBlob: function (path) {
+      var p = Loader.byPath[path];
+      if (!p || !p.blob) return null;
+      var f = p.fileAt[path];
+      return p.blob.slice(f[1], f[1] + f[2], /\.png$/i.test(path) ? 'image/png' : '');
     },
 
     unpack: function (p) {
       if (!p.data) return;
       var data = p.data;
       p.data = null;
+      try {
+        p.blob = new Blob([data]);
+      } catch (e) {
+        p.blob = null;
+      }
       p.files.forEach(function (f) {
         var path = root + f[0];
         var folder = path.substring(0, path.lastIndexOf('/'));
-        FS.mkdirTree(folder);
-        FS.writeFile(path, data.subarray(f[1], f[1] + f[2]), { canOwn: true });
+        Module.FS.mkdirTree(folder);
+        Module.FS.writeFile(path, data.subarray(f[1], f[1] + f[2]), { canOwn: true });
       });
       Loader.listeners = Loader.listeners.filter(function (l) {
         if (l.p !== p) return true;
@@ -272,7 +286,7 @@
         if (p.state === 'arrived') Loader.unpack(p);
         else if (p.beforeStart) menuThere = false;
       });
-      if (!menuThere) addRunDependency('quillory-menu');
+      if (!menuThere) Module.addRunDependency('quillory-menu');
     },
 
     // The main menu shows: the rest may come now.
@@ -304,7 +318,11 @@
     },
   };
   Loader.packages.forEach(function (p) {
-    p.files.forEach(function (f) { Loader.byPath[f[0]] = p; });
+    p.fileAt = {};
+    p.files.forEach(function (f) {
+      Loader.byPath[f[0]] = p;
+      p.fileAt[f[0]] = f;
+    });
   });
 
   // --- the game's module --------------------------------------------------------------------
@@ -398,15 +416,38 @@
   var lastBackdrop = -1e9;
   Page.presented = function (force) {
     var now = performance.now();
-    if (!force && now - lastBackdrop < 250) return;
+    if (!force) return;
     var c = document.getElementById('canvas');
     var r = c.getBoundingClientRect();
     if (r.width >= window.innerWidth - 1 && r.height >= window.innerHeight - 1) return;  // no bars
     lastBackdrop = now;
+    // The picture as large as it must be to cover the page, centred: the bars show what would
+    // lie beyond the view's edges if it went on.
+    var h = 40, w = Math.max(1, Math.round(h * window.innerWidth / Math.max(1, window.innerHeight)));
+    if (backdrop.width !== w || backdrop.height !== h) {
+      backdrop.width = w;
+      backdrop.height = h;
+    }
+    var s = Math.max(w / r.width, h / r.height);
+    var dw = r.width * s, dh = r.height * s;
     try {
-      backdropContext.drawImage(c, 0, 0, backdrop.width, backdrop.height);
+      backdropContext.drawImage(c, (w - dw) / 2, (h - dh) / 2, dw, dh);
     } catch (e) {
     }
+  };
+
+  // A frame has reached the canvas: the first ends the loading page and lets the rest of the
+  // game come.
+  // `settled`: a change of screen has just ended, or the page changed its shape; the picture
+  // beside the view is taken again (a copy of the canvas costs a frame some time, so it is
+  // taken only then).
+  Page.framePresented = function (first, settled) {
+    if (first) {
+      document.getElementById('loading').hidden = true;
+      Page.firstFrameAt = performance.now();
+      Loader.menuShown();
+    }
+    if (first || settled) Page.presented(true);
   };
 
   // The first tap asks for the whole screen, and then for landscape, where the browser allows

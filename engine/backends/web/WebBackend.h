@@ -10,10 +10,14 @@
 //     web.run(app);  // returns at once; the page keeps the game going
 //
 // The page:
-// - the canvas fills the page; the game's view (a fixed size in points, chosen at start and
-//   turned to landscape) is scaled uniformly to fit it, centred, with black bars where the
-//   shapes differ, and drawn at the device's pixel ratio; resizing and turning the phone only
+// - the game's view is a fixed size in points, chosen at start: given, or (followPage) 768
+//   points high and as wide as the page's landscape shape between 4:3 and 16:10, so the design
+//   frame stretches as in a native window of that shape. The canvas takes the view's shape, as
+//   large as the page allows, centred (the page shows the running screen's picture, blurred,
+//   beside it), and is drawn at the device's pixel ratio; resizing and turning the phone only
 //   move and scale it;
+// - while a phone is held upright the page shows a card asking to turn it, and the game stands
+//   still under it as in the background;
 // - the first finger on the screen is the game's touch (other fingers are ignored), the mouse
 //   is a touch too; a touch that begins on a bar is not the game's;
 // - Escape, and the browser's back navigation (the page keeps a history entry of its own for
@@ -31,6 +35,7 @@ namespace q2d {
 
 class Application;
 class WebAudioDevice;
+class WebFileArrival;
 class WebFontRasterizer;
 class WebGlContext;
 class WebPlatform;
@@ -43,6 +48,8 @@ inline constexpr const char* kWebSaveFolder = "/save";
 struct WebOptions {
     int width = 1024;  // points; a portrait size is turned to landscape
     int height = 768;
+    // The view's size from the page's shape instead of width x height.
+    bool followPage = false;
     const char* canvas = "#canvas";
 };
 
@@ -76,6 +83,8 @@ class WebBackend final : public WindowSystem {
     void backNavigation();
 
     Size visibleSize() const { return visible_; }
+    // Hidden, or held upright: the game stands still.
+    bool isAway() const { return away_; }
     WebGlRenderer& renderer() { return *renderer_; }
     WebAudioDevice& audio() { return *audio_; }
     WebPlatform& platform() { return *platform_; }
@@ -89,6 +98,8 @@ class WebBackend final : public WindowSystem {
     void pointerUp(int id, double clientX, double clientY, bool cancelled);
     bool key(const char* key, bool down, bool repeat);
     void visibilityChanged(bool hidden);
+    // The phone is held upright (the page's card asks to turn it) or on its side again.
+    void portraitChanged(bool portrait);
     void canvasResized();
     void contextLost();
     void contextRestored();
@@ -97,12 +108,21 @@ class WebBackend final : public WindowSystem {
     bool toScene(double clientX, double clientY, Vec2& out) const;
     void cancelTouch();
     void finish();
+    // Hidden or upright: the game stands still, silent.
+    void updateAway();
+    // Tells the page when a frame has reached the canvas.
+    void afterFrame();
 
     WebOptions options_;
     Size visible_;
     bool started_ = false;
     bool inputOn_ = true;
     bool hidden_ = false;
+    bool portrait_ = false;
+    bool away_ = false;
+    uint64_t lastPresented_ = 0;
+    int settleFrames_ = 0;
+    bool settled_ = false;
     bool looping_ = false;
     Application* app_ = nullptr;
     int contextHandle_ = 0;
@@ -118,6 +138,7 @@ class WebBackend final : public WindowSystem {
     std::unique_ptr<WebFontRasterizer> fonts_;
     std::unique_ptr<WebAudioDevice> audio_;
     std::unique_ptr<WebPlatform> platform_;
+    std::unique_ptr<WebFileArrival> arrival_;
 };
 
 }  // namespace q2d
