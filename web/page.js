@@ -138,7 +138,7 @@
     },
 
     // Calls `f` once the file at `path` is there (at once when it is, or when it belongs to no
-    // package).
+    // package). The file keeps its place in the order: music, say, is not worth a wait.
     whenArrived: function (path, f) {
       var p = Loader.byPath[path];
       if (!p || p.state === 'arrived') {
@@ -146,10 +146,6 @@
         return;
       }
       Loader.listeners.push({ p: p, f: f });
-      if (!p.wanted) {
-        p.wanted = true;
-        Loader.pump();
-      }
     },
 
     pump: function () {
@@ -160,10 +156,11 @@
         });
         return best;
       };
-      // What the game waits for, two at a time; the rest one at a time in order.
+      // The main menu's package at once; once the menu shows, what the game waits for two at a
+      // time, the rest one at a time in order.
       for (;;) {
         var p = null;
-        if (Loader.active < 2) p = next(function (q) { return q.wanted || q.beforeStart; });
+        if (Loader.active < 2) p = next(function (q) { return q.beforeStart || (q.wanted && Loader.background); });
         if (!p && Loader.active < 1 && Loader.background) p = next(function () { return true; });
         if (!p) break;
         Loader.fetch(p);
@@ -221,14 +218,14 @@
       }).then(function (bytes) {
         if (bytes.length !== p.bytes) throw new Error('it arrived cut short (' + bytes.length + ' bytes of ' + p.bytes + ')');
         if (crc32(bytes) !== p.crc32) throw new Error('it arrived damaged (its checksum is wrong)');
+        return bytes;
+      }).then(function (bytes) {
         p.data = bytes;
         settle(null);
       }, function (error) {
         var why = error && error.message ? error.message : String(error);
         if (error && error.name === 'TypeError') why = 'the network did not answer (' + why + ')';
         settle(why);
-      }).catch(function (error) {
-        console.log('loader: ' + (error && error.stack ? error.stack : error));
       });
     },
 

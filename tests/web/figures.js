@@ -20,7 +20,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 
-const root = process.env.QUILLORY_WEB_ROOT || path.resolve(__dirname, '../../build-web');
+const root = process.env.QUILLORY_WEB_ROOT || path.resolve(__dirname, '../../build-web/site');
 const port = Number(process.env.QUILLORY_WEB_PORT || 8766);
 const base = `http://127.0.0.1:${port}/`;
 const chromiumPath = process.env.QUILLORY_CHROMIUM || '/usr/bin/chromium';
@@ -101,7 +101,10 @@ async function waitForBackground(page) {
 
 async function loadFigures(page) {
   return page.evaluate(() => {
-    const until = window.firstMenuFrame;
+    // The page notes when its first frame (the main menu) reached the canvas; a page that does
+    // not is timed by the first animation frame whose state shows the main menu drawn.
+    const until = window.QuilloryPage && QuilloryPage.firstFrameAt !== undefined ? QuilloryPage.firstFrameAt
+                                                                                  : window.firstMenuFrame;
     const nav = performance.getEntriesByType('navigation')[0];
     let bytes = nav.transferSize;
     for (const r of performance.getEntriesByType('resource')) if (r.responseEnd <= until) bytes += r.transferSize;

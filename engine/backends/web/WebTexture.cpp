@@ -1,10 +1,17 @@
 #include "engine/backends/web/WebTexture.h"
 
-#include <emscripten.h>
-
 #include "engine/backends/web/WebGlContext.h"
 #include "engine/backends/web/WebTextureLoader.h"
 #include "engine/base/Log.h"
+
+// web_pictures.js: the browser's own decoder, off the main thread (serials are doubles there).
+extern "C" {
+void quillory_picture_decode(double serial, const char* path);
+void quillory_picture_start_decodes(double budgetMs);
+int quillory_picture_ready(double serial);
+void quillory_picture_drop(double serial);
+int quillory_picture_upload(double serial, int width, int height);
+}
 
 namespace q2d {
 
@@ -12,105 +19,21 @@ namespace {
 
 uint64_t g_nextSerial = 1;
 
-// The browser's own decoder, off the main thread: an ImageBitmap of the file's exact pixels
-// (no colour conversion, no premultiplied alpha), kept by serial until uploaded or dropped.
-EM_JS(void, pageDecodePicture, (double serial, const char* path), {
-    if (typeof createImageBitmap != = 'function')
-        return;
-    var bitmaps = Module.quilloryBitmaps = Module.quilloryBitmaps || {};
-    var queue = Module.quilloryDecodes = Module.quilloryDecodes || [];
-    bitmaps[serial] = {bitmap : null, dropped : false, started : false};
-    queue.push({serial : serial, file : UTF8ToString(path)});
-});
-
-// Starts the queued decodes, oldest first, until `budgetMs` have passed (one at least): handing
-// a picture to the browser's decoder takes the main thread some time too.
-EM_JS(void, pageStartDecodes, (double budgetMs), {
-    var queue = Module.quilloryDecodes;
-    if (!queue || !queue.length)
-        return;
-    var bitmaps = Module.quilloryBitmaps;
-    var start = performance.now();
-    while (queue.length && (performance.now() - start < budgetMs)) {
-        var job = queue.shift();
-        var entry = bitmaps[job.serial];
-        if (!entry || entry.dropped)
-            continue;
-        // A file of the page's packages is a slice of the package's Blob; others are copied.
-        var blob = window.QuilloryLoader && job.file.indexOf('/assets/') ==
-            = 0 ? QuilloryLoader.fileBlob(job.file.substring(8)) : null;
-        if (!blob) {
-            try {
-                blob = new Blob([FS.readFile(job.file)], {
-                    type:
-                        'image/png'
-                });
-            } catch (e) {
-                delete bitmaps[job.serial];
-                continue;
-            }
-        }
-        entry.started = true;
-        (function(entry, serial) {
-            createImageBitmap(blob, {premultiplyAlpha : 'none', colorSpaceConversion : 'none'})
-                .then(
-                    function(bitmap) {
-                        if (entry.dropped)
-                            bitmap.close();
-                        else
-                            entry.bitmap = bitmap;
-                    },
-                    function() {
-                        // The upload decodes the file itself, and says what is wrong with it.
-                        if (bitmaps[serial] == = entry)
-                            delete bitmaps[serial];
-                    });
-        })(entry, job.serial);
-    }
-});
-
-EM_JS(int, pageBitmapReady, (double serial), {
-    var b = Module.quilloryBitmaps && Module.quilloryBitmaps[serial];
-    return b && b.bitmap ? 1 : 0;
-});
-
-EM_JS(void, pageDropBitmap, (double serial), {
-    var bitmaps = Module.quilloryBitmaps;
-    var b = bitmaps && bitmaps[serial];
-    if (!b)
-        return;
-    if (b.bitmap)
-        b.bitmap.close();
-    b.dropped = true;
-    delete bitmaps[serial];
-});
-
-// Uploads the decoded bitmap into the bound texture; 0 when it is not (or no longer) there or
-// does not have the expected size.
-EM_JS(int, pageUploadBitmap, (double serial, int width, int height), {
-    var bitmaps = Module.quilloryBitmaps;
-    var b = bitmaps && bitmaps[serial];
-    if (!b || !b.bitmap)
-        return 0;
-    delete bitmaps[serial];
-    var bitmap = b.bitmap;
-    if (bitmap.width != = width || bitmap.height != = height) {
-        bitmap.close();
-        return 0;
-    }
-    var gl = GLctx;
-    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-    gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
-    gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
-    try {
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-    } catch (e) {
-        bitmap.close();
-        return 0;
-    }
-    bitmap.close();
-    return 1;
-});
+void pageDecodePicture(double serial, const char* path) {
+    quillory_picture_decode(serial, path);
+}
+void pageStartDecodes(double budgetMs) {
+    quillory_picture_start_decodes(budgetMs);
+}
+int pageBitmapReady(double serial) {
+    return quillory_picture_ready(serial);
+}
+void pageDropBitmap(double serial) {
+    quillory_picture_drop(serial);
+}
+int pageUploadBitmap(double serial, int width, int height) {
+    return quillory_picture_upload(serial, width, height);
+}
 
 }  // namespace
 
