@@ -76,7 +76,7 @@ test.describe('a phone on a slow network', () => {
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions',
-                   { offline: false, latency: 20, downloadThroughput: 4 << 20, uploadThroughput: 1 << 20 });
+                   { offline: false, latency: 20, downloadThroughput: 160 * 1024, uploadThroughput: 1 << 20 });
     await page.goto('index.html', { waitUntil: 'commit' });
     const bar = () => page.evaluate(() => {
       const fill = document.getElementById('loading-fill');

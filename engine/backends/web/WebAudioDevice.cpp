@@ -9,6 +9,7 @@
 // web_audio.js
 extern "C" {
 void quillory_audio_init();
+int quillory_audio_file_coming(const char* path);
 void quillory_audio_play_music(const char* path, int loop);
 void quillory_audio_stop_music();
 int quillory_audio_music_playing();
@@ -38,6 +39,8 @@ bool WebAudioDevice::usable(const std::string& path, uintmax_t maxBytes, const c
         return false;
     std::error_code ec;
     std::string why;
+    if (quillory_audio_file_coming(path.c_str()) != 0)
+        return true;  // on its way: the page plays it once it has arrived
     if (!std::filesystem::is_regular_file(path, ec)) {
         why = "file not found";
     } else if (std::filesystem::file_size(path, ec) > maxBytes || ec) {
