@@ -45,6 +45,10 @@ void WebFileArrival::beginBackgroundDownloads() {
     pageBeginDownloads();
 }
 
+bool WebFileArrival::isComing(const std::string& fullPath) {
+    return pageFileComing(fullPath.c_str()) != 0;
+}
+
 bool WebFileArrival::everythingHere() {
     return pageEverythingHere() != 0;
 }

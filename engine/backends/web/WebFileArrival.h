@@ -15,6 +15,8 @@ class WebFileArrival final : public FileArrival {
     static void beginBackgroundDownloads();
     // True once every package of the page has arrived (or the page has no loader).
     static bool everythingHere();
+    // True while the page still has the file at this full path (under /assets) to download.
+    static bool isComing(const std::string& fullPath);
 };
 
 }  // namespace q2d

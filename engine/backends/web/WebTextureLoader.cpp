@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "engine/backends/Backend.h"
 #include "engine/backends/web/WebGlContext.h"
 #include "engine/backends/web/WebTexture.h"
-#include "engine/base/FileSystem.h"
 #include "engine/image/PictureHeader.h"
 
 namespace q2d {
@@ -55,16 +55,9 @@ bool decodePicture(std::span<const uint8_t> bytes, Image& out, std::string& erro
 }
 
 bool decodePictureFile(const std::string& fullPath, Image& out, std::string& error) {
-    if (!FileSystem::exists(fullPath)) {
-        error = "file not found";
+    auto bytes = assetFiles().read(fullPath, PictureLimits::kMaxFileBytes, error);
+    if (!bytes)
         return false;
-    }
-    auto bytes = FileSystem::readFile(fullPath, PictureLimits::kMaxFileBytes);
-    if (!bytes) {
-        error = "cannot read file (not a regular file, or larger than " +
-                std::to_string(PictureLimits::kMaxFileBytes >> 20) + " MB)";
-        return false;
-    }
     return decodePicture(*bytes, out, error);
 }
 
@@ -80,19 +73,12 @@ bool WebTextureLoader::fitsTheContext(const Image& image, std::string& error) co
 
 bool WebTextureLoader::loadFile(const std::string& fullPath, LoadedTexture& out,
                                 std::string& error) {
-    // Only the header is read here: the browser decodes the pixels off the main thread, and
+    // Only the header is looked at here: the browser decodes the pixels off the main thread, and
     // the picture is uploaded once they are there (see WebTexture), so a screen built in one
     // frame costs no decode in that frame.
-    if (!FileSystem::exists(fullPath)) {
-        error = "file not found";
+    auto bytes = assetFiles().read(fullPath, PictureLimits::kMaxFileBytes, error);
+    if (!bytes)
         return false;
-    }
-    auto bytes = FileSystem::readFile(fullPath, PictureLimits::kMaxFileBytes);
-    if (!bytes) {
-        error = "cannot read file (not a regular file, or larger than " +
-                std::to_string(PictureLimits::kMaxFileBytes >> 20) + " MB)";
-        return false;
-    }
     if (bytes->empty()) {
         error = "empty file";
         return false;
