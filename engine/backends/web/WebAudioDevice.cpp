@@ -8,8 +8,9 @@
 
 // web_audio.js
 extern "C" {
+// web_page.js: 1 while the page still has the file to download.
+int quillory_page_file_coming(const char* fullPath);
 void quillory_audio_init();
-int quillory_audio_file_coming(const char* path);
 void quillory_audio_play_music(const char* path, int loop);
 void quillory_audio_stop_music();
 int quillory_audio_music_playing();
@@ -38,7 +39,7 @@ bool WebAudioDevice::usable(const std::string& path, uintmax_t maxBytes, const c
     if (failed_.count(path))
         return false;
     std::string why;
-    if (quillory_audio_file_coming(path.c_str()) != 0)
+    if (quillory_page_file_coming(path.c_str()) != 0)
         return true;  // on its way: the page plays it once it has arrived
     if (const auto bytes = assetFiles().size(path, why); bytes && *bytes > maxBytes)
         why = std::string("file too large for ") + what;

@@ -1,28 +1,31 @@
 #include "engine/backends/web/WebFileArrival.h"
 
-#include <emscripten.h>
-
 #include <string>
+
+// web_page.js
+extern "C" {
+double quillory_page_files_state(const char* joinedPaths);
+void quillory_page_begin_downloads();
+int quillory_page_everything_here();
+int quillory_page_file_coming(const char* fullPath);
+}
 
 namespace q2d {
 
 namespace {
 
-// 2: here; -1: failed for good; otherwise the share that has arrived. A page without the
-// loader (a page of its own around the module) has every file from the start.
-EM_JS(double, pageFilesState, (const char* joined), {
-    if (!window.QuilloryLoader)
-        return 2;
-    return QuilloryLoader.filesState(UTF8ToString(joined).split("\n"));
-});
-
-EM_JS(void, pageBeginDownloads, (), {
-    if (window.QuilloryLoader)
-        QuilloryLoader.menuShown();
-});
-
-EM_JS(int, pageEverythingHere, (),
-      { return !window.QuilloryLoader || QuilloryLoader.allArrived() ? 1 : 0; });
+double pageFilesState(const char* joined) {
+    return quillory_page_files_state(joined);
+}
+void pageBeginDownloads() {
+    quillory_page_begin_downloads();
+}
+int pageEverythingHere() {
+    return quillory_page_everything_here();
+}
+int pageFileComing(const char* path) {
+    return quillory_page_file_coming(path);
+}
 
 }  // namespace
 

@@ -1,28 +1,36 @@
 #include "engine/backends/web/WebPageView.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
 #include <cmath>
+
+// web_page.js
+extern "C" {
+double quillory_page_window_width();
+double quillory_page_window_height();
+void quillory_page_set_view(double width, double height);
+int quillory_page_is_portrait();
+void quillory_page_frame_presented(int first, int settled);
+}
 
 namespace q2d {
 
 namespace {
 
-EM_JS(double, pageWindowWidth, (), { return window.innerWidth || 0; });
-EM_JS(double, pageWindowHeight, (), { return window.innerHeight || 0; });
-
-EM_JS(void, pageSetView, (double width, double height), {
-    if (window.QuilloryPage)
-        QuilloryPage.setView(width, height);
-});
-
-EM_JS(int, pageIsPortrait, (), { return window.QuilloryPage && QuilloryPage.portrait ? 1 : 0; });
-
-EM_JS(void, pageFramePresented, (int first, int settled), {
-    if (window.QuilloryPage && QuilloryPage.framePresented)
-        QuilloryPage.framePresented(!!first, !!settled);
-});
+double pageWindowWidth() {
+    return quillory_page_window_width();
+}
+double pageWindowHeight() {
+    return quillory_page_window_height();
+}
+void pageSetView(double width, double height) {
+    quillory_page_set_view(width, height);
+}
+int pageIsPortrait() {
+    return quillory_page_is_portrait();
+}
+void pageFramePresented(int first, int settled) {
+    quillory_page_frame_presented(first, settled);
+}
 
 }  // namespace
 

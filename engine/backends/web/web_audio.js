@@ -95,14 +95,6 @@ var QuilloryAudioLibrary = {
     },
   },
 
-  // 1 when the page is still downloading the file (its package has not arrived): it is played
-  // once it is there.
-  quillory_audio_file_coming: function (pathPtr) {
-    var path = UTF8ToString(pathPtr);
-    var p = path.indexOf('/assets/') === 0 && window.QuilloryLoader && QuilloryLoader.byPath[path.substring(8)];
-    return p && p.state !== 'arrived' ? 1 : 0;
-  },
-
   quillory_audio_init__deps: ['$QA'],
   quillory_audio_init: function () {
     if (QA.ctx) return;
