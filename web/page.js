@@ -95,21 +95,19 @@
     },
 
     // The state of the files at these paths (relative to /assets): 2 when all are there, -1 when
-    // a package of theirs failed for good, else the share of their bytes that has arrived. The
-    // packages asked for go before the others.
+    // a package of theirs failed for good, else the share that has arrived of the packages
+    // still coming. The packages asked for go before the others.
     filesState: function (paths) {
       var wanted = [];
       paths.forEach(function (path) {
         var p = Loader.byPath[path];
         if (p && wanted.indexOf(p) < 0) wanted.push(p);
       });
+      // The share of what is still coming (what has arrived already does not fill the bar).
       var done = 0, total = 0, failed = false, waiting = false;
       wanted.forEach(function (p) {
+        if (p.state === 'arrived') return;
         total += p.bytes;
-        if (p.state === 'arrived') {
-          done += p.bytes;
-          return;
-        }
         waiting = true;
         done += Math.min(p.received, p.bytes);
         if (p.state === 'failed') failed = true;
@@ -405,46 +403,28 @@
     Page.view = [width, height];
   };
 
-  // Beside the game: the running screen's own picture, stretched over the page, blurred and
-  // darkened (CSS does both), taken from the canvas right after a frame is drawn, at most
-  // four times a second.
+  // Beside the game, where the page has another shape: the running screen's background,
+  // covering the page, blurred and darkened by CSS (the compositor does it: the game's frames
+  // pay nothing for it).
   var backdrop = document.getElementById('backdrop');
-  var backdropContext = backdrop.getContext('2d');
-  var lastBackdrop = -1e9;
-  Page.presented = function (force) {
-    var now = performance.now();
-    if (!force) return;
-    var c = document.getElementById('canvas');
-    var r = c.getBoundingClientRect();
-    if (r.width >= window.innerWidth - 1 && r.height >= window.innerHeight - 1) return;  // no bars
-    lastBackdrop = now;
-    // The picture as large as it must be to cover the page, centred: the bars show what would
-    // lie beyond the view's edges if it went on.
-    var h = 40, w = Math.max(1, Math.round(h * window.innerWidth / Math.max(1, window.innerHeight)));
-    if (backdrop.width !== w || backdrop.height !== h) {
-      backdrop.width = w;
-      backdrop.height = h;
-    }
-    var s = Math.max(w / r.width, h / r.height);
-    var dw = r.width * s, dh = r.height * s;
-    try {
-      backdropContext.drawImage(c, (w - dw) / 2, (h - dh) / 2, dw, dh);
-    } catch (e) {
-    }
+  var backdropUrl = null;
+  Page.setBackdrop = function (picture) {
+    var blob = picture ? Loader.fileBlob(picture) : null;
+    if (!blob) return;  // not one of the packages' pictures: the last one stays
+    var url = URL.createObjectURL(blob);
+    backdrop.style.backgroundImage = 'url("' + url + '")';
+    if (backdropUrl) URL.revokeObjectURL(backdropUrl);
+    backdropUrl = url;
+    Page.backdrop = picture;
   };
 
   // A frame has reached the canvas: the first ends the loading page and lets the rest of the
   // game come.
-  // `settled`: a change of screen has just ended, or the page changed its shape; the picture
-  // beside the view is taken again (a copy of the canvas costs a frame some time, so it is
-  // taken only then).
-  Page.framePresented = function (first, settled) {
-    if (first) {
-      document.getElementById('loading').hidden = true;
-      Page.firstFrameAt = performance.now();
-      Loader.menuShown();
-    }
-    if (first || settled) Page.presented(true);
+  Page.framePresented = function (first) {
+    if (!first) return;
+    document.getElementById('loading').hidden = true;
+    Page.firstFrameAt = performance.now();
+    Loader.menuShown();
   };
 
   // The first tap asks for the whole screen, and then for landscape, where the browser allows

@@ -216,6 +216,27 @@ test.describe('downloads', () => {
     });
   }
 
+  test('every file of the site has a .gz and a .br copy beside it that unpack to its bytes', () => {
+    const zlib = require('zlib');
+    const files = [];
+    const walk = (dir) => {
+      for (const f of fs.readdirSync(dir, { withFileTypes: true })) {
+        const p = path.join(dir, f.name);
+        if (f.isDirectory()) walk(p);
+        else if (!/\.(gz|br)$/.test(f.name)) files.push(p);
+      }
+    };
+    walk(site);
+    expect(files.length).toBeGreaterThan(20);
+    const wrong = files.filter((f) => {
+      const bytes = fs.readFileSync(f);
+      return !fs.existsSync(f + '.gz') || !fs.existsSync(f + '.br') ||
+             !zlib.gunzipSync(fs.readFileSync(f + '.gz')).equals(bytes) ||
+             !zlib.brotliDecompressSync(fs.readFileSync(f + '.br')).equals(bytes);
+    });
+    expect(wrong).toEqual([]);
+  });
+
   test('every picture in the packages is the generator\'s, pixel for pixel', async ({ page }) => {
     test.setTimeout(180000);
     const assets = path.resolve(process.env.QUILLORY_NATIVE ? path.dirname(process.env.QUILLORY_NATIVE) : path.resolve(__dirname, '../../build'), 'assets');

@@ -39,9 +39,6 @@ namespace {
 constexpr int kMaxBufferSide = 4096;
 // Time a frame may spend uploading pictures decoded in the background.
 constexpr double kUploadBudgetMs = 4.0;
-// Frames after a change of screen before its picture is taken for beside the view: its
-// pictures have reached the GPU by then.
-constexpr int kSettleFrames = 20;
 // The mouse's own id among the page's pointers (the browser's touch identifiers are >= 0).
 constexpr int kPageMouseId = -1;
 // Wheel deltas per notch, by the event's unit (pixels, lines, pages).
@@ -334,7 +331,6 @@ void WebBackend::canvasResized() {
     context_->setPixelDensity(box.scale);
     renderer_->setLetterbox(box);
     renderer_->invalidate();  // a resized canvas is cleared
-    settled_ = true;
 }
 
 bool WebBackend::toScene(double clientX, double clientY, Vec2& out) const {
@@ -556,17 +552,13 @@ bool WebBackend::frame(double nowMs) {
 
 void WebBackend::afterFrame() {
     const uint64_t presented = renderer_->presentedFrames();
-    Director& director = Director::getInstance();
-    const bool changing = director.isInTransition() || director.hasPendingScene();
-    if (changing) {
-        settleFrames_ = kSettleFrames;  // counted down once the new screen stands
-    } else if (settleFrames_ > 0 && --settleFrames_ == 0) {
-        settled_ = true;
-    }
-    if (presented != lastPresented_) {
-        page::framePresented(lastPresented_ == 0, settled_);
-        settled_ = false;
-        lastPresented_ = presented;
+    if (presented == lastPresented_)
+        return;
+    page::framePresented(lastPresented_ == 0);
+    lastPresented_ = presented;
+    if (renderer_->coverPicture() != backdrop_) {
+        backdrop_ = renderer_->coverPicture();
+        page::setBackdrop(backdrop_);
     }
 }
 

@@ -129,8 +129,7 @@ class WebBackend final : public WindowSystem {
     bool portrait_ = false;
     bool away_ = false;
     uint64_t lastPresented_ = 0;
-    int settleFrames_ = 0;
-    bool settled_ = false;
+    std::string backdrop_;  // the picture the page shows beside the view
     bool looping_ = false;
     Application* app_ = nullptr;
     int contextHandle_ = 0;

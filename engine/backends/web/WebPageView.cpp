@@ -9,7 +9,8 @@ double quillory_page_window_width();
 double quillory_page_window_height();
 void quillory_page_set_view(double width, double height);
 int quillory_page_is_portrait();
-void quillory_page_frame_presented(int first, int settled);
+void quillory_page_frame_presented(int first);
+void quillory_page_set_backdrop(const char* picture);
 }
 
 namespace q2d {
@@ -28,8 +29,8 @@ void pageSetView(double width, double height) {
 int pageIsPortrait() {
     return quillory_page_is_portrait();
 }
-void pageFramePresented(int first, int settled) {
-    quillory_page_frame_presented(first, settled);
+void pageFramePresented(int first) {
+    quillory_page_frame_presented(first);
 }
 
 }  // namespace
@@ -57,8 +58,12 @@ bool isPortrait() {
     return pageIsPortrait() != 0;
 }
 
-void framePresented(bool first, bool settled) {
-    pageFramePresented(first ? 1 : 0, settled ? 1 : 0);
+void framePresented(bool first) {
+    pageFramePresented(first ? 1 : 0);
+}
+
+void setBackdrop(const std::string& picture) {
+    quillory_page_set_backdrop(picture.c_str());
 }
 
 }  // namespace page

@@ -3,6 +3,8 @@
 // a phone is held upright, and the picture beside the view. A page of its own around the
 // module, without that script, has none of these, and the calls do nothing.
 
+#include <string>
+
 #include "engine/base/Types.h"
 
 namespace q2d {
@@ -19,9 +21,11 @@ void setView(Size view);
 // True while a phone is held upright (the card asks to turn it).
 bool isPortrait();
 // After a frame was drawn on the canvas: the first one ends the loading page and lets the
-// background downloads begin; a `settled` one (a new screen stands, or the canvas changed its
-// size) has its picture taken for beside the view.
-void framePresented(bool first, bool settled);
+// background downloads begin.
+void framePresented(bool first);
+// The running screen's background (a path under the resource root): the page shows it,
+// blurred and darkened, beside the view.
+void setBackdrop(const std::string& picture);
 }  // namespace page
 
 }  // namespace q2d

@@ -197,8 +197,12 @@ var QuilloryPageLibrary = {
     return window.QuilloryPage && QuilloryPage.portrait ? 1 : 0;
   },
 
-  quillory_page_frame_presented: function (first, settled) {
-    if (window.QuilloryPage && QuilloryPage.framePresented) QuilloryPage.framePresented(!!first, !!settled);
+  quillory_page_frame_presented: function (first) {
+    if (window.QuilloryPage && QuilloryPage.framePresented) QuilloryPage.framePresented(!!first);
+  },
+
+  quillory_page_set_backdrop: function (picturePtr) {
+    if (window.QuilloryPage && QuilloryPage.setBackdrop) QuilloryPage.setBackdrop(UTF8ToString(picturePtr));
   },
 
 };
