@@ -61,6 +61,7 @@ struct AutoplayFrames {
         q2d::Director::getInstance().mainLoop(1.0 / 60.0);
         if (++frames % kAutoplayFramesPerBrowserFrame == 0) {
             g_web->renderer().presentHeld();
+            g_web->afterFrame();
             waitForBrowserFrame();
         }
     }

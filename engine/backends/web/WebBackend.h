@@ -91,6 +91,8 @@ class WebBackend final : public WindowSystem {
     Size visibleSize() const { return visible_; }
     // Hidden, or held upright: the game stands still.
     bool isAway() const { return away_; }
+    // Tells the page when a frame has reached the canvas (frames driven by hand call it too).
+    void afterFrame();
     WebGlRenderer& renderer() { return *renderer_; }
     WebAudioDevice& audio() { return *audio_; }
     WebPlatform& platform() { return *platform_; }
@@ -118,8 +120,6 @@ class WebBackend final : public WindowSystem {
     void finish();
     // Hidden or upright: the game stands still, silent.
     void updateAway();
-    // Tells the page when a frame has reached the canvas.
-    void afterFrame();
 
     WebOptions options_;
     Size visible_;
