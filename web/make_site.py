@@ -5,8 +5,8 @@ web app manifest, and a .gz and a .br copy beside every file.
     make_site.py --assets DIR --icons DIR --js quillory.js --wasm quillory.wasm
                  --templates web/ --out SITE --cache DIR [--jobs N]
 
-- Packages: the files of the assets folder, grouped by the rules in PACKAGES (by folder, so a
-  new level or picture needs no change here), in the order a player needs them. The first is
+- Packages: the files of the assets folder, grouped by package_of() (by folder, so a new level
+  or picture needs no change here), in the order a player needs them (package_order()). The first is
   fetched with the page, before the game starts; the page fetches the others in the background
   once the main menu shows. Each package is its files one after another; the page's table says
   where each file lies and the package's size and CRC-32, which the page checks before use.
@@ -29,15 +29,15 @@ import re
 import shutil
 import subprocess
 import sys
+import threading
 import zlib
 
-# (package name, test of a path relative to the assets folder). The first rule that matches a
-# file takes it. "{n}" in a name is the level number of the folder the rule matched.
+# A level's own folder: each level is a package of its own, whatever the number of levels.
 LEVEL_FOLDER = re.compile(r"^Final_Images/Gameplay/level_(\d+)/")
 
 
 def package_of(path):
-    """The package a file of the assets folder belongs to."""
+    """The package a file of the assets folder belongs to: the first rule that matches it."""
     def under(*prefixes):
         return any(path == p or path.startswith(p) for p in prefixes)
 
@@ -98,7 +98,7 @@ class Cache:
                 return f.read()
         data = make()
         if data is not None:
-            tmp = path + ".%d.tmp" % os.getpid()
+            tmp = "%s.%d-%d.tmp" % (path, os.getpid(), threading.get_ident())
             with open(tmp, "wb") as f:
                 f.write(data)
             os.replace(tmp, path)
@@ -116,8 +116,7 @@ def same_pixels(a_path, b_path):
 def recompressed(source_path, data, cache, scratch, recompressor):
     """The smallest lossless form of a PNG: zopflipng's, when its pixels are the same."""
     def make():
-        base = os.path.join(scratch, sha(data)[:16])
-        out = base + "-out.png"
+        out = os.path.join(scratch, "%s-%d-out.png" % (sha(data)[:16], threading.get_ident()))
         try:
             subprocess.run(recompressor + [source_path, out], check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -142,7 +141,7 @@ def recompressed(source_path, data, cache, scratch, recompressor):
 
 def brotli_of(data, cache, scratch):
     def make():
-        src = os.path.join(scratch, sha(data)[:16] + ".raw")
+        src = os.path.join(scratch, "%s-%d.raw" % (sha(data)[:16], threading.get_ident()))
         with open(src, "wb") as f:
             f.write(data)
         try:
@@ -268,8 +267,7 @@ def main():
     page_js = read(os.path.join(t, "page.js")).decode()
     settings = {"version": version, "script": js_name, "wasm": wasm_name, "packages": table}
     page = (page.replace("@PAGE_JS@", page_js)
-                .replace("@SETTINGS@", json.dumps(settings, separators=(",", ":")))
-                .replace("@SCRIPT@", js_name))
+                .replace("@SETTINGS@", json.dumps(settings, separators=(",", ":"))))
     site["index.html"] = page.encode()
     worker = read(os.path.join(t, "sw.js")).decode()
     cached = sorted(n for n in site if not n.startswith("licenses/")) + \
