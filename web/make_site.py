@@ -262,14 +262,17 @@ def main():
     manifest = manifest.replace("@ICON_192@", icons[192]).replace("@ICON_512@", icons[512])
     site["app.webmanifest"] = manifest.encode()
 
-    version = sha("".join(n + sha(d) for n, d in sorted(site.items())).encode())[:16]
     page = read(os.path.join(t, "index.html")).decode()
     page_js = read(os.path.join(t, "page.js")).decode()
+    worker = read(os.path.join(t, "sw.js")).decode()
+    # Every byte the build ships counts, the page's and the worker's templates too: a new page
+    # is a new version, which a browser that kept the old one finds through the worker.
+    version = sha(("".join(n + sha(d) for n, d in sorted(site.items())) +
+                   sha(page.encode()) + sha(page_js.encode()) + sha(worker.encode())).encode())[:16]
     settings = {"version": version, "script": js_name, "wasm": wasm_name, "packages": table}
     page = (page.replace("@PAGE_JS@", page_js)
                 .replace("@SETTINGS@", json.dumps(settings, separators=(",", ":"))))
     site["index.html"] = page.encode()
-    worker = read(os.path.join(t, "sw.js")).decode()
     cached = sorted(n for n in site if not n.startswith("licenses/")) + \
         sorted(n for n in site if n.startswith("licenses/"))
     worker = (worker.replace("@VERSION@", version)

@@ -397,6 +397,32 @@ test.describe('the screen', () => {
   });
 });
 
+// web/make_site.py run on these assets and templates into `out`; the build's settings.
+function makeSite(assets, templates, out) {
+  const a = settings();
+  execFileSync('/usr/bin/python3', [path.resolve(__dirname, '../../web/make_site.py'), '--assets', assets,
+    '--icons', path.join(path.dirname(assets), 'icons'), '--js', path.join(site, a.script), '--wasm', path.join(site, a.wasm),
+    '--templates', templates, '--out', out, '--cache', path.join(path.dirname(site), 'site-cache')], { stdio: 'ignore' });
+  return JSON.parse(/var QuilloryBuild = (\{.*?\});<\/script>/s.exec(fs.readFileSync(path.join(out, 'index.html'), 'utf8'))[1]);
+}
+const generatedAssets = () => path.resolve(process.env.QUILLORY_NATIVE ? path.dirname(process.env.QUILLORY_NATIVE) : path.resolve(__dirname, '../../build'), 'assets');
+
+test('a change to the page alone is a new version, which its service worker carries', () => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quillory-page-'));
+  try {
+    const templates = path.join(work, 'web');
+    fs.cpSync(path.resolve(__dirname, '../../web'), templates, { recursive: true });
+    const before = makeSite(generatedAssets(), templates, path.join(work, 'a'));
+    fs.appendFileSync(path.join(templates, 'page.js'), '\n// a new line\n');
+    const after = makeSite(generatedAssets(), templates, path.join(work, 'b'));
+    expect(after.version).not.toBe(before.version);
+    expect(after.packages).toEqual(before.packages);  // the same packages, under the same names
+    expect(fs.readFileSync(path.join(work, 'b', 'sw.js'), 'utf8')).toContain(`'${after.version}'`);
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+});
+
 test.describe('the installed app', () => {
   test('is installable, and after one visit loads and plays offline, URL parameters too', async () => {
     test.setTimeout(180000);
@@ -435,17 +461,15 @@ test.describe('the installed app', () => {
     const served = path.join(work, 'served');
     fs.cpSync(site, served, { recursive: true });
     const a = settings();
-    const assets = path.resolve(process.env.QUILLORY_NATIVE ? path.dirname(process.env.QUILLORY_NATIVE) : path.resolve(__dirname, '../../build'), 'assets');
+    const assets = generatedAssets();
     const changed = path.join(work, 'assets');
     fs.cpSync(assets, changed, { recursive: true });
     fs.copyFileSync(path.join(assets, 'Final_Images/Gameplay/level_2/Level_2_BG.png'),
                     path.join(changed, 'Final_Images/Gameplay/level_1/Level_1_BG.png'));
     const buildB = path.join(work, 'b');
-    const repo = path.resolve(__dirname, '../..');
-    execFileSync('/usr/bin/python3', [path.join(repo, 'web/make_site.py'), '--assets', changed,
-      '--icons', path.join(path.dirname(assets), 'icons'), '--js', path.join(site, a.script), '--wasm', path.join(site, a.wasm),
-      '--templates', path.join(repo, 'web'), '--out', buildB, '--cache', path.join(path.dirname(site), 'site-cache')], { stdio: 'ignore' });
-    const b = JSON.parse(/var QuilloryBuild = (\{.*?\});<\/script>/s.exec(fs.readFileSync(path.join(buildB, 'index.html'), 'utf8'))[1]);
+    // The generator's icons stand beside its assets, as make_site expects.
+    fs.cpSync(path.join(path.dirname(assets), 'icons'), path.join(work, 'icons'), { recursive: true });
+    const b = makeSite(changed, path.resolve(__dirname, '../../web'), buildB);
     expect(b.version).not.toBe(a.version);
     const level1 = (x) => x.packages.find((p) => p.name === 'level-1').url;
     expect(level1(b)).not.toBe(level1(a));
