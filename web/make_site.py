@@ -298,7 +298,7 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         list(pool.map(write, site.items()))
     first = sum(len(site[n]) for n in ("index.html", js_name, wasm_name)) + table[0]["bytes"]
-    print("make_site: version %s, %d packages; pictures %d -> %d bytes; %d bytes before the "
+    print("make_site: version %s, %d packages; the game's files %d -> %d bytes; %d bytes before the "
           "main menu" % (version, len(table), before, after, first))
 
 
