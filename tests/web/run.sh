@@ -13,7 +13,7 @@ fi
 # Emscripten's JavaScript tools look for acorn here when the node in use is not Debian's.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DQUILLORY_NATIVE_ASSETS="$native/assets" >/dev/null
-cmake --build build-web -j"$(nproc)"
+cmake --build build-web -j"${QUILLORY_JOBS:-$(nproc)}"
 cd tests/web
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 # The static server's port: QUILLORY_WEB_PORT when set, otherwise one the system has free right
@@ -28,5 +28,5 @@ case "$QUILLORY_WEB_PORT" in
   ''|*[!0-9]*) echo "tests/web/run.sh: QUILLORY_WEB_PORT must be a port number, not '$QUILLORY_WEB_PORT'" >&2; exit 2 ;;
 esac
 export QUILLORY_WEB_PORT
-echo "tests/web/run.sh: serving build-web on 127.0.0.1:$QUILLORY_WEB_PORT"
+echo "tests/web/run.sh: serving the page on 127.0.0.1:$QUILLORY_WEB_PORT"
 QUILLORY_NATIVE="$native/quillory" npx playwright test "$@"
