@@ -1,7 +1,9 @@
-// The web back end's picture loader (stb_image) built natively: the same bad files as the
-// headless and SDL loaders are refused with a reason of the same kind, the shared bounds hold
-// (either side, the pixel count), good pictures decode to their size and colours, and the
-// browser's largest texture side is kept.
+// The web back end's picture loader built natively: the same bad files as the headless and SDL
+// loaders are refused with a reason of the same kind, the shared bounds hold (either side, the
+// pixel count), good pictures decode to their size and colours, and the browser's largest
+// texture side is kept. A file is loaded from its header alone and its pixels decoded by the
+// browser (faked here, tests/webloader/PagePicturesFake.h); stb_image decodes pictures held in
+// memory, and files again should the browser's decode not be there.
 #include "engine/backends/web/WebTextureLoader.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include "engine/image/Image.h"
 #include "engine/image/PngEncoder.h"
 #include "tests/engine/support/BadPictures.h"
+#include "tests/webloader/PagePicturesFake.h"
 
 namespace q2d {
 namespace {
@@ -67,17 +70,32 @@ const char* reasonOf(Refusal r) {
     return "?";
 }
 
+// Every bad file is refused before the browser is asked to decode it, except a PNG whose header
+// is fine and whose pixels are not: the header is all a file load reads, so that one reaches the
+// browser's decoder, and stb_image (which decodes it should the browser's decode not be there)
+// refuses it.
 TEST_F(WebTextureLoaderTest, BadFilesAreRefusedAsByEveryLoader) {
     for (const test::BadPicture& c : test::badPictures()) {
         SCOPED_TRACE(c.name);
         const bool missing = c.refusal == Refusal::Missing;
         const std::string path =
             missing ? (dir_ / "absent.png").string() : write("bad.png", c.bytes);
+        test::pageDecodeRequests().clear();
         LoadedTexture out;
         std::string error;
-        EXPECT_FALSE(loader_.loadFile(path, out, error));
-        EXPECT_NE(error.find(reasonOf(c.refusal)), std::string::npos) << error;
-        EXPECT_EQ(out.handle, nullptr);
+        if (c.refusal == Refusal::UnreadablePng) {
+            EXPECT_TRUE(loader_.loadFile(path, out, error)) << error;
+            EXPECT_EQ(test::pageDecodeRequests(), std::vector<std::string>{path});
+            Image pixels;
+            EXPECT_FALSE(decodePictureFile(path, pixels, error));
+            EXPECT_NE(error.find(reasonOf(c.refusal)), std::string::npos) << error;
+        } else {
+            EXPECT_FALSE(loader_.loadFile(path, out, error));
+            EXPECT_NE(error.find(reasonOf(c.refusal)), std::string::npos) << error;
+            EXPECT_EQ(out.handle, nullptr);
+            EXPECT_TRUE(test::pageDecodeRequests().empty());
+        }
+        out = LoadedTexture{};
         if (!missing) {
             error.clear();
             EXPECT_FALSE(loader_.loadMemory(c.bytes, out, error));
@@ -123,6 +141,10 @@ TEST_F(WebTextureLoaderTest, GoodPicturesDecodeToTheirSizeAndColours) {
             const bool ok = fromFile ? loader_.loadFile(write("good.png", png), out, error)
                                      : loader_.loadMemory(png, out, error);
             ASSERT_TRUE(ok) << error;
+            // And from the file itself, as a picture whose browser decode is not there.
+            Image again;
+            ASSERT_TRUE(decodePictureFile((dir_ / "good.png").string(), again, error)) << error;
+            EXPECT_EQ(again.rgba, decoded.rgba);
             EXPECT_EQ(out.pixelWidth, c.w);
             EXPECT_EQ(out.pixelHeight, c.h);
             auto* texture = dynamic_cast<WebTexture*>(out.handle.get());
