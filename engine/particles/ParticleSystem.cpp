@@ -220,7 +220,22 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world, uint8_t displ
         v.color.b = scale255(v.color.b, tint.b);
         v.color.a = scale255(v.color.a, displayedOpacity);
     }
-    renderer.drawTriangles(*texture_, vertices_, blend_, path_);
+    // Particles that never turn, on a node that is upright and unmirrored, are rectangles
+    // standing upright on screen: the renderer may copy the picture instead of drawing
+    // triangles (the default way gives back these very vertices).
+    const ParticleDefinition& d = emitter_->definition();
+    const bool upright = !flipV_ && d.rotationStart == 0.0f && d.rotationStartVariance == 0.0f &&
+                         d.rotationEnd == 0.0f && d.rotationEndVariance == 0.0f &&
+                         world.b == 0.0f && world.c == 0.0f && world.a > 0.0f && world.d > 0.0f;
+    if (!upright) {
+        renderer.drawTriangles(*texture_, vertices_, blend_, path_);
+        return;
+    }
+    sprites_.clear();
+    for (size_t i = 0; i + 6 <= vertices_.size(); i += 6)
+        sprites_.push_back(
+            UprightQuad{vertices_[i].position, vertices_[i + 2].position, vertices_[i].color});
+    renderer.drawSprites(*texture_, sprites_, blend_, path_);
 }
 
 void ParticleSystem::clearCache() {

@@ -101,6 +101,10 @@ void SdlTexture::releaseScaled() {
             SDL_DestroyTexture(s.texture);
         s = Scaled{};
     }
+    for (auto& [size, s] : sized_)
+        SDL_DestroyTexture(s.texture);
+    sized_.clear();
+    sizedPixels_ = 0;
 }
 
 void SdlTexture::releaseGpuTexture() {
@@ -178,6 +182,51 @@ SDL_Texture* SdlTexture::scaledTexture(int w, int h, SDL_Rect& source) {
     slot->lastUse = uses_;
     source = SDL_Rect{0, 0, slot->w, slot->h};
     return slot->texture;
+}
+
+SDL_Texture* SdlTexture::sizedCopy(int w, int h) {
+    if (w <= 0 || h <= 0 || !gpuTexture())
+        return nullptr;
+    if (w == width_ && h == height_)
+        return texture_;
+    const long pixels = static_cast<long>(w) * h;
+    if (!streaming_ || pixels > kMaxSizedCopyPixels / 4)
+        return nullptr;
+    ++uses_;
+    const auto key = std::make_pair(w, h);
+    if (auto it = sized_.find(key); it != sized_.end()) {
+        it->second.lastUse = uses_;
+        return it->second.texture;
+    }
+    while (!sized_.empty() && sizedPixels_ + pixels > kMaxSizedCopyPixels) {
+        auto oldest = sized_.begin();
+        for (auto it = sized_.begin(); it != sized_.end(); ++it) {
+            if (it->second.lastUse < oldest->second.lastUse)
+                oldest = it;
+        }
+        sizedPixels_ -= static_cast<long>(oldest->second.w) * oldest->second.h;
+        SDL_DestroyTexture(oldest->second.texture);
+        sized_.erase(oldest);
+    }
+    auto context = context_.lock();
+    Uint32 format = 0;
+    SDL_QueryTexture(texture_, &format, nullptr, nullptr, nullptr);
+    Scaled slot;
+    slot.texture =
+        SDL_CreateTexture(context->renderer(), format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!slot.texture)
+        return nullptr;
+    slot.capacityW = w;
+    slot.capacityH = h;
+    SDL_SetTextureScaleMode(slot.texture, SDL_ScaleModeNearest);
+    if (!stretchInto(slot, w, h)) {
+        SDL_DestroyTexture(slot.texture);
+        return nullptr;
+    }
+    slot.lastUse = uses_;
+    sizedPixels_ += pixels;
+    sized_.emplace(key, slot);
+    return slot.texture;
 }
 
 LoadedTexture makeLoadedTexture(const std::shared_ptr<SdlRenderContext>& context,

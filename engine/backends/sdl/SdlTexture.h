@@ -12,7 +12,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "engine/backends/Backend.h"
 
@@ -52,6 +54,14 @@ class SdlTexture final : public TextureHandle {
     // `source` receives the part of the returned texture that holds it. Null when it cannot be
     // made; the caller then lets SDL scale.
     SDL_Texture* scaledTexture(int w, int h, SDL_Rect& source);
+    // Software renderer only: the picture stretched to exactly `w` x `h` pixels, as
+    // scaledTexture() stretches it, for pictures drawn at many sizes in one frame (particles).
+    // Every size is kept until the copies together pass kMaxSizedCopyPixels; then the size used
+    // longest ago goes. The picture itself at its own size. Null when it cannot be made.
+    SDL_Texture* sizedCopy(int w, int h);
+    static constexpr long kMaxSizedCopyPixels = 256L * 1024;
+    // Sizes kept by sizedCopy() now (tests).
+    size_t sizedCopyCount() const { return sized_.size(); }
 
   private:
     struct Scaled {
@@ -68,6 +78,8 @@ class SdlTexture final : public TextureHandle {
     SDL_Texture* texture_ = nullptr;
     bool streaming_ = false;  // texture_ can be locked to read its pixels
     Scaled scaled_[2];
+    std::map<std::pair<int, int>, Scaled> sized_;  // by width and height
+    long sizedPixels_ = 0;
     uint64_t uses_ = 0;
     uint64_t serial_ = 0;
     int width_ = 0;
