@@ -15,7 +15,7 @@ void appendUprightTriangles(std::span<const UprightQuad> sprites, std::vector<Ve
     }
 }
 
-void Renderer::drawSprites(const Texture& texture, std::span<const UprightQuad> sprites, BlendFunc blend,
+void Renderer::drawUprightQuads(const Texture& texture, std::span<const UprightQuad> sprites, BlendFunc blend,
                            std::string_view debugName) {
     if (sprites.empty())
         return;

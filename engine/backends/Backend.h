@@ -92,8 +92,8 @@ class Renderer {
     // Upright copies of one picture, in order (particles that do not turn). A renderer that
     // has no quicker way draws each as two triangles, exactly the six vertices a triangle list
     // of the same rectangles would hold.
-    virtual void drawSprites(const Texture& texture, std::span<const UprightQuad> sprites,
-                             BlendFunc blend, std::string_view debugName);
+    virtual void drawUprightQuads(const Texture& texture, std::span<const UprightQuad> sprites,
+                                  BlendFunc blend, std::string_view debugName);
     // A plain coloured rectangle (fades, dimmers), normal alpha blending.
     virtual void fillRect(const Rect& world, Color4B color) = 0;
     // Clipping to a world rectangle, nested (intersected) until popped.

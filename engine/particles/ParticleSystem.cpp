@@ -235,7 +235,7 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world, uint8_t displ
     for (size_t i = 0; i + 6 <= vertices_.size(); i += 6)
         sprites_.push_back(
             UprightQuad{vertices_[i].position, vertices_[i + 2].position, vertices_[i].color});
-    renderer.drawSprites(*texture_, sprites_, blend_, path_);
+    renderer.drawUprightQuads(*texture_, sprites_, blend_, path_);
 }
 
 void ParticleSystem::clearCache() {

@@ -898,8 +898,8 @@ void SdlRenderer::drawTriangles(const Texture& texture, std::span<const Vertex> 
     frame_.commands.push_back(c);
 }
 
-void SdlRenderer::drawSprites(const Texture& texture, std::span<const UprightQuad> sprites,
-                              BlendFunc blend, std::string_view) {
+void SdlRenderer::drawUprightQuads(const Texture& texture, std::span<const UprightQuad> sprites,
+                                   BlendFunc blend, std::string_view) {
     auto* handle = dynamic_cast<SdlTexture*>(texture.handle());
     if (!handle || sprites.empty())
         return;

@@ -49,8 +49,8 @@ class SdlRenderer final : public Renderer {
                   std::string_view debugName) override;
     void drawTriangles(const Texture& texture, std::span<const Vertex> vertices, BlendFunc blend,
                        std::string_view debugName) override;
-    void drawSprites(const Texture& texture, std::span<const UprightQuad> sprites, BlendFunc blend,
-                     std::string_view debugName) override;
+    void drawUprightQuads(const Texture& texture, std::span<const UprightQuad> sprites,
+                          BlendFunc blend, std::string_view debugName) override;
     void fillRect(const Rect& world, Color4B color) override;
     void pushClip(const Rect& world) override;
     void popClip() override;

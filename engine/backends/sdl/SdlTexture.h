@@ -62,6 +62,7 @@ class SdlTexture final : public TextureHandle {
     static constexpr long kMaxSizedCopyPixels = 256L * 1024;
     // Sizes kept by sizedCopy() now (tests).
     size_t sizedCopyCount() const { return sized_.size(); }
+    long sizedCopyPixels() const { return sizedPixels_; }
 
   private:
     struct Scaled {
