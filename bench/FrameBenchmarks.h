@@ -1,13 +1,19 @@
 #pragma once
 // The game's own busiest frames (see FrameBenchmarks.cpp).
 
+#include <string>
+
 namespace bench {
 
 // The busiest gameplay, the level-complete overlay and a fade on SDL's software renderer at
-// 1024 x 768, each frame paired with a plain SDL2 replay of it; `repeat` whole runs, the median
-// ratio counts.
+// 1024 x 768, each frame paired with a competent and a naive SDL2 replay of it; one ratio a
+// run and segment, `repeat` runs.
 int runFrames(int repeat);
-// The same frames on the headless recorder: what the engine itself costs a frame.
+// The same frames drawn on the software renderer: the engine's share of each (all but the back
+// end's drawing at the frame's end), and the whole frame.
 int runEngine(int repeat);
+// One run of the frames' script for callgrind (--collect-atstart=no): only the frames of
+// `segment` (busy, complete or fade) are collected.
+int runProfile(const std::string& segment);
 
 }  // namespace bench

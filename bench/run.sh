@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Runs the game's benchmarks against a build folder and prints their table, then one line
-# "bench: NAME VALUE UNIT" for each. Not part of the test run.
+# "bench: NAME MEDIAN UNIT (min MIN, max MAX, N runs)" for each figure. Not part of the test run.
 #
 #   bash bench/run.sh build
 #
-# The window benchmarks (start-up, idle, the windowed play-through) need a display: the one in
-# $DISPLAY, or else a private Xvfb started here and stopped at the end. Everything else draws
-# offscreen with SDL's software renderer. Expect a few minutes.
+# Every figure is the median of at least five runs, each of them paired: the game and its
+# baseline measured in the same run, interleaved frame by frame or start by start, so that the
+# machine's load falls on both alike. The benchmarks run pinned to two cores ($BENCH_CPUS,
+# default 2,3) when taskset is there.
+#
+# The window benchmarks (start-up, idle, the windowed play-throughs) need a display: the one in
+# $DISPLAY, or else a private Xvfb started here and stopped at the end. Expect about four
+# minutes.
 set -uo pipefail
 
 build=${1:?usage: bash bench/run.sh BUILD_DIR}
+runs=${BENCH_RUNS:-5}
 bench="$build/bench/game_bench"
 assets="$build/assets"
 game="$build/quillory"
@@ -46,36 +52,94 @@ if [ -z "${DISPLAY:-}" ]; then
   fi
 fi
 
-rows="$work/rows"
-: >"$rows"
-# One benchmark: its rows go to the table; a benchmark that fails still gets its lines.
+pin=()
+if command -v taskset >/dev/null; then pin=(taskset -c "${BENCH_CPUS:-2,3}"); fi
+
+: >"$work/lines"
+# One benchmark process: its "bench:" and "note:" lines are kept; one that fails says so.
 run() {
-  local names=$1
-  shift
   echo "run.sh: $*" >&2
-  if ! "$@" >"$work/out" 2>>"$work/log"; then
-    for name in $names; do
-      echo "| $name | failed | | NO | see the log below |" >>"$rows"
-      echo "bench: $name nan" >>"$work/out"
-    done
+  if ! "${pin[@]}" "$@" >"$work/out" 2>>"$work/log"; then
+    echo "failed: $*" >>"$work/lines"
     tail -5 "$work/log" >&2
   fi
-  grep '^|' "$work/out" >>"$rows"
-  grep '^bench: ' "$work/out" >>"$work/lines"
+  grep -E '^(bench|note): ' "$work/out" >>"$work/lines"
 }
-: >"$work/lines"
 
-run "frame_busy_ratio frame_complete_ratio" "$bench" --assets "$assets" frames 3
-run engine_frame_us "$bench" --assets "$assets" engine 5
-run hitch_ms "$bench" --assets "$assets" hitch offscreen
-run startup_ratio "$bench" --assets "$assets" startup "$game" "$plain" "$probe" 21
-run peak_rss_mb env SDL_RENDER_DRIVER=software "$bench" --assets "$assets" memory window
-run rss_growth_mb "$bench" --assets "$assets" switches offscreen 50 500
-run idle_cpu_pct "$bench" --assets "$assets" idle "$game" 10
+started=$(date +%s)
+run "$bench" --assets "$assets" frames "$runs"
+run "$bench" --assets "$assets" engine "$runs"
+# The windowed play-throughs, one process each (peak memory is the process's), the default
+# renderer and the software one taking turns.
+for _ in $(seq "$runs"); do
+  run "$bench" --assets "$assets" play window
+  run env SDL_RENDER_DRIVER=software "$bench" --assets "$assets" play window software
+done
+run "$bench" --assets "$assets" startup "$game" "$plain" "$probe" 21
+run "$bench" --assets "$assets" switches offscreen 50 500
+run "$bench" --assets "$assets" idle "$game" 5 "$runs"
+elapsed=$(($(date +%s) - started))
+
+# name, comparison, target; figures without one are shown as details.
+targets="frame_busy_ratio <= 0.60
+frame_complete_ratio <= 0.80
+frame_psnr_competent >= 50
+engine_frame_us <= 30
+hitch_ms <= 16.7
+hitch_ms_software <= 16.7
+peak_rss_mb <= 80
+peak_rss_mb_software <= 40
+startup_ratio <= 1.10
+rss_growth_mb <= 1
+idle_cpu_pct <= 0.2
+idle_paused_cpu_pct <= 0.2"
 
 echo
-echo "| benchmark | result | target | met | measured |"
+echo "Run of $(date -u '+%Y-%m-%d %H:%M UTC'), $elapsed s, pinned to ${BENCH_CPUS:-2,3}:"
+echo
+echo "| benchmark | median (min - max, runs) | target | met | measured |"
 echo "|---|---|---|---|---|"
-cat "$rows"
-echo
-cat "$work/lines"
+printf '%s\n' "$targets" | awk -v linesfile="$work/lines" '
+  BEGIN {
+    while ((getline l < linesfile) > 0) {
+      n = split(l, f, " ")
+      if (f[1] == "bench:") {
+        name = f[2]
+        if (!(name in count)) order[++names] = name
+        values[name, ++count[name]] = f[3]
+        unit[name] = f[4]
+      } else if (f[1] == "note:") {
+        name = f[2]
+        sub(/^note: [^ ]+ /, "", l)
+        note[name] = l
+      } else if (f[1] == "failed:") {
+        failed = failed l "; "
+      }
+    }
+  }
+  { cmp[$1] = $2; target[$1] = $3 }
+  function num(v) { return v == "inf" ? 1e308 : (v == "-inf" ? -1e308 : v + 0) }
+  function fmt(v) { return v >= 1e308 ? "inf" : sprintf("%.3g", v) }
+  END {
+    for (i = 1; i <= names; i++) {
+      name = order[i]
+      k = count[name]
+      for (j = 1; j <= k; j++) v[j] = num(values[name, j])
+      for (a = 2; a <= k; a++) { x = v[a]; for (b = a - 1; b >= 1 && v[b] > x; b--) v[b + 1] = v[b]; v[b + 1] = x }
+      med = (k % 2) ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
+      spread = k > 1 ? sprintf(" (%s - %s, %d)", fmt(v[1]), fmt(v[k]), k) : " (1 run)"
+      met = ""
+      tgt = ""
+      if (name in cmp) {
+        tgt = cmp[name] " " target[name]
+        ok = cmp[name] == "<=" ? med <= target[name] + 0 : med >= target[name] + 0
+        met = ok ? "yes" : "NO"
+      }
+      printf "| %s | %s %s%s | %s | %s | %s |\n", name, fmt(med), unit[name], spread, tgt, met, note[name]
+      line[i] = sprintf("bench: %s %s %s (min %s, max %s, %d runs)", name, fmt(med), unit[name], fmt(v[1]), fmt(v[k]), k)
+    }
+    for (name in cmp) if (!(name in count)) printf "| %s | missing | %s %s | NO | did not run |\n", name, cmp[name], target[name]
+    if (failed != "") printf "\nFailed: %s\n", failed
+    print ""
+    for (i = 1; i <= names; i++) print line[i]
+  }'

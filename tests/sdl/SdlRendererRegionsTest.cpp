@@ -210,13 +210,15 @@ TEST_F(SdlRendererRegionsTest, ParticleCopiesAreKeptPerSizeWithinTheirLimit) {
     // The picture's own size is the picture.
     EXPECT_EQ(handle->sizedCopy(32, 32), handle->gpuTexture());
     // Far more sizes than the limit holds: those used longest ago go.
-    for (int side = 30; side < 250; side += 2) {
+    for (int side = 30; side < 128; side += 2) {
         ASSERT_NE(handle->sizedCopy(side, side), nullptr) << side;
         EXPECT_LE(handle->sizedCopyPixels(), SdlTexture::kMaxSizedCopyPixels);
     }
-    EXPECT_LT(handle->sizedCopyCount(), 20u + 110u);
-    SDL_Texture* last = handle->sizedCopy(248, 248);
-    EXPECT_EQ(handle->sizedCopy(248, 248), last);
+    EXPECT_LT(handle->sizedCopyCount(), 20u + 49u);
+    // Larger than a quarter of the limit: not kept at all (the caller draws triangles).
+    EXPECT_EQ(handle->sizedCopy(300, 300), nullptr);
+    SDL_Texture* last = handle->sizedCopy(126, 126);
+    EXPECT_EQ(handle->sizedCopy(126, 126), last);
 }
 
 // One frame of a scene that changes from frame to frame in the ways the game's do.

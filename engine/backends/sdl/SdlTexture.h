@@ -59,7 +59,7 @@ class SdlTexture final : public TextureHandle {
     // Every size is kept until the copies together pass kMaxSizedCopyPixels; then the size used
     // longest ago goes. The picture itself at its own size. Null when it cannot be made.
     SDL_Texture* sizedCopy(int w, int h);
-    static constexpr long kMaxSizedCopyPixels = 256L * 1024;
+    static constexpr long kMaxSizedCopyPixels = 64L * 1024;
     // Sizes kept by sizedCopy() now (tests).
     size_t sizedCopyCount() const { return sized_.size(); }
     long sizedCopyPixels() const { return sizedPixels_; }
