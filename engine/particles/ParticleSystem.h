@@ -77,9 +77,9 @@ class ParticleSystem : public Node {
     BlendFunc blend_ = BlendFunc::normal();
     bool flipV_ = false;
     bool autoRemove_ = true;
-    size_t counted_ = 0;            // particles alive as last told to the budget
-    std::vector<Vertex> vertices_;  // reused every frame
-    std::vector<UprightQuad> sprites_;   // reused every frame
+    size_t counted_ = 0;              // particles alive as last told to the budget
+    std::vector<Vertex> vertices_;    // reused every frame
+    std::vector<UprightQuad> quads_;  // reused every frame
 };
 
 }  // namespace q2d
