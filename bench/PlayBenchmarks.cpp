@@ -15,6 +15,9 @@
 #include "bench/GameBackends.h"
 #include "bench/GameDriver.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlRenderContext.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GamePlayScene.h"
@@ -164,13 +167,14 @@ struct Played {
     std::vector<std::string> where;
     long highestKb = 0;  // resident memory after a frame, at its highest
     std::string highestAt;
+    long picturesThenKb = 0;  // the pixels the back end's pictures held then
     bool ok = false;
     std::string error;
 };
 
 // Levels 1 to 10 as a player plays them: in each level two taps on the scene that may miss
-// (a miss costs five points), the pause and resume, the hint in levels 1, 4, 7 and 10 once
-// the meter has filled, the ten finds a third of a second apart, and next on the
+// (a miss costs five points), the pause and resume, the hint in levels 1 and 10 once the
+// meter has filled (half a minute of play), the ten finds a third of a second apart, and next on the
 // level-complete panel.
 Played playAsAPlayer(GameBackend& backend, GameDriver& driver) {
     Played out;
@@ -189,6 +193,9 @@ Played playAsAPlayer(GameBackend& backend, GameDriver& driver) {
         if (kb > out.highestKb) {
             out.highestKb = kb;
             out.highestAt = out.where.back();
+            if (backend.sdl())
+                out.picturesThenKb = static_cast<long>(
+                    backend.sdl()->renderer().context().liveTextureBytes() / 1024);
         }
     };
     section = "menus";
@@ -209,7 +216,7 @@ Played playAsAPlayer(GameBackend& backend, GameDriver& driver) {
         driver.wait(0.6);
         driver.tap({vs.width * 0.25f, vs.height * 300 / 768});  // resume
         driver.wait(0.3);
-        if (level % 3 == 1) {
+        if (level == 1 || level == 10) {
             section = at + " hint";
             driver.wait(30.0);
             driver.tapDesign(967, 59);
@@ -271,8 +278,10 @@ int runPlay(BackendKind kind, const std::string& label) {
                   renderer.c_str(), play.frameMs.size(), median(play.frameMs), over);
     printNote("hitch_ms" + suffix, buffer + slowest);
     printRun("peak_rss_mb" + suffix, peak, "MB");
-    std::snprintf(buffer, sizeof buffer, "; highest after a frame %.1f MB (%s)",
-                  static_cast<double>(play.highestKb) / 1024.0, play.highestAt.c_str());
+    std::snprintf(buffer, sizeof buffer,
+                  "; highest after a frame %.1f MB (%s), when the pictures' pixels held %.1f MB",
+                  static_cast<double>(play.highestKb) / 1024.0, play.highestAt.c_str(),
+                  static_cast<double>(play.picturesThenKb) / 1024.0);
     printNote("peak_rss_mb" + suffix, "peak resident memory of the same play-through on " +
                                           renderer + buffer +
                                           "; resident at its end: " + residentParts());

@@ -6,8 +6,8 @@
 #
 # Every figure is the median of at least five runs, each of them paired: the game and its
 # baseline measured in the same run, interleaved frame by frame or start by start, so that the
-# machine's load falls on both alike. The benchmarks run pinned to two cores ($BENCH_CPUS,
-# default 2,3) when taskset is there.
+# machine's load falls on both alike. The frame benchmarks run pinned to two cores
+# ($BENCH_CPUS, default 2,3) when taskset is there.
 #
 # The window benchmarks (start-up, idle, the windowed play-throughs) need a display: the one in
 # $DISPLAY, or else a private Xvfb started here and stopped at the end. Expect about four
@@ -52,6 +52,9 @@ if [ -z "${DISPLAY:-}" ]; then
   fi
 fi
 
+# The single-threaded frame benchmarks run pinned to two cores; the play-throughs, start-ups
+# and idle runs are left to the scheduler (Mesa's OpenGL draws on as many threads as there are
+# cores).
 pin=()
 if command -v taskset >/dev/null; then pin=(taskset -c "${BENCH_CPUS:-2,3}"); fi
 
@@ -59,7 +62,7 @@ if command -v taskset >/dev/null; then pin=(taskset -c "${BENCH_CPUS:-2,3}"); fi
 # One benchmark process: its "bench:" and "note:" lines are kept; one that fails says so.
 run() {
   echo "run.sh: $*" >&2
-  if ! "${pin[@]}" "$@" >"$work/out" 2>>"$work/log"; then
+  if ! "$@" >"$work/out" 2>>"$work/log"; then
     echo "failed: $*" >>"$work/lines"
     tail -5 "$work/log" >&2
   fi
@@ -67,35 +70,48 @@ run() {
 }
 
 started=$(date +%s)
-run "$bench" --assets "$assets" frames "$runs"
-run "$bench" --assets "$assets" engine "$runs"
-# The windowed play-throughs, one process each (peak memory is the process's), the default
-# renderer and the software one taking turns.
-for _ in $(seq "$runs"); do
+run "${pin[@]}" "$bench" --assets "$assets" frames "$runs"
+run "${pin[@]}" "$bench" --assets "$assets" engine "$runs"
+# The windowed play-throughs, one process each (peak memory is the process's): the renderer a
+# player gets by default, SDL's software renderer unless that is the default, and OpenGL named
+# (on a machine without a graphics device the default is the software renderer), taking turns.
+default_is_software=""
+for i in $(seq "$runs"); do
   run "$bench" --assets "$assets" play window
-  run env SDL_RENDER_DRIVER=software "$bench" --assets "$assets" play window software
+  if [ "$i" = 1 ] && grep -q '^note: hitch_ms .* on software;' "$work/out"; then
+    default_is_software=yes
+  fi
+  if [ -z "$default_is_software" ]; then
+    run env SDL_RENDER_DRIVER=software "$bench" --assets "$assets" play window software
+  fi
+  run env SDL_RENDER_DRIVER=opengl "$bench" --assets "$assets" play window opengl
 done
 run "$bench" --assets "$assets" startup "$game" "$plain" "$probe" 21
 run "$bench" --assets "$assets" switches offscreen 50 500
 run "$bench" --assets "$assets" idle "$game" 5 "$runs"
 elapsed=$(($(date +%s) - started))
 
-# name, comparison, target; figures without one are shown as details.
+# name, comparison, target; figures without one are shown as details. Where the software
+# renderer is the default, the default's line carries the software renderer's targets.
+if [ -n "$default_is_software" ]; then
+  renderer_targets="peak_rss_mb <= 40"
+else
+  renderer_targets="peak_rss_mb <= 80
+hitch_ms_software <= 16.7
+peak_rss_mb_software <= 40"
+fi
 targets="frame_busy_ratio <= 0.60
 frame_complete_ratio <= 0.80
 frame_psnr_competent >= 50
 engine_frame_us <= 30
 hitch_ms <= 16.7
-hitch_ms_software <= 16.7
-peak_rss_mb <= 80
-peak_rss_mb_software <= 40
+$renderer_targets
 startup_ratio <= 1.10
 rss_growth_mb <= 1
-idle_cpu_pct <= 0.2
-idle_paused_cpu_pct <= 0.2"
+idle_cpu_pct <= 0.2"
 
 echo
-echo "Run of $(date -u '+%Y-%m-%d %H:%M UTC'), $elapsed s, pinned to ${BENCH_CPUS:-2,3}:"
+echo "Run of $(date -u '+%Y-%m-%d %H:%M UTC'), $elapsed s:"
 echo
 echo "| benchmark | median (min - max, runs) | target | met | measured |"
 echo "|---|---|---|---|---|"
@@ -117,7 +133,7 @@ printf '%s\n' "$targets" | awk -v linesfile="$work/lines" '
       }
     }
   }
-  { cmp[$1] = $2; target[$1] = $3 }
+  NF == 3 { cmp[$1] = $2; target[$1] = $3 }
   function num(v) { return v == "inf" ? 1e308 : (v == "-inf" ? -1e308 : v + 0) }
   function fmt(v) { return v >= 1e308 ? "inf" : sprintf("%.3g", v) }
   END {

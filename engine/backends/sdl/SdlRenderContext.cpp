@@ -44,6 +44,14 @@ size_t SdlRenderContext::liveTextureCount() const {
     return live_.size();
 }
 
+size_t SdlRenderContext::liveTextureBytes() const {
+    std::lock_guard<std::mutex> lock(liveMutex_);
+    size_t bytes = 0;
+    for (const SdlTexture* t : live_)
+        bytes += t->pixelBytes();
+    return bytes;
+}
+
 void SdlRenderContext::detach() {
     std::lock_guard<std::mutex> lock(liveMutex_);
     for (SdlTexture* t : live_)

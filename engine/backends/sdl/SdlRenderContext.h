@@ -56,6 +56,9 @@ class SdlRenderContext {
         observer_ = std::move(observer);
     }
     size_t liveTextureCount() const;
+    // Bytes of pixels the live pictures hold: their textures, kept stretched copies and pixels
+    // still waiting for their upload.
+    size_t liveTextureBytes() const;
 
   private:
     SDL_Renderer* renderer_ = nullptr;

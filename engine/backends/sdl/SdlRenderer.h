@@ -59,6 +59,7 @@ class SdlRenderer final : public Renderer {
     // The picture on screen may be damaged (window exposed, resized, device reset): the next
     // frame is drawn whatever it holds.
     void invalidate() { dirty_ = true; }
+    const SdlRenderContext& context() const { return *context_; }
     // Frames actually drawn and presented.
     uint64_t presentedFrames() const { return presented_; }
     // Screen pixels the last presented frame drew again (the whole view unless only changed

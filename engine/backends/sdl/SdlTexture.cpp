@@ -184,6 +184,18 @@ SDL_Texture* SdlTexture::scaledTexture(int w, int h, SDL_Rect& source) {
     return slot->texture;
 }
 
+size_t SdlTexture::pixelBytes() const {
+    size_t pixels = texture_ ? static_cast<size_t>(width_) * height_ : 0;
+    if (surface_)
+        pixels += static_cast<size_t>(width_) * height_;
+    for (const Scaled& s : scaled_) {
+        if (s.texture)
+            pixels += static_cast<size_t>(s.capacityW) * s.capacityH;
+    }
+    pixels += static_cast<size_t>(sizedPixels_);
+    return pixels * 4;
+}
+
 SDL_Texture* SdlTexture::sizedCopy(int w, int h) {
     if (w <= 0 || h <= 0 || !gpuTexture())
         return nullptr;

@@ -63,6 +63,8 @@ class SdlTexture final : public TextureHandle {
     // Sizes kept by sizedCopy() now (tests).
     size_t sizedCopyCount() const { return sized_.size(); }
     long sizedCopyPixels() const { return sizedPixels_; }
+    // Bytes of pixels held: the texture, the kept stretched copies, pixels awaiting upload.
+    size_t pixelBytes() const;
 
   private:
     struct Scaled {
