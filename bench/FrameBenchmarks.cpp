@@ -200,8 +200,6 @@ class EndTimer final : public q2d::Renderer {
 }  // namespace
 
 int runFrames(int repeat) {
-    double worstCompetent = std::numeric_limits<double>::infinity();
-    double worstNaive = worstCompetent;
     int compared = 0;
     Times last;
     for (int r = 0; r < repeat; ++r) {
@@ -218,8 +216,8 @@ int runFrames(int repeat) {
             printRun(std::string("frame_") + names[s] + "_naive_ratio",
                      sum(t.ours[s]) / sum(t.naive[s]), "x");
         }
-        worstCompetent = std::min(worstCompetent, t.worstCompetent);
-        worstNaive = std::min(worstNaive, t.worstNaive);
+        printRun("frame_psnr_competent", t.worstCompetent, "dB");
+        printRun("frame_psnr_naive", t.worstNaive, "dB");
         compared += t.compared;
         last = std::move(t);
     }
@@ -236,11 +234,9 @@ int runFrames(int repeat) {
     printNote("frame_busy_naive_ratio", "the busy frames, ours / naive SDL2 replay");
     printNote("frame_complete_naive_ratio", "the level-complete frames, ours / naive SDL2 replay");
     printNote("frame_fade_naive_ratio", "the fade frames, ours / naive SDL2 replay");
-    printRun("frame_psnr_competent", worstCompetent, "dB");
-    printRun("frame_psnr_naive", worstNaive, "dB");
     std::snprintf(line, sizeof line,
-                  "worst PSNR of ours against the competent replay over %d compared frames "
-                  "(inf: identical)",
+                  "PSNR of ours against the competent replay, the worst of a run's sampled "
+                  "frames (every seventh; %d in all runs; inf: identical)",
                   compared);
     printNote("frame_psnr_competent", line);
     printNote("frame_psnr_naive", "the same against the naive replay");
