@@ -191,6 +191,67 @@ TEST_F(SdlRendererGameViewTest, UprightParticlesAsCopiesLookLikeTheirTriangles) 
     sdlRenderer().setSpriteCopies(true);
 }
 
+struct DirectCase {
+    const char* name;
+    BlendFunc blend;
+    Color4B tint;
+    bool clipped;  // inside a clip that cuts the particles
+};
+
+// Copies blended straight onto the screen give SDL's own pixels, to the last bit: every
+// picture alpha and colour against every tint, over a background of every colour.
+TEST_F(SdlRendererRegionsTest, ParticlesBlendedDirectlyGiveSdlsOwnPixels) {
+    const DirectCase cases[] = {
+        {"additive, tinted and faded", BlendFunc::additive(), Color4B(255, 200, 80, 170), false},
+        {"additive, white, opaque", BlendFunc::additive(), Color4B(255, 255, 255, 255), false},
+        {"additive, tinted, clipped", BlendFunc::additive(), Color4B(90, 180, 255, 200), true},
+        {"blended, tinted", BlendFunc::normal(), Color4B(200, 120, 255, 230), false},
+        {"blended, tinted and faded, clipped", BlendFunc::normal(), Color4B(30, 255, 90, 60), true},
+    };
+    // A picture holding every alpha and many colours, and a background of every colour.
+    Image img;
+    img.width = img.height = 16;
+    for (int i = 0; i < 256; ++i)
+        img.rgba.insert(img.rgba.end(),
+                        {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 13), uint8_t(i)});
+    RefPtr<Texture> dot = picture(img);
+    RefPtr<Texture> back = picture(backdrop(kWidth, kHeight));
+    for (const DirectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<UprightQuad> quads;
+        for (int k = 0; k < 12; ++k) {  // own size and stretched, some past the view's edges
+            const float side = k % 3 == 0 ? 16.0f : 9.0f + 3.0f * k;
+            const Vec2 at{-8.0f + 19.0f * k, -6.0f + 9.0f * (k % 5)};
+            quads.push_back({at, {at.x + side, at.y + side}, c.tint});
+        }
+        auto draw = [&](bool direct) {
+            sdlRenderer().setDirectBlits(direct);
+            sdlRenderer().invalidate();
+            beginFrame();
+            quad(*back, Rect(0, 0, kWidth, kHeight));
+            if (c.clipped)
+                renderer().pushClip(Rect(23.5f, 11.2f, 130, 60));
+            renderer().drawUprightQuads(*dot, quads, c.blend, "particles");
+            if (c.clipped)
+                renderer().popClip();
+            quad(*dot, Rect(150, 50, 16, 16));  // drawn by SDL after them
+            renderer().endFrame();
+            return pixelsOf(sdl->frameSurface());
+        };
+        const std::vector<uint32_t> bySdl = draw(false);
+        const std::vector<uint32_t> direct = draw(true);
+        size_t differ = 0;
+        for (size_t i = 0; i < direct.size(); ++i)
+            differ += direct[i] != bySdl[i];
+        EXPECT_EQ(differ, 0u);
+        // And the quick way was taken, for every sprite that shows.
+        const uint64_t before = sdlRenderer().directBlitCount();
+        draw(true);
+        EXPECT_GE(sdlRenderer().directBlitCount() - before, c.clipped ? 4u : 10u);
+    }
+    sdlRenderer().setDirectBlits(true);
+}
+
 TEST_F(SdlRendererRegionsTest, ParticleCopiesAreKeptPerSizeWithinTheirLimit) {
     RefPtr<Texture> dot = picture(spark(32));
     auto* handle = dynamic_cast<SdlTexture*>(dot->handle());

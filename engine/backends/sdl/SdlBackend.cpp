@@ -173,7 +173,7 @@ Size SdlBackend::openView(const std::string& title, const ContextAttributes& att
         closeView();
         return visible_;  // nothing is drawn, but the game keeps running
     }
-    context_->attach(sdlRenderer_);
+    context_->attach(sdlRenderer_, options_.offscreen ? surface_ : nullptr);
     refreshPixelDensity();
     platform_->applyScreenSaver();
     return visible_;

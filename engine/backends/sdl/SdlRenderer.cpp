@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/backends/sdl/SdlRenderContext.h"
+#include "engine/backends/sdl/SdlRendererBlit.h"
 #include "engine/backends/sdl/SdlTexture.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
@@ -460,6 +461,15 @@ void SdlRenderer::spritesNow(SdlTexture* handle, std::span<const UprightQuad> sp
     // the copy is the picture stretched once to that many pixels.
     const float viewW = visibleSize_.width, viewH = visibleSize_.height;
     constexpr float kLargest = 1024.0f;  // larger sprites (zoomed far) stay triangles
+    // Blended straight onto the screen when it can be (unscaled, the software renderer's own
+    // surface), SDL's queue flushed first.
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(r, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(r, &viewport);
+    const bool direct =
+        directBlits_ && sx == 1.0f && sy == 1.0f && viewport.x == 0 && viewport.y == 0;
+    bool flushed = false;
     for (size_t i = 0; i < sprites.size(); ++i) {
         const UprightQuad& s = sprites[i];
         if (s.color.a == 0)
@@ -478,6 +488,9 @@ void SdlRenderer::spritesNow(SdlTexture* handle, std::span<const UprightQuad> sp
                   y1 = static_cast<int>(std::lround(bottom));
         if (x1 <= x0 || y1 <= y0 || x1 <= 0 || y1 <= 0 || x0 >= viewW || y0 >= viewH)
             continue;
+        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        if (direct && blendDirect(*handle, dst, s.color, blend, r, flushed))
+            continue;
         SDL_Texture* copy = handle->sizedCopy(x1 - x0, y1 - y0);
         if (!copy) {
             asTriangles(sprites.subspan(i, 1));
@@ -486,9 +499,47 @@ void SdlRenderer::spritesNow(SdlTexture* handle, std::span<const UprightQuad> sp
         applyBlend(copy, blend, false);
         SDL_SetTextureColorMod(copy, s.color.r, s.color.g, s.color.b);
         SDL_SetTextureAlphaMod(copy, s.color.a);
-        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderCopy(r, copy, nullptr, &dst);
     }
+}
+
+bool SdlRenderer::blendDirect(SdlTexture& picture, const SDL_Rect& dst, Color4B color,
+                              BlendFunc blend, SDL_Renderer* r, bool& flushed) {
+    const bool additive = blend == BlendFunc::additive();
+    // Normal blending of an untinted picture is SDL's own quick blit already (and rounds its
+    // own way): left to SDL.
+    if (!additive &&
+        !(blend == BlendFunc::normal() && (color.r != 255 || color.g != 255 || color.b != 255))) {
+        return false;
+    }
+    SDL_Surface* screen = context_->softwareTarget();
+    if (!screen || screen->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(screen))
+        return false;
+    const uint32_t* pixels = picture.sizedPixels(dst.w, dst.h);
+    if (!pixels)
+        return false;
+    SDL_Rect limit{0, 0, std::min(screen->w, static_cast<int>(visibleSize_.width)),
+                   std::min(screen->h, static_cast<int>(visibleSize_.height))};
+    if (!clips_.empty())
+        SDL_IntersectRect(&limit, &clips_.back(), &limit);
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&dst, &limit, &part))
+        return true;  // nothing of it shows
+    if (!flushed) {
+        SDL_RenderFlush(r);  // what SDL has queued lies beneath
+        flushed = true;
+    }
+    const int pitch = screen->pitch / 4;
+    uint32_t* to =
+        static_cast<uint32_t*>(screen->pixels) + static_cast<long>(part.y) * pitch + part.x;
+    const uint32_t* from = pixels + static_cast<long>(part.y - dst.y) * dst.w + (part.x - dst.x);
+    const BlitTint tint{color.r, color.g, color.b, color.a};
+    ++directBlitCount_;
+    if (additive)
+        blitAdditive(to, pitch, from, dst.w, part.w, part.h, tint);
+    else
+        blitBlended(to, pitch, from, dst.w, part.w, part.h, tint);
+    return true;
 }
 
 void SdlRenderer::fillNow(const Rect& world, Color4B color) {

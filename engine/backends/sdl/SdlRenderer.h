@@ -70,6 +70,11 @@ class SdlRenderer final : public Renderer {
     // each, and every frame drawn whole.
     void setSpriteCopies(bool on) { spriteCopies_ = on; }
     void setPartialRedraw(bool on) { partialRedraw_ = on; }
+    // On by default: upright copies blended straight onto the software renderer's screen where
+    // SDL would modulate them (the same pixels, quicker); off: through SDL.
+    void setDirectBlits(bool on) { directBlits_ = on; }
+    // Sprites blended directly so far.
+    uint64_t directBlitCount() const { return directBlitCount_; }
 
     // The SDL blend mode for a blend function: the two common ones are SDL's own modes, the
     // rest composed (the renderer may still refuse those; drawing then falls back to normal).
@@ -116,6 +121,9 @@ class SdlRenderer final : public Renderer {
     void quadNow(SdlTexture* texture, const Vec2 corners[4], Color4B color, BlendFunc blend);
     void trianglesNow(SdlTexture* texture, std::span<const Vertex> vertices, BlendFunc blend);
     void spritesNow(SdlTexture* texture, std::span<const UprightQuad> sprites, BlendFunc blend);
+    // One sprite's copy blended onto the screen directly; false when SDL is to draw it.
+    bool blendDirect(SdlTexture& picture, const SDL_Rect& dst, Color4B color, BlendFunc blend,
+                     SDL_Renderer* r, bool& flushed);
     // Draws the recorded frame, all of it or (software renderer) only inside `region`.
     void drawRecorded(const SDL_Rect* region);
     // Software renderer: the boxes of frame_'s commands.
@@ -170,6 +178,8 @@ class SdlRenderer final : public Renderer {
     long redrawnPixels_ = 0;
     bool spriteCopies_ = true;
     bool partialRedraw_ = true;
+    bool directBlits_ = true;
+    uint64_t directBlitCount_ = 0;
 };
 
 }  // namespace q2d

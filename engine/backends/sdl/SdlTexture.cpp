@@ -105,6 +105,7 @@ void SdlTexture::releaseScaled() {
         SDL_DestroyTexture(s.texture);
     sized_.clear();
     sizedPixels_ = 0;
+    ownPixels_.clear();
 }
 
 void SdlTexture::releaseGpuTexture() {
@@ -192,7 +193,7 @@ size_t SdlTexture::pixelBytes() const {
         if (s.texture)
             pixels += static_cast<size_t>(s.capacityW) * s.capacityH;
     }
-    pixels += static_cast<size_t>(sizedPixels_);
+    pixels += static_cast<size_t>(sizedPixels_) * 2 + ownPixels_.size();  // textures and read-backs
     return pixels * 4;
 }
 
@@ -237,8 +238,41 @@ SDL_Texture* SdlTexture::sizedCopy(int w, int h) {
     }
     slot.lastUse = uses_;
     sizedPixels_ += pixels;
-    sized_.emplace(key, slot);
-    return slot.texture;
+    sized_.emplace(key, std::move(slot));
+    return sized_[key].texture;
+}
+
+bool SdlTexture::readBack(SDL_Texture* texture, int w, int h, std::vector<uint32_t>& out) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+        return false;
+    out.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out.data() + static_cast<size_t>(y) * w,
+                    static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
+                    static_cast<size_t>(w) * 4);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+const uint32_t* SdlTexture::sizedPixels(int w, int h) {
+    SDL_Texture* copy = sizedCopy(w, h);
+    if (!copy || !streaming_)
+        return nullptr;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(copy, &format, nullptr, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return nullptr;
+    if (copy == texture_) {
+        if (ownPixels_.empty() && !readBack(texture_, width_, height_, ownPixels_))
+            return nullptr;
+        return ownPixels_.data();
+    }
+    Scaled& slot = sized_[{w, h}];
+    if (slot.pixels.empty() && !readBack(slot.texture, w, h, slot.pixels))
+        return nullptr;
+    return slot.pixels.data();
 }
 
 LoadedTexture makeLoadedTexture(const std::shared_ptr<SdlRenderContext>& context,

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/backends/Backend.h"
 
@@ -59,6 +60,9 @@ class SdlTexture final : public TextureHandle {
     // Every size is kept until the copies together pass kMaxSizedCopyPixels; then the size used
     // longest ago goes. The picture itself at its own size. Null when it cannot be made.
     SDL_Texture* sizedCopy(int w, int h);
+    // The ARGB8888 pixels of sizedCopy(w, h), rows of `w`, for drawing them directly; null
+    // when it cannot be made.
+    const uint32_t* sizedPixels(int w, int h);
     static constexpr long kMaxSizedCopyPixels = 64L * 1024;
     // Sizes kept by sizedCopy() now (tests).
     size_t sizedCopyCount() const { return sized_.size(); }
@@ -72,7 +76,10 @@ class SdlTexture final : public TextureHandle {
         int capacityW = 0, capacityH = 0;  // the texture's size
         int w = 0, h = 0;                  // the stretched picture in its top-left corner
         uint64_t lastUse = 0;
+        std::vector<uint32_t> pixels;  // sized copies: the stretched picture, read back once
     };
+    // The pixels of a streaming texture, rows of `w`; false when it cannot be locked.
+    static bool readBack(SDL_Texture* texture, int w, int h, std::vector<uint32_t>& out);
     bool stretchInto(Scaled& slot, int w, int h);
     void releaseScaled();
 
@@ -83,6 +90,7 @@ class SdlTexture final : public TextureHandle {
     Scaled scaled_[2];
     std::map<std::pair<int, int>, Scaled> sized_;  // by width and height
     long sizedPixels_ = 0;
+    std::vector<uint32_t> ownPixels_;  // the picture's own, read back for sizedPixels()
     uint64_t uses_ = 0;
     uint64_t serial_ = 0;
     int width_ = 0;
