@@ -19,6 +19,7 @@
 
 #include "bench/FrameBenchmarks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #if __has_include(<valgrind/callgrind.h>)
@@ -90,12 +91,23 @@ struct Times {
     int compared = 0;
 };
 
-bool runOnce(Times& t, std::string& error) {
+// The renderer as it was before its quick ways for particles and changed regions: sprites as
+// triangles, every frame drawn whole, no direct blending.
+void plainWays(GameBackend& backend) {
+    q2d::SdlRenderer& r = backend.sdl()->renderer();
+    r.setSpriteCopies(false);
+    r.setPartialRedraw(false);
+    r.setDirectBlits(false);
+}
+
+bool runOnce(Times& t, std::string& error, bool plainRenderer) {
     GameBackend backend(BackendKind::Offscreen);
     if (!backend.ok()) {
         error = "SDL did not start";
         return false;
     }
+    if (plainRenderer)
+        plainWays(backend);
     SdlCapture capture(*backend.sdl());
     GameDriver driver;
     if (!driver.launch()) {
@@ -199,47 +211,51 @@ class EndTimer final : public q2d::Renderer {
 
 }  // namespace
 
-int runFrames(int repeat) {
+int runFrames(int repeat, bool plainRenderer) {
     int compared = 0;
     Times last;
+    const std::string tail = plainRenderer ? "_plain_renderer" : "";
     for (int r = 0; r < repeat; ++r) {
         Times t;
         std::string error;
-        if (!runOnce(t, error)) {
+        if (!runOnce(t, error, plainRenderer)) {
             std::fprintf(stderr, "frames: %s\n", error.c_str());
             return 1;
         }
         const char* names[4] = {"", "busy", "complete", "fade"};
         for (size_t s = 1; s < 4; ++s) {
-            printRun(std::string("frame_") + names[s] + "_ratio",
+            printRun(std::string("frame_") + names[s] + "_ratio" + tail,
                      sum(t.ours[s]) / sum(t.competent[s]), "x");
-            printRun(std::string("frame_") + names[s] + "_naive_ratio",
+            printRun(std::string("frame_") + names[s] + "_naive_ratio" + tail,
                      sum(t.ours[s]) / sum(t.naive[s]), "x");
         }
-        printRun("frame_psnr_competent", t.worstCompetent, "dB");
-        printRun("frame_psnr_naive", t.worstNaive, "dB");
+        printRun(std::string("frame_psnr_competent") + tail, t.worstCompetent, "dB");
+        printRun(std::string("frame_psnr_naive") + tail, t.worstNaive, "dB");
         compared += t.compared;
         last = std::move(t);
     }
-    printNote("frame_busy_ratio",
+    printNote(std::string("frame_busy_ratio") + tail,
               "busiest gameplay (level 1, the hint's sparkles, a find every quarter second), "
               "software renderer, ours / competent SDL2 of the same frames; " +
                   means(last.ours[1], last.competent[1], last.naive[1], last.redrawn[1]));
-    printNote("frame_complete_ratio",
+    printNote(std::string("frame_complete_ratio") + tail,
               "level-complete overlay, software renderer, ours / competent SDL2; " +
                   means(last.ours[2], last.competent[2], last.naive[2], last.redrawn[2]));
-    printNote("frame_fade_ratio",
+    printNote(std::string("frame_fade_ratio") + tail,
               "fade into level 2, ours / competent SDL2; " +
                   means(last.ours[3], last.competent[3], last.naive[3], last.redrawn[3]));
-    printNote("frame_busy_naive_ratio", "the busy frames, ours / naive SDL2 replay");
-    printNote("frame_complete_naive_ratio", "the level-complete frames, ours / naive SDL2 replay");
-    printNote("frame_fade_naive_ratio", "the fade frames, ours / naive SDL2 replay");
+    printNote(std::string("frame_busy_naive_ratio") + tail,
+              "the busy frames, ours / naive SDL2 replay");
+    printNote(std::string("frame_complete_naive_ratio") + tail,
+              "the level-complete frames, ours / naive SDL2 replay");
+    printNote(std::string("frame_fade_naive_ratio") + tail,
+              "the fade frames, ours / naive SDL2 replay");
     std::snprintf(line, sizeof line,
                   "PSNR of ours against the competent replay, the worst of a run's sampled "
                   "frames (every seventh; %d in all runs; inf: identical)",
                   compared);
-    printNote("frame_psnr_competent", line);
-    printNote("frame_psnr_naive", "the same against the naive replay");
+    printNote(std::string("frame_psnr_competent") + tail, line);
+    printNote(std::string("frame_psnr_naive") + tail, "the same against the naive replay");
     return 0;
 }
 
@@ -294,6 +310,85 @@ int runEngine(int repeat) {
             printNote("frame_software_us", line);
         }
     }
+    return 0;
+}
+
+int runParticlePsnr() {
+    // The script played twice, the renderer first the plain way and then as it is: the game is
+    // the same frame for frame (its particles are seeded), so every pair of sampled frames shows
+    // what the quick ways changed.
+    std::vector<std::vector<uint32_t>> before;
+    double worstFrame = std::numeric_limits<double>::infinity(), worstChanged = worstFrame;
+    size_t compared = 0, differing = 0, pixels = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        GameBackend backend(BackendKind::Offscreen);
+        if (!backend.ok())
+            return 1;
+        if (pass == 0)
+            plainWays(backend);
+        GameDriver driver;
+        if (!driver.launch())
+            return 1;
+        Segment segment = Segment::None;
+        size_t sample = 0;
+        driver.onFrame = [&](const GameDriver::Frame& f) {
+            if ((segment != Segment::Busy && segment != Segment::Complete) || f.index % 3 != 0)
+                return;
+            SDL_Surface* s = backend.sdl()->frameSurface();
+            std::vector<uint32_t> now(static_cast<size_t>(s->w) * s->h);
+            for (int y = 0; y < s->h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+                std::copy(row, row + s->w, now.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
+            }
+            if (pass == 0) {
+                before.push_back(std::move(now));
+                return;
+            }
+            if (sample >= before.size())
+                return;
+            const std::vector<uint32_t>& then = before[sample++];
+            double squared = 0;
+            size_t changed = 0;
+            for (size_t i = 0; i < now.size(); ++i) {
+                double here = 0;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const double d =
+                        double((now[i] >> shift) & 0xff) - double((then[i] >> shift) & 0xff);
+                    here += d * d;
+                }
+                squared += here;
+                changed += here > 0;
+            }
+            auto db = [](double mse) {
+                return mse == 0 ? std::numeric_limits<double>::infinity()
+                                : 10.0 * std::log10(255.0 * 255.0 / mse);
+            };
+            worstFrame = std::min(worstFrame, db(squared / (3.0 * double(now.size()))));
+            if (changed)
+                worstChanged = std::min(worstChanged, db(squared / (3.0 * double(changed))));
+            differing += changed;
+            pixels += now.size();
+            ++compared;
+        };
+        std::string error;
+        const bool ok = playScript(
+            driver, [&](Segment s) { segment = s; }, error);
+        driver.onFrame = nullptr;
+        if (!ok) {
+            std::fprintf(stderr, "psnr: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    printRun("particle_psnr_frame", worstFrame, "dB");
+    printRun("particle_psnr_changed", worstChanged, "dB");
+    std::snprintf(line, sizeof line,
+                  "the game's busy and level-complete frames drawn as now against the same frames "
+                  "drawn the plain way (particles as triangles, frames whole), the worst of %zu "
+                  "sampled frames over the whole frame; %.2f%% of their pixels differ",
+                  compared, 100.0 * double(differing) / double(std::max<size_t>(1, pixels)));
+    printNote("particle_psnr_frame", line);
+    printNote("particle_psnr_changed", "the same, over the pixels that differ only");
     return 0;
 }
 

@@ -174,8 +174,8 @@ struct Played {
 
 // Levels 1 to 10 as a player plays them: in each level two taps on the scene that may miss
 // (a miss costs five points), the pause and resume, the hint in levels 1 and 10 once the
-// meter has filled (half a minute of play), the ten finds a third of a second apart, and next on the
-// level-complete panel.
+// meter has filled (half a minute of play), the ten finds a third of a second apart, and next on
+// the level-complete panel.
 Played playAsAPlayer(GameBackend& backend, GameDriver& driver) {
     Played out;
     std::string section = "start";

@@ -1,6 +1,7 @@
 // The game's benchmarks, one per command; bench/run.sh runs them all and prints the table.
 //
-//   game_bench --assets DIR frames [RUNS]         busiest frames, ours against plain SDL2
+//   game_bench --assets DIR frames [RUNS [plain]] busiest frames, ours against plain SDL2
+//   game_bench --assets DIR particle-psnr         frames as drawn now against the plain way
 //   game_bench --assets DIR engine [RUNS]         the engine's share of the same frames
 //   game_bench --assets DIR profile [busy|complete|fade]   under callgrind, one segment
 //   game_bench --assets DIR play [window|offscreen] [LABEL]   hitches and memory of a play-through
@@ -57,7 +58,9 @@ int main(int argc, char** argv) {
     };
     bench::BackendKind kind = bench::BackendKind::Offscreen;
     if (command == "frames")
-        return bench::runFrames(std::atoi(arg(1, "3").c_str()));
+        return bench::runFrames(std::atoi(arg(1, "3").c_str()), arg(2, "") == "plain");
+    if (command == "particle-psnr")
+        return bench::runParticlePsnr();
     if (command == "profile")
         return bench::runProfile(arg(1, "busy"));
     if (command == "engine")

@@ -71,6 +71,10 @@ run() {
 
 started=$(date +%s)
 run "${pin[@]}" "$bench" --assets "$assets" frames "$runs"
+# The same with the renderer's quick ways for particles and changed regions off: the figures
+# before them, and the PSNR of what they change.
+run "${pin[@]}" "$bench" --assets "$assets" frames "$runs" plain
+run "$bench" --assets "$assets" particle-psnr
 run "${pin[@]}" "$bench" --assets "$assets" engine "$runs"
 # The windowed play-throughs, one process each (peak memory is the process's): the renderer a
 # player gets by default, SDL's software renderer unless that is the default, and OpenGL named
@@ -103,6 +107,7 @@ fi
 targets="frame_busy_ratio <= 0.60
 frame_complete_ratio <= 0.80
 frame_psnr_competent >= 50
+particle_psnr_frame >= 40
 engine_frame_us <= 30
 hitch_ms <= 16.7
 $renderer_targets
