@@ -424,6 +424,10 @@ void SdlRenderer::trianglesNow(SdlTexture* handle, std::span<const Vertex> verti
         return;
     scratch_.clear();
     scratch_.reserve(count);
+    // With these blend functions a triangle of no opacity changes nothing; and one wholly
+    // outside the clip (or the region being drawn again) shows nothing.
+    const bool clearIsNothing = blend == BlendFunc::normal() || blend == BlendFunc::additive();
+    const SDL_Rect* clip = clips_.empty() ? nullptr : &clips_.back();
     for (size_t i = 0; i < count; i += 3) {
         SDL_Vertex tri[3];
         bool ok = true;
@@ -433,6 +437,20 @@ void SdlRenderer::trianglesNow(SdlTexture* handle, std::span<const Vertex> verti
                  std::isfinite(in.uv.y);
             tri[k].color = sdlColor(in.color);
             tri[k].tex_coord = SDL_FPoint{in.uv.x, in.uv.y};
+        }
+        if (ok && clearIsNothing && tri[0].color.a == 0 && tri[1].color.a == 0 &&
+            tri[2].color.a == 0) {
+            continue;
+        }
+        if (ok && clip) {
+            const float x0 = std::min({tri[0].position.x, tri[1].position.x, tri[2].position.x});
+            const float x1 = std::max({tri[0].position.x, tri[1].position.x, tri[2].position.x});
+            const float y0 = std::min({tri[0].position.y, tri[1].position.y, tri[2].position.y});
+            const float y1 = std::max({tri[0].position.y, tri[1].position.y, tri[2].position.y});
+            if (x1 < float(clip->x) - 1.0f || x0 > float(clip->x + clip->w) + 1.0f ||
+                y1 < float(clip->y) - 1.0f || y0 > float(clip->y + clip->h) + 1.0f) {
+                continue;
+            }
         }
         if (ok)
             appendClipped(tri, 3);
