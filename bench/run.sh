@@ -6,8 +6,8 @@
 #
 # Every figure is the median of at least five runs, each of them paired: the game and its
 # baseline measured in the same run, interleaved frame by frame or start by start, so that the
-# machine's load falls on both alike. The frame benchmarks run pinned to two cores
-# ($BENCH_CPUS, default 2,3) when taskset is there.
+# machine's load falls on both alike. The frame benchmarks run pinned to two cores when taskset
+# is there: $BENCH_CPUS, or the two idlest at the start.
 #
 # The window benchmarks (start-up, idle, the windowed play-throughs) need a display: the one in
 # $DISPLAY, or else a private Xvfb started here and stopped at the end. Expect about four
@@ -55,8 +55,21 @@ fi
 # The single-threaded frame benchmarks run pinned to two cores; the play-throughs, start-ups
 # and idle runs are left to the scheduler (Mesa's OpenGL draws on as many threads as there are
 # cores).
+# Unless BENCH_CPUS names them, the two cores that were idlest over one second.
+idlest_cores() {
+  local a b
+  a=$(grep '^cpu[0-9]' /proc/stat)
+  sleep 1
+  b=$(grep '^cpu[0-9]' /proc/stat)
+  paste <(echo "$a") <(echo "$b") | awk '{ n = NF / 2; print $(n + 5) - $5, substr($1, 4) }' |
+    sort -rn | head -2 | awk '{ print $2 }' | paste -sd, -
+}
 pin=()
-if command -v taskset >/dev/null; then pin=(taskset -c "${BENCH_CPUS:-2,3}"); fi
+cpus=""
+if command -v taskset >/dev/null; then
+  cpus=${BENCH_CPUS:-$(idlest_cores)}
+  [ -n "$cpus" ] && pin=(taskset -c "$cpus")
+fi
 
 : >"$work/lines"
 # One benchmark process: its "bench:" and "note:" lines are kept; one that fails says so.
@@ -116,7 +129,7 @@ rss_growth_mb <= 1
 idle_cpu_pct <= 0.2"
 
 echo
-echo "Run of $(date -u '+%Y-%m-%d %H:%M UTC'), $elapsed s:"
+echo "Run of $(date -u '+%Y-%m-%d %H:%M UTC'), $elapsed s, frame benchmarks on cores ${cpus:-any}:"
 echo
 echo "| benchmark | median (min - max, runs) | target | met | measured |"
 echo "|---|---|---|---|---|"
