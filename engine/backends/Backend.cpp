@@ -16,8 +16,8 @@ void appendUprightTriangles(std::span<const UprightQuad> sprites, std::vector<Ve
     }
 }
 
-void Renderer::drawUprightQuads(const Texture& texture, std::span<const UprightQuad> sprites, BlendFunc blend,
-                           std::string_view debugName) {
+void Renderer::drawUprightQuads(const Texture& texture, std::span<const UprightQuad> sprites,
+                                BlendFunc blend, std::string_view debugName) {
     if (sprites.empty())
         return;
     std::vector<Vertex> vertices;
