@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProcessHeap.h"
 #include "bench/FrameBenchmarks.h"
 #include "bench/PlainReplay.h"
 #include "bench/PlayBenchmarks.h"
@@ -39,6 +40,8 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game's own allocator setting, so that its memory is measured as it runs.
+    useOneHeapForAllThreads();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string assets;
     if (args.size() >= 2 && args[0] == "--assets") {
