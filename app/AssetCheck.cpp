@@ -16,7 +16,7 @@
 #include "engine/base/RegularFile.h"
 #include "engine/image/PngInfo.h"
 #include "engine/particles/ParticleDefinition.h"
-#include "shell/AssetCatalogue.h"
+#include "shell/catalogue/AssetCatalogue.h"
 
 namespace {
 

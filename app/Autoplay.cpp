@@ -14,6 +14,7 @@
 #include "overlays/GameOverPopUp.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
+#include "shell/catalogue/LevelTable.h"
 
 namespace {
 
@@ -144,9 +145,10 @@ bool Autoplayer::openLevelFromMenu(int level, std::string& error) {
     }
     LevelScene* select = runningScreen<LevelScene>();
     q2d::ScrollView* strip = findNode<q2d::ScrollView>(select);
-    q2d::Menu* levels = findMenu(select, 10);
+    q2d::Menu* levels = findMenu(select, assets::kLevelCount);
     if (!strip || !levels) {
-        error = "the level select has no strip of ten levels";
+        error =
+            "the level select has no strip of " + std::to_string(assets::kLevelCount) + " levels";
         return false;
     }
     if (screen_)

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/OptionTable.h"
+#include "shell/catalogue/LevelTable.h"
 
 namespace {
 
@@ -44,8 +45,10 @@ cli::OptionTable gameOptions(CommandLine& cl) {
     t.text("assets", "DIR", "the resource root (default: the installed or the build's assets)",
            cl.assetsDir);
     t.flag("headless", "no window, no sound, virtual clock", cl.headless);
-    t.value("autoplay", "LEVELS", "play LEVELS (3, 1-10, 2,5) by real taps", levels,
-            "levels from 1 to 10, such as 3, 1-10 or 2,5")
+    const std::string all = "1-" + std::to_string(assets::kLevelCount);
+    t.value("autoplay", "LEVELS", "play LEVELS (3, " + all + ", 2,5) by real taps", levels,
+            "levels from 1 to " + std::to_string(assets::kLevelCount) + ", such as 3, " + all +
+                " or 2,5")
         .needing("headless");
     // Options that only shape an autoplay are refused without one rather than ignored.
     t.number("wrong-taps", "N", "N taps on bare background per level", cl.wrongTaps, 0, 1000)
@@ -82,7 +85,7 @@ std::optional<std::vector<int>> parseLevelList(const std::string& text) {
                    !cli::parseWholeNumber(part.substr(dash + 1), b) || b < a) {
             return std::nullopt;
         }
-        if (a < 1 || b > 10)
+        if (a < 1 || b > assets::kLevelCount)
             return std::nullopt;
         for (int l = a; l <= b; ++l)
             levels.push_back(l);

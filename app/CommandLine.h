@@ -30,7 +30,8 @@ inline constexpr int kCommandLineMistakeStatus = 2;
 // kCommandLineMistakeStatus. Prints nothing and never exits by itself.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
-// "3", "1-10", "2,5", "1-3,7" -> levels in order; nullopt when malformed or outside 1..10.
+// "3", "1-10", "2,5", "1-3,7" -> levels in order; nullopt when malformed or outside
+// 1..kLevelCount.
 std::optional<std::vector<int>> parseLevelList(const std::string& text);
 // The help, written from the same table the parser reads.
 std::string usageText();

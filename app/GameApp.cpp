@@ -7,9 +7,9 @@
 #include "engine/director/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Platform.h"
-#include "shell/AssetCatalogue.h"
 #include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/catalogue/AssetCatalogue.h"
 
 GameApp::GameApp() {
     installGameScreens();

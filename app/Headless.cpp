@@ -12,7 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/SettingsStore.h"
 #include "menus/MainScene.h"
-#include "shell/AssetCatalogue.h"
+#include "shell/catalogue/AssetCatalogue.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;

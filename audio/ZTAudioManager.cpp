@@ -1,7 +1,7 @@
 #include "audio/ZTAudioManager.h"
 
 #include "engine/services/AudioEngine.h"
-#include "shell/AssetCatalogue.h"
+#include "shell/catalogue/AssetCatalogue.h"
 
 namespace {
 ZTAudioManager* g_sharedAudio = nullptr;

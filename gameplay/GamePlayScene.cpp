@@ -1,24 +1,26 @@
 #include "gameplay/GamePlayScene.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "audio/ZTAudioManager.h"
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Menu.h"
-#include "gameplay/LevelPositions.h"
 #include "gameplay/ZoomView.h"
-#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
+#include "shell/catalogue/AssetCatalogue.h"
+#include "shell/catalogue/LevelTable.h"
 
 namespace {
 
@@ -54,6 +56,12 @@ GamePlayScene::~GamePlayScene() = default;
 
 bool GamePlayScene::init() {
     if (!Layer::init()) {
+        return false;
+    }
+    if (!assets::findLevel(currentLevel)) {
+        q2d::logLine("gameplay", "there is no level " + std::to_string(currentLevel) +
+                                     " (the game has " + std::to_string(assets::kLevelCount) +
+                                     "): nothing is built");
         return false;
     }
     objectNameandThumbPos();
@@ -110,83 +118,58 @@ void GamePlayScene::makeUI() {
     loadLevel(currentLevel);
 }
 
-void GamePlayScene::loadLevel(int level) {
-    switch (level) {
-        case 1:
-            Level1Assets();
-            break;
-        case 2:
-            Level2Assets();
-            break;
-        case 3:
-            Level3Assets();
-            break;
-        case 4:
-            Level4Assets();
-            break;
-        case 5:
-            Level5Assets();
-            break;
-        case 6:
-            Level6Assets();
-            break;
-        case 7:
-            Level7Assets();
-            break;
-        case 8:
-            Level8Assets();
-            break;
-        case 9:
-            Level9Assets();
-            break;
-        case 10:
-            Level10Assets();
-            break;
-        default:
-            Level1Assets();
-            break;
+bool GamePlayScene::loadLevel(int level) {
+    const assets::LevelEntry* entry = assets::findLevel(level);
+    if (!entry) {
+        return false;
     }
+    buildLevel(*entry);
+    return true;
 }
 
+// The per-level entries: each builds its row of the level table.
 void GamePlayScene::Level1Assets() {
-    buildLevel(kLevelPositions[0]);
+    loadLevel(1);
 }
 void GamePlayScene::Level2Assets() {
-    buildLevel(kLevelPositions[1]);
+    loadLevel(2);
 }
 void GamePlayScene::Level3Assets() {
-    buildLevel(kLevelPositions[2]);
+    loadLevel(3);
 }
 void GamePlayScene::Level4Assets() {
-    buildLevel(kLevelPositions[3]);
+    loadLevel(4);
 }
 void GamePlayScene::Level5Assets() {
-    buildLevel(kLevelPositions[4]);
+    loadLevel(5);
 }
 void GamePlayScene::Level6Assets() {
-    buildLevel(kLevelPositions[5]);
+    loadLevel(6);
 }
 void GamePlayScene::Level7Assets() {
-    buildLevel(kLevelPositions[6]);
+    loadLevel(7);
 }
 void GamePlayScene::Level8Assets() {
-    buildLevel(kLevelPositions[7]);
+    loadLevel(8);
 }
 void GamePlayScene::Level9Assets() {
-    buildLevel(kLevelPositions[8]);
+    loadLevel(9);
 }
 void GamePlayScene::Level10Assets() {
-    buildLevel(kLevelPositions[9]);
+    loadLevel(10);
 }
 
-void GamePlayScene::buildLevel(const q2d::Vec2 (&positions)[10]) {
+void GamePlayScene::buildLevel(const assets::LevelEntry& level) {
+    // One named handler per object: the tray and the find rules are built for this many.
+    static_assert(assets::kObjectsPerLevel == 10);
     using Handler = void (GamePlayScene::*)(q2d::MenuItem*);
-    static constexpr Handler kHandlers[10] = {
+    static constexpr Handler kHandlers[assets::kObjectsPerLevel] = {
         &GamePlayScene::obj1BtnPressed, &GamePlayScene::obj2BtnPressed,
         &GamePlayScene::obj3BtnPressed, &GamePlayScene::obj4BtnPressed,
         &GamePlayScene::obj5BtnPressed, &GamePlayScene::obj6BtnPressed,
         &GamePlayScene::obj7BtnPressed, &GamePlayScene::obj8BtnPressed,
         &GamePlayScene::obj9BtnPressed, &GamePlayScene::obj10BtnPressed};
+    const auto& positions = level.positions;
 
     const float half = designScale() * 0.5f;
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();

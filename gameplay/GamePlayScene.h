@@ -24,13 +24,15 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "shell/ScreenLayer.h"
+#include "shell/catalogue/LevelTable.h"
 
 class ZoomView;
 
 class GamePlayScene : public ScreenLayer<GamePlayScene> {
   public:
     // createScene() (from ScreenLayer): a new scene holding one new gameplay layer of the level in
-    // currentLevel. Forgets that the back key has opened a pause overlay in this process. The game
+    // currentLevel; a level the table does not have is refused with one log line and leaves the
+    // scene empty. Forgets that the back key has opened a pause overlay in this process. The game
     // never calls it; a test that plays a fresh "process" does.
     static void resetProcessState();
 
@@ -55,8 +57,10 @@ class GamePlayScene : public ScreenLayer<GamePlayScene> {
     void objectNameandThumbPos();
     // The heads-up display, then the level content.
     void makeUI();
-    // 1..10 build that level; anything else builds level 1's layout.
-    void loadLevel(int level);
+    // Builds the level's row of the level table; false (and nothing built) for a level the
+    // table does not have.
+    bool loadLevel(int level);
+    // Levels 1 to 10 by name, each the same as loadLevel(n).
     void Level1Assets();
     void Level2Assets();
     void Level3Assets();
@@ -135,8 +139,8 @@ class GamePlayScene : public ScreenLayer<GamePlayScene> {
     ~GamePlayScene() override;
 
   private:
-    // The one level build; `positions` are the ten object centres in design units.
-    void buildLevel(const q2d::Vec2 (&positions)[10]);
+    // The one level build, from the level's row of the table.
+    void buildLevel(const assets::LevelEntry& level);
     // The find rule shared by the ten object handlers; `n` is 1..10.
     void findObject(int n);
     // Lays a new pause overlay over this layer; returns its scene node (kept by this layer).

@@ -7,29 +7,25 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
-#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/SavedProgress.h"
 #include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
+#include "shell/catalogue/AssetCatalogue.h"
 
 namespace {
 constexpr double kLevelFadeSeconds = 2.0;
 
-using Handler = void (LevelScene::*)(q2d::MenuItem*);
-constexpr Handler kLevelHandlers[LevelScene::kLevelCount] = {
-    &LevelScene::level1BtnPressed,  &LevelScene::level2BtnPressed, &LevelScene::level3BtnPressed,
-    &LevelScene::level4BtnPressed,  &LevelScene::level5BtnPressed, &LevelScene::level6BtnPressed,
-    &LevelScene::level7BtnPressed,  &LevelScene::level8BtnPressed, &LevelScene::level9BtnPressed,
-    &LevelScene::level10BtnPressed,
-};
+// The levels stand in columns of two, odd levels in the top row, even ones below, on a strip
+// 400 design units wide per column (2000 for five columns).
+constexpr int kColumns = (LevelScene::kLevelCount + 1) / 2;
 
-// Level n sits in column (n + 1) / 2 of five; odd levels in the top row, even ones below.
+// Level n sits in column (n + 1) / 2.
 q2d::Vec2 levelButtonPosition(int level, q2d::Size strip) {
     const int column = (level + 1) / 2;
-    const float x = strip.width / 10 * static_cast<float>(2 * column - 1);
+    const float x = strip.width / (2 * kColumns) * static_cast<float>(2 * column - 1);
     const float y = (level % 2 == 1) ? strip.height * 0.25f * 3 : strip.height * 0.25f;
     return {x, y};
 }
@@ -61,7 +57,7 @@ void LevelScene::makeUI() {
     addMenu(*this, {back});
 
     q2d::RefPtr<q2d::Node> levelStrip = q2d::Node::create();
-    levelStrip->setContentSize(q2d::Size(designPoint(2000, 550)));
+    levelStrip->setContentSize(q2d::Size(designPoint(400.0f * kColumns, 550)));
     levelStrip->setAnchorPoint({0, 0});
     strip = levelStrip.get();
 
@@ -72,7 +68,7 @@ void LevelScene::makeUI() {
         const q2d::Vec2 pos = levelButtonPosition(n, stripSize);
         q2d::RefPtr<q2d::MenuItemSprite> item =
             helper->nodeButtonS(assets::levelSelectButton(n).c_str(), designScale() * 1, pos.x,
-                                pos.y, pressHandler(this, kLevelHandlers[n - 1]));
+                                pos.y, [this, n](q2d::MenuItem*) { openLevel(n); });
         levelBtns[n - 1] = item.get();
         items.push_back(item);
     }
@@ -155,6 +151,7 @@ void LevelScene::backBtnPressed(q2d::MenuItem* /*sender*/) {
     ZTResourceHelper::getSharedInstance()->ChangeSceneTo(buildScreen(Screen::MainMenu));
 }
 
+// The per-level entries, each the same as a press of that level's button.
 void LevelScene::level1BtnPressed(q2d::MenuItem*) {
     openLevel(1);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The level select: ten level buttons in two rows on a strip twice as wide as the screen,
-// dragged sideways in a scroll view, each with the best star count saved for its level. A short
-// "Swipe Left/Right" hint fades in and out each time the screen opens.
+// The level select: a button for each level of the level table, in two rows on a strip (twice
+// as wide as the screen for ten levels) dragged sideways in a scroll view, each with the best
+// star count saved for its level. A short "Swipe Left/Right" hint fades in and out each time
+// the screen opens.
 
 #include <array>
 #include <string>
@@ -12,8 +13,8 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/ScrollView.h"
-#include "shell/AssetCatalogue.h"
 #include "shell/ScreenLayer.h"
+#include "shell/catalogue/AssetCatalogue.h"
 
 class LevelScene : public ScreenLayer<LevelScene> {
   public:
@@ -53,7 +54,7 @@ class LevelScene : public ScreenLayer<LevelScene> {
     void level9BtnPressed(q2d::MenuItem* sender);
     void level10BtnPressed(q2d::MenuItem* sender);
 
-    // For tests and the autoplay. `level` runs 1 to 10; null outside.
+    // For tests and the autoplay. `level` runs 1 to kLevelCount; null outside.
     q2d::MenuItemSprite* backButton() const { return backBtn; }
     q2d::MenuItemSprite* levelButton(int level) const;
     q2d::Sprite* starImage(int level) const;

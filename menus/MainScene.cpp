@@ -5,12 +5,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Menu.h"
-#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
+#include "shell/catalogue/AssetCatalogue.h"
 
 namespace {
 // The sound switch's states: 0 while the sound is on, 1 while it is off.

@@ -3,11 +3,11 @@
 #include "audio/ZTAudioManager.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
+#include "shell/catalogue/AssetCatalogue.h"
 
 namespace {
 using Handler = void (MoreGamesScene::*)(q2d::MenuItem*);

@@ -10,8 +10,8 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/ScrollView.h"
-#include "shell/AssetCatalogue.h"
 #include "shell/ScreenLayer.h"
+#include "shell/catalogue/AssetCatalogue.h"
 
 // Configuration: the store pages of the three promoted games, button 1 to 3, in the order of
 // their posters (Gem Cascade, Rocket Hop, Bubble Reef).

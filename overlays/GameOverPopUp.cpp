@@ -8,13 +8,13 @@
 #include "engine/services/Platform.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Menu.h"
-#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/SavedProgress.h"
 #include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
+#include "shell/catalogue/AssetCatalogue.h"
 
 namespace {
 constexpr float kCountStepSeconds = 0.02f;

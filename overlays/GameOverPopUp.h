@@ -55,7 +55,7 @@ class GameOverPopUp : public ScreenLayer<GameOverPopUp> {
     void backBtnPressed(q2d::MenuItem* sender);
     void nextBtnPressed(q2d::MenuItem* sender);
     void restartBtnPressed(q2d::MenuItem* sender);
-    // The gameplay of currentLevel when it is 1..10, otherwise the more-games page.
+    // The gameplay of currentLevel when the level table has it, otherwise the more-games page.
     void changeLevel();
 
     // --- state (nodes are owned by the scene graph; these only point at them) ---------------

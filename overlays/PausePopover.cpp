@@ -5,11 +5,11 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
-#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
 #include "shell/ScreenParts.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ZTResourceHelper.h"
+#include "shell/catalogue/AssetCatalogue.h"
 
 namespace {
 // The way home fades for one second, like every other change of screen.

@@ -1,7 +1,7 @@
 #pragma once
 // Process-wide game state, main thread only, never saved.
 
-// The level to play, 1 to 10 (11 after "next" on the last level).
+// The level to play, 1 to kLevelCount (one more after "next" on the last level).
 extern int currentLevel;
 // The running score: 0 at level start, +10 per find, -5 per wrong tap.
 extern int currentScore;

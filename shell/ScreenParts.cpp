@@ -5,8 +5,8 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
-#include "shell/AssetCatalogue.h"
 #include "shell/DesignFrame.h"
+#include "shell/catalogue/AssetCatalogue.h"
 
 void prefetchPictures(const std::vector<std::string>& pictures) {
     q2d::TextureCache& cache = q2d::Director::getInstance().textureCache();

@@ -29,6 +29,7 @@
 #include "menus/MainScene.h"
 #include "menus/MoreGamesScene.h"
 #include "shell/GameState.h"
+#include "shell/catalogue/LevelTable.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillory_state() {
     q2d::Node* layer =
         scene && !fading && !scene->children().empty() ? scene->children().front().get() : nullptr;
     std::string stars;
-    for (int level = 1; level <= 10; ++level)
+    for (int level = 1; level <= assets::kLevelCount; ++level)
         stars += (level > 1 ? "," : "") + std::to_string(LevelScene::starForLevel(level));
     char text[640];
     std::snprintf(

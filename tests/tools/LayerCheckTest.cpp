@@ -52,6 +52,13 @@ const Files kClean = {
     {"menus/Level.cpp", "#include \"menus/Menu.h\"\n"},  // within one screen folder
     {"app/Check.cpp", "#include <SDL_image.h>\n#include \"menus/Menu.h\"\n"},
     {"menus/Menu.h", "#pragma once\n"},
+    {"shell/catalogue/Levels.h", "#pragma once\n#include <array>\n"},
+    {"shell/catalogue/Assets.h", "#include \"shell/catalogue/Levels.h\"\n"},
+    {"app/OptionTable.h", "#pragma once\n"},
+    {"tools/gen/Paint.h", "#pragma once\n"},
+    {"tools/gen/main.cpp",
+     "#include \"app/OptionTable.h\"\n#include \"engine/base/Ref.h\"\n"
+     "#include \"shell/catalogue/Assets.h\"\n#include \"tools/gen/Paint.h\"\n"},
     // Build folders are not the project's sources: this one would break a rule.
     {"build/Unity.cpp", "#include \"menus/Menu.cpp\"\n"},
 };
@@ -95,6 +102,24 @@ TEST(LayerCheck, EachPlantedMistakeIsNamed) {
               "#include \"shell/GameState.h\"\n#include \"overlays/Pause.h\"\n"),
          "gameplay/Play.cpp:2: includes the screen header overlays/Pause.h (screens open one "
          "another through the screen registry)"},
+        {"the shared catalogue includes a screen's shared code",
+         with(kClean, "shell/catalogue/Assets.cpp", "#include \"shell/GameState.h\"\n"),
+         "shell/catalogue/Assets.cpp:1: includes shell/GameState.h (shell/catalogue/ is shared "
+         "with the tools and includes nothing of the project outside itself)"},
+        {"the shared catalogue includes the engine",
+         with(kClean, "shell/catalogue/Levels.cpp",
+              "#include <string>\n#include \"engine/base/Ref.h\"\n"),
+         "shell/catalogue/Levels.cpp:2: includes engine/base/Ref.h (shell/catalogue/ is shared "
+         "with the tools and includes nothing of the project outside itself)"},
+        {"a tool includes a screen",
+         with(kClean, "tools/gen/Scene.cpp", "#include \"menus/Menu.h\"\n"),
+         "tools/gen/Scene.cpp:1: includes the game header menus/Menu.h (the tools share only "
+         "shell/catalogue/ and app/OptionTable.h with the game)"},
+        {"a tool includes the screens' shared code",
+         with(kClean, "tools/gen/Scene.cpp",
+              "#include \"tools/gen/Paint.h\"\n#include \"shell/GameState.h\"\n"),
+         "tools/gen/Scene.cpp:2: includes the game header shell/GameState.h (the tools share "
+         "only shell/catalogue/ and app/OptionTable.h with the game)"},
         {"a source file includes another",
          with(kClean, "app/Unit.cpp", "#include \"menus/Menu.cpp\"\n"),
          "app/Unit.cpp:1: includes the source file menus/Menu.cpp"},

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "gameplay/LevelPositions.h"
+#include "shell/catalogue/LevelTable.h"
 #include "tools/assetgen/Scenes.h"
 
 namespace assetgen {

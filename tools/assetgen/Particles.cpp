@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "shell/AssetCatalogue.h"
+#include "shell/catalogue/AssetCatalogue.h"
 
 namespace assetgen {
 

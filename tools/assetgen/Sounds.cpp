@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/AssetCatalogue.h"
+#include "shell/catalogue/AssetCatalogue.h"
 #include "tools/assetgen/Canvas.h"
 
 namespace assetgen {

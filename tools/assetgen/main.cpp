@@ -28,7 +28,7 @@
 
 #include "app/OptionTable.h"
 #include "engine/image/PngEncoder.h"
-#include "shell/AssetCatalogue.h"
+#include "shell/catalogue/AssetCatalogue.h"
 #include "tools/assetgen/AppIcon.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Items.h"

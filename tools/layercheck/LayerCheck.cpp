@@ -76,6 +76,17 @@ const char* screenFolderOf(const std::string& relative) {
     return nullptr;
 }
 
+// What the tools share with the game: the level table and the asset catalogue, which include
+// nothing of the project outside their folder, and the command-line parser.
+constexpr const char* kSharedWithTools = "shell/catalogue";
+constexpr const char* kToolOptions = "app/OptionTable.h";
+
+// A header of the game (not of the engine, not of the tools) that a tool may not include.
+bool closedToTools(const std::string& target) {
+    return !under(target, "engine") && !under(target, "tools") &&
+           !under(target, kSharedWithTools) && target != kToolOptions;
+}
+
 bool isSdlHeader(const std::string& name) {
     const std::string file = fs::path(name).filename().string();
     return name.rfind("SDL2/", 0) == 0 || file == "SDL.h" || file.rfind("SDL_", 0) == 0;
@@ -191,6 +202,16 @@ Report check(const fs::path& rootIn) {
                 report.problems.push_back(where + "includes the game header " + *target);
             } else if (engine && !sdlBackend && under(*target, "engine/backends/sdl")) {
                 report.problems.push_back(where + "includes the SDL back end's " + *target);
+            }
+            if (under(file, kSharedWithTools) && !under(*target, kSharedWithTools)) {
+                report.problems.push_back(where + "includes " + *target + " (" + kSharedWithTools +
+                                          "/ is shared with the tools and includes nothing of "
+                                          "the project outside itself)");
+            }
+            if (under(file, "tools") && closedToTools(*target)) {
+                report.problems.push_back(where + "includes the game header " + *target +
+                                          " (the tools share only " + kSharedWithTools + "/ and " +
+                                          kToolOptions + " with the game)");
             }
             const char* screen = screenFolderOf(file);
             const char* targetScreen = screenFolderOf(*target);

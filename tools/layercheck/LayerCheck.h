@@ -4,6 +4,9 @@
 //   libraries), and outside engine/backends/sdl/ neither an SDL header nor the SDL back end's;
 // - the screens' folders (menus/, gameplay/, overlays/) include nothing of one another: screens
 //   open each other through the screen registry;
+// - shell/catalogue/ (the level table and the asset catalogue, which the tools share with the
+//   game) includes nothing of the project outside itself, and the tools (tools/) include of the
+//   game only shell/catalogue/ and app/OptionTable.h;
 // - no file includes a source file (.cpp, .cc);
 // - the folders form no cycle: if a file in folder A includes one in B, nothing in B leads
 //   back to A, however many folders lie between.

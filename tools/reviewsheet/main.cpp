@@ -19,8 +19,8 @@
 
 #include "app/OptionTable.h"
 #include "engine/image/PngEncoder.h"
-#include "gameplay/LevelPositions.h"
-#include "shell/AssetCatalogue.h"
+#include "shell/catalogue/AssetCatalogue.h"
+#include "shell/catalogue/LevelTable.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Items.h"

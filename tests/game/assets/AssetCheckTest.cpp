@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engine/image/PngEncoder.h"
-#include "shell/AssetCatalogue.h"
+#include "shell/catalogue/AssetCatalogue.h"
 #include "tests/engine/particles/ParticleTestData.h"
 #include "tests/game/assets/AssetTestSupport.h"
 

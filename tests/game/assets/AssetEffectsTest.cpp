@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "engine/particles/ParticleDefinition.h"
-#include "shell/AssetCatalogue.h"
+#include "shell/catalogue/AssetCatalogue.h"
 #include "tests/game/assets/AssetTestSupport.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <map>
 
 #include "engine/image/PngInfo.h"
-#include "gameplay/LevelPositions.h"
-#include "shell/AssetCatalogue.h"
+#include "shell/catalogue/AssetCatalogue.h"
+#include "shell/catalogue/LevelTable.h"
 #include "tests/game/assets/AssetTestSupport.h"
 
 namespace {
@@ -70,7 +70,7 @@ struct ObjectBox {
 };
 ObjectBox objectBox(int level, int n) {
     const PixelSize p = sizeOf(levelFile(level, "Btn_" + std::to_string(n) + ".png"));
-    const q2d::Vec2 c = kLevelPositions[level - 1][n - 1];
+    const assets::DesignPoint c = kLevelPositions[level - 1][n - 1];
     return {c.x - p.w * 0.25f, c.y - p.h * 0.25f, c.x + p.w * 0.25f, c.y + p.h * 0.25f};
 }
 float overlapArea(const ObjectBox& a, const ObjectBox& b) {

@@ -1,9 +1,11 @@
 // What a freshly built level looks like: background, objects, tray and heads-up display, at
 // several screen sizes, before and after the fade into it.
 
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "shell/catalogue/AssetCatalogue.h"
 #include "tests/game/gameplay/GameplaySupport.h"
 
 namespace gameplay_test {
@@ -73,31 +75,45 @@ TEST(LevelLayout, WideScreenStretchesTheBackgroundOnly) {
     EXPECT_TRUE(nearly(play->objBtns[5]->position(), {562.5f, 600}));
 }
 
-// Every level number builds its own pictures; one outside 1..10 still gets level 1's layout.
+// Every level of the table builds its own pictures and positions.
 TEST(LevelLayout, EveryLevelUsesItsPicturesAndPositions) {
-    struct Case {
-        int level;
-        int layoutOf;
-    };
-    const Case cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4},   {5, 5}, {6, 6},
-                          {7, 7}, {8, 8}, {9, 9}, {10, 10}, {0, 1}, {11, 1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
+    for (int level = 1; level <= assets::kLevelCount; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
         GameHarness game({1024, 768});
-        currentLevel = c.level;
+        currentLevel = level;
         game.runScene(GamePlayScene::createScene());
         auto* play = game.runningLayer<GamePlayScene>();
         ASSERT_NE(play, nullptr);
-        const std::string dir = "Final_Images/Gameplay/level_" + std::to_string(c.level) +
-                                "/Level_" + std::to_string(c.level);
+        const std::string dir = "Final_Images/Gameplay/level_" + std::to_string(level) + "/Level_" +
+                                std::to_string(level);
         EXPECT_EQ(play->bgImage, dir + "_BG.png");
         EXPECT_EQ(play->btnImages[9], dir + "_Btn_10.png");
         EXPECT_EQ(play->thumbImages[6], dir + "_Thumb_7.png");
         EXPECT_TRUE(game.drew(dir + "_BG.png"));
         for (int n = 1; n <= 10; ++n) {
-            EXPECT_TRUE(nearly(play->objBtns[n - 1]->position(), objectPoint(c.layoutOf, n)))
+            EXPECT_TRUE(nearly(play->objBtns[n - 1]->position(), objectPoint(level, n)))
                 << "object " << n;
         }
+    }
+}
+
+// A level the table does not have is refused, said once in the log, and builds nothing (it
+// used to be built as level 1 in silence).
+TEST(LevelLayout, UnknownLevelIsRefusedWithOneLogLine) {
+    for (int level : {0, -3, assets::kLevelCount + 1}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        GameHarness game({1024, 768});
+        currentLevel = level;
+        q2d::LogCapture log;
+        q2d::RefPtr<q2d::Scene> scene = GamePlayScene::createScene();
+        ASSERT_TRUE(scene);
+        EXPECT_TRUE(scene->children().empty());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("no level " + std::to_string(level)), std::string::npos)
+            << log.lines()[0];
+        game.runScene(scene);
+        EXPECT_EQ(game.runningLayer<GamePlayScene>(), nullptr);
+        EXPECT_FALSE(game.drew(assets::levelBackground(1)));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "shell/AssetCatalogue.h"
+#include "shell/catalogue/AssetCatalogue.h"
 
 #include <string>
 #include <utility>
@@ -11,10 +11,10 @@ std::string numbered(const char* before, int n, const char* after) {
     return before + std::to_string(n) + after;
 }
 
-// "Final_Images/Gameplay/level_<n>/Level_<n>": the start of every picture of level n.
-std::string levelFolder(int level) {
-    const std::string n = std::to_string(level);
-    return "Final_Images/Gameplay/level_" + n + "/Level_" + n;
+// The start of every picture of `level` followed by `rest`; empty for an unknown level.
+std::string levelPicture(int level, const std::string& rest) {
+    const LevelEntry* entry = findLevel(level);
+    return entry ? entry->pictures + rest : std::string();
 }
 
 std::vector<AssetFile> buildList() {
@@ -89,23 +89,23 @@ std::string promoPoster(int game) {
 }
 
 std::string levelBackground(int level) {
-    return levelFolder(level) + "_BG.png";
+    return levelPicture(level, "_BG.png");
 }
 
 std::string levelObjectPrefix(int level) {
-    return levelFolder(level) + "_Btn_";
+    return levelPicture(level, "_Btn_");
 }
 
 std::string levelThumbnailPrefix(int level) {
-    return levelFolder(level) + "_Thumb_";
+    return levelPicture(level, "_Thumb_");
 }
 
 std::string levelObject(int level, int object) {
-    return levelObjectPrefix(level) + std::to_string(object) + ".png";
+    return levelPicture(level, "_Btn_" + std::to_string(object) + ".png");
 }
 
 std::string levelThumbnail(int level, int object) {
-    return levelThumbnailPrefix(level) + std::to_string(object) + ".png";
+    return levelPicture(level, "_Thumb_" + std::to_string(object) + ".png");
 }
 
 std::string hintMeter(int step) {

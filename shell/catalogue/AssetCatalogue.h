@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "shell/catalogue/LevelTable.h"
+
 namespace assets {
 
 // --- how many there are of each ----------------------------------------------------------------
-inline constexpr int kLevelCount = 10;
-inline constexpr int kObjectsPerLevel = 10;
+// kLevelCount and kObjectsPerLevel come with the level table.
 inline constexpr int kPromotedGames = 3;
 // The hint meter's pictures run 1 (empty) to kHintMeterSteps (full).
 inline constexpr int kHintMeterSteps = 60;
@@ -50,8 +51,9 @@ inline constexpr const char* kMoreGamesTitle = "Final_Images/MoreGames/MoreGames
 std::string promoPoster(int game);
 
 // --- gameplay ----------------------------------------------------------------------------------
-// A level's pictures: its background, and for object 1..kObjectsPerLevel the picture hidden in
-// the scene and its tray thumbnail, each the prefix followed by "<object>.png".
+// A level's pictures, from its row of the level table: its background, and for object
+// 1..kObjectsPerLevel the picture hidden in the scene and its tray thumbnail, each the prefix
+// followed by "<object>.png". Empty for a level the table does not have.
 std::string levelBackground(int level);
 std::string levelObjectPrefix(int level);
 std::string levelThumbnailPrefix(int level);
