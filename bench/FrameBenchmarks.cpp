@@ -5,7 +5,10 @@
 // - complete: the level-complete overlay from the tenth find on, the score counting up and
 //   the stars flying in;
 // - fade: the one-second fade from the overlay's next button into level 2 (the level is built
-//   in the frame of the tap).
+//   in the frame of the tap);
+// - zoomed: level 2 played as busy is, but zoomed in 2.5 times: before each find the wheel
+//   zooms about the object to find, so every frame draws the scene, its sparkles and its
+//   floating scores at the largest zoom.
 //
 // On SDL every frame is timed as the game draws it (input, update, drawing and present), then
 // drawn again from the same draw calls by a plain SDL2 program (PlainReplay) and timed: the
@@ -25,7 +28,11 @@
 #include "bench/GameDriver.h"
 #include "bench/PlainReplay.h"
 #include "engine/backends/sdl/SdlBackend.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/ui/MenuItem.h"
 #include "gameplay/GamePlayScene.h"
+#include "gameplay/ZoomView.h"
 #include "overlays/GameOverPopUp.h"
 #include "shell/GameState.h"
 
@@ -33,7 +40,56 @@ namespace bench {
 
 namespace {
 
-enum class Segment { None, Busy, Complete, Fade };
+enum class Segment { None, Busy, Complete, Fade, Zoomed };
+constexpr size_t kSegments = 5;
+
+// The zoomed busy segment of level 2 (see the top of the file).
+bool playZoomed(GameDriver& d, const std::function<void(Segment)>& mark, std::string& error) {
+    d.wait(30.0, 0.25);
+    d.wait(0.1);
+    const float largest = std::log(ZoomView::kMaxZoom) / std::log(ZoomView::kWheelStep);
+    auto zoomOnto = [&](q2d::MenuItem* item) {
+        d.frame(GameDriver::kFrame, [item, largest] {
+            auto& input = q2d::Director::getInstance().eventDispatcher();
+            input.dispatchScroll(centreOf(item), -largest);  // out to 1x, then in about it
+            input.dispatchScroll(centreOf(item), largest);
+        });
+    };
+    auto nextWanted = [&]() -> q2d::MenuItem* {
+        q2d::MenuItem* next = nullptr;
+        for (q2d::MenuItem* i : d.objectButtons()) {
+            if (i->isEnabled())
+                next = i;
+        }
+        return next;
+    };
+    // The hint sparkles at object 1: zoomed onto it first.
+    const std::vector<q2d::MenuItem*> objects = d.objectButtons();
+    if (objects.empty()) {
+        error = "level 2 has no objects";
+        return false;
+    }
+    zoomOnto(objects.front());
+    mark(Segment::Zoomed);
+    d.tapDesign(967, 59);
+    for (int find = 0; find < 9; ++find) {
+        q2d::MenuItem* next = nextWanted();
+        if (!next) {
+            error = "no object to find zoomed in";
+            return false;
+        }
+        zoomOnto(next);
+        d.tap(centreOf(next));
+        d.wait(12.0 / 60.0);  // with the zoom's frame and the tap's two, every quarter second
+    }
+    mark(Segment::None);
+    auto* play = d.screenAs<GamePlayScene>();
+    if (gameStat != 9 || !play || play->zoomView->zoom() < ZoomView::kMaxZoom * 0.99f) {
+        error = "the zoomed finds did not all land at 2.5x";
+        return false;
+    }
+    return true;
+}
 
 // Plays the three segments, telling `mark` where each starts.
 bool playScript(GameDriver& d, const std::function<void(Segment)>& mark, std::string& error) {
@@ -66,12 +122,12 @@ bool playScript(GameDriver& d, const std::function<void(Segment)>& mark, std::st
         error = "next did not lead to level 2";
         return false;
     }
-    return true;
+    return playZoomed(d, mark, error);
 }
 
 struct Times {
-    std::vector<double> ours[4];   // microseconds, by segment
-    std::vector<double> plain[4];  // microseconds, by segment
+    std::vector<double> ours[kSegments];   // microseconds, by segment
+    std::vector<double> plain[kSegments];  // microseconds, by segment
     double worstPsnr = std::numeric_limits<double>::infinity();
     int compared = 0;
 };
@@ -129,7 +185,7 @@ char line[512];
 }  // namespace
 
 int runFrames(int repeat) {
-    std::vector<double> ratios[4];
+    std::vector<double> ratios[kSegments];
     Times last;
     for (int r = 0; r < repeat; ++r) {
         Times t;
@@ -138,7 +194,7 @@ int runFrames(int repeat) {
             std::fprintf(stderr, "frames: %s\n", error.c_str());
             return 1;
         }
-        for (size_t s = 1; s < 4; ++s)
+        for (size_t s = 1; s < kSegments; ++s)
             ratios[s].push_back(sum(t.ours[s]) / sum(t.plain[s]));
         last = std::move(t);
     }
@@ -164,6 +220,8 @@ int runFrames(int repeat) {
                  "level-complete overlay, ours / plain; " + detail(2)});
     printDetail("fade frames (ours / plain " + std::to_string(median(ratios[3])).substr(0, 5) + ")",
                 detail(3));
+    printResult({"frame_zoomed_ratio", median(ratios[4]), "x", 0.70, true,
+                 "busiest gameplay zoomed in 2.5 times, ours / plain; " + detail(4)});
     std::snprintf(line, sizeof line, "%.1f dB worst over %d compared frames (ours vs plain SDL2)",
                   last.worstPsnr, last.compared);
     printDetail("frame_psnr", line);
