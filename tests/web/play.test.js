@@ -5,18 +5,9 @@ const s = require('./support');
 
 test.use({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
 
-// From the main menu into level 1: PLAY, then level 1's button on the level select.
-async function openLevel1(page) {
-  await s.waitForScreen(page, 'main-menu');
-  await s.tap(page, 755, 302);
-  await s.waitForScreen(page, 'level-select');
-  await s.tap(page, 200, 487.5);
-  await s.waitForScreen(page, 'gameplay');
-}
-
 test('a touch on PLAY, then on level 1, then on its first wanted object finds it for 10 points', async ({ page }) => {
   await page.goto('index.html');
-  await openLevel1(page);
+  await s.openLevel1(page);
   expect(await s.state(page)).toMatchObject({ level: 1, score: 0, found: 0 });
   await s.tap(page, 815, 193);  // object 1
   await expect.poll(async () => (await s.state(page)).found).toBe(1);
@@ -28,7 +19,7 @@ test('a touch on PLAY, then on level 1, then on its first wanted object finds it
 
 test('only the first finger on the screen is the game\'s', async ({ page }) => {
   await page.goto('index.html');
-  await openLevel1(page);
+  await s.openLevel1(page);
   const cdp = await page.context().newCDPSession(page);
   const first = { ...s.pagePoint(page.viewportSize(), 815, 193), id: 1 };   // object 1
   const second = { ...s.pagePoint(page.viewportSize(), 900, 600), id: 2 };  // bare ground
@@ -43,7 +34,7 @@ test('only the first finger on the screen is the game\'s', async ({ page }) => {
 
 test('pause stops the clock until resume', async ({ page }) => {
   await page.goto('index.html');
-  await openLevel1(page);
+  await s.openLevel1(page);
   await expect.poll(async () => (await s.state(page)).seconds, { timeout: 5000 }).toBeGreaterThan(0);
   const playing = await page.screenshot();
   await s.tap(page, 311, 40);  // pause
@@ -62,7 +53,7 @@ test('pause stops the clock until resume', async ({ page }) => {
 
 test('the browser\'s back navigation is the back key: in a level it pauses', async ({ page }) => {
   await page.goto('index.html');
-  await openLevel1(page);
+  await s.openLevel1(page);
   const url = page.url();
   await page.goBack();
   await expect.poll(async () => (await s.state(page)).paused).toBe(true);
@@ -79,7 +70,7 @@ test('the browser\'s back navigation is the back key: in a level it pauses', asy
 
 test('Escape is the back key: in a level it pauses', async ({ page }) => {
   await page.goto('index.html');
-  await openLevel1(page);
+  await s.openLevel1(page);
   await page.keyboard.press('Escape');
   await expect.poll(async () => (await s.state(page)).paused).toBe(true);
 });
