@@ -13,6 +13,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Menu.h"
+#include "gameplay/FixedStrip.h"
 #include "gameplay/ZoomView.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
@@ -39,6 +40,10 @@ constexpr q2d::Vec2 kSlotDesign[4] = {{453, 40}, {562, 40}, {668, 40}, {778, 40}
 
 // How far inside the play area the view brings an object that a hint sparkles at.
 constexpr float kRevealMargin = 80.0f;
+
+// The shelf that the level pictures paint along their bottom edge, under the tray, the clock,
+// the score and the buttons: its height in design units, its shadow included.
+constexpr float kShelfTop = 108.0f;
 
 }  // namespace
 
@@ -87,6 +92,12 @@ void GamePlayScene::makeUI() {
     zoomView = view.get();
     zoomView->setGate([this] { return viewInteractive(); });
     addChild(view, 0);
+    // The shelf, painted into the level picture, stays as at 1x over the zoomed scene.
+    const float shelfTop = designPoint(0, kShelfTop).y;
+    zoomView->setFixedBottom(shelfTop);
+    auto strip = FixedStrip::create(*zoomView, {0, 0, visibleSize().width, shelfTop});
+    shelf = strip.get();
+    addChild(strip, 0);
 
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
     const float half = designScale() * 0.5f;
@@ -176,6 +187,7 @@ void GamePlayScene::buildLevel(const assets::LevelEntry& level) {
 
     // The background fills the visible area, behind everything else.
     bgSprite = addFullScreenPicture(*zoomView, bgImage, -1);
+    addFullScreenPicture(*shelf, bgImage);  // the same picture, decoded once
 
     // The same picture pressed, released or disabled: an object never gives itself away.
     std::vector<q2d::RefPtr<q2d::MenuItem>> items;

@@ -26,6 +26,7 @@
 #include "shell/ScreenLayer.h"
 #include "shell/catalogue/LevelTable.h"
 
+class FixedStrip;
 class ZoomView;
 
 class GamePlayScene : public ScreenLayer<GamePlayScene> {
@@ -122,6 +123,8 @@ class GamePlayScene : public ScreenLayer<GamePlayScene> {
     q2d::MenuItemSprite* objBtns[10] = {};
     // Holds the background, the object menu, the find and hint effects and the floating scores.
     ZoomView* zoomView = nullptr;
+    // The bottom of the background (the tray's shelf) as at 1x, over the zoomed view.
+    FixedStrip* shelf = nullptr;
     q2d::Vec2 slotPos[4] = {};
     int hintStep = 0;
     int elapsedSec = 0;

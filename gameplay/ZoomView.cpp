@@ -86,10 +86,12 @@ q2d::Vec2 ZoomView::toView(q2d::Vec2 screenPoint) const {
 
 q2d::Vec2 ZoomView::clampOffset(q2d::Vec2 o, float s) const {
     // The scene, s times its size, must cover the screen it stands for: its lower-left corner
-    // at or left of / below the screen's, its upper-right at or beyond the screen's.
+    // at or left of / below the screen's, its upper-right at or beyond the screen's. At the
+    // bottom, the part under the fixed strip stays under it.
     const float minX = scene_.width * (1.0f - s);
     const float minY = scene_.height * (1.0f - s);
-    return {std::clamp(o.x, minX, 0.0f), std::clamp(o.y, minY, 0.0f)};
+    const float maxY = fixedBottom_ * (1.0f - s);
+    return {std::clamp(o.x, minX, 0.0f), std::clamp(o.y, minY, std::max(minY, maxY))};
 }
 
 void ZoomView::place(q2d::Vec2 o, float s) {

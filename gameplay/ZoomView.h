@@ -54,6 +54,11 @@ class ZoomView : public q2d::Node {
     void reveal(q2d::Vec2 viewPoint, q2d::Rect window, float margin);
     bool isGliding() const { return numberOfRunningActions() > 0; }
 
+    // The bottom `points` of the screen show a part of the scene that does not zoom (the
+    // tray's shelf, FixedStrip): zoomed in, the view never brings the scene's own copy of that
+    // part up above it, so the scene ends at the strip's top edge. 0 (none) unless set.
+    void setFixedBottom(float points) { fixedBottom_ = points; }
+
     // Asked before every step of a gesture and every wheel notch: while it says no (something
     // covers the view), they act on nothing and the gesture in progress is dropped.
     void setGate(std::function<bool()> open) { gate_ = std::move(open); }
@@ -71,6 +76,7 @@ class ZoomView : public q2d::Node {
     void place(q2d::Vec2 o, float s);
 
     q2d::Size scene_;
+    float fixedBottom_ = 0.0f;
     std::function<bool()> gate_;
     q2d::RefPtr<q2d::GestureRecognizer> gestures_;
     q2d::RefPtr<q2d::ScrollListener> wheel_;

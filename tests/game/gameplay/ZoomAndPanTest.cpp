@@ -15,6 +15,9 @@ namespace gameplay_test {
 namespace {
 
 constexpr const char* kLevel1Bg = "Final_Images/Gameplay/level_1/Level_1_BG.png";
+// The top of the shelf the level pictures paint along the bottom (tray, clock, score), with
+// its shadow, at 1024 x 768.
+constexpr float kShelfTop = 108.0f;
 
 q2d::Vec2 centreOf(const q2d::Rect& r) {
     return {r.midX(), r.midY()};
@@ -284,7 +287,9 @@ TEST_F(ZoomAndPan, TheViewNeverShowsBeyondTheScenesEdges) {
             EXPECT_NEAR(bg.maxX(), 1024.0f, 1e-2);
         }
         if (c.drag.y > 0) {
-            EXPECT_NEAR(bg.minY(), 0.0f, 1e-3);
+            // At the bottom the scene ends where the fixed shelf begins: the picture's own
+            // shelf stays under it.
+            EXPECT_NEAR(bg.minY() + kShelfTop * 2.5f, kShelfTop, 1e-2);
         }
         if (c.drag.y < 0) {
             EXPECT_NEAR(bg.maxY(), 768.0f, 1e-2);
@@ -311,6 +316,7 @@ TEST_F(ZoomAndPan, TheDisplayTheTrayAndTheOverlaysAreNotZoomed) {
     for (const auto& name : fixed) {
         at1x.push_back(drawnRect(name));
     }
+    EXPECT_EQ(game.draws(kLevel1Bg).size(), 1u);  // at 1x the picture shows its own shelf
     const q2d::Rect object1x = drawnRect(objectPicture(1, 1));
     pinch({700, 300}, 60, 150);
     game.drag({600, 400}, {500, 450});
@@ -321,6 +327,22 @@ TEST_F(ZoomAndPan, TheDisplayTheTrayAndTheOverlaysAreNotZoomed) {
         EXPECT_TRUE(nearly(r.origin, at1x[i].origin));
         EXPECT_NEAR(r.size.width, at1x[i].size.width, 0.01f);
     }
+    // The shelf painted at the bottom of the level picture stays as at 1x: a second draw of
+    // the picture, whole-screen and unzoomed, clipped to the shelf, under the display.
+    const auto pictures = game.draws(kLevel1Bg);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_NEAR(pictures[0].worldRect.size.width, 1024 * 2.5f, 0.5f);
+    const q2d::DrawRecord& strip = pictures[1];
+    EXPECT_TRUE(nearly(strip.worldRect.origin, {0, 0}));
+    EXPECT_NEAR(strip.worldRect.size.width, 1024, 0.01f);
+    EXPECT_NEAR(strip.worldRect.size.height, 768, 0.01f);
+    ASSERT_TRUE(strip.clip.has_value());
+    EXPECT_TRUE(nearly(strip.clip->origin, {0, 0}));
+    EXPECT_NEAR(strip.clip->size.width, 1024, 0.01f);
+    EXPECT_NEAR(strip.clip->size.height, kShelfTop, 0.01f);
+    EXPECT_LT(strip.order, game.draw("Final_Images/Gameplay/ui/PauseBtn.png")->order);
+    EXPECT_LT(strip.order, game.draw(thumbPicture(1, 1))->order);
+
     // The pause overlay's dimmer covers the screen as ever.
     game.tap(designPoint(311, 40));
     auto dimmer = game.draw("Final_Images/Common/darkBG.png");
