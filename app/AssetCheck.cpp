@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/sdl/SdlFile.h"
 #include "engine/base/FileSystem.h"
-#include "engine/base/RegularFile.h"
 #include "engine/image/PngInfo.h"
 #include "engine/particles/ParticleDefinition.h"
 #include "shell/catalogue/AssetCatalogue.h"
@@ -231,8 +231,9 @@ Verdict checkParticles(const Bytes& bytes, const std::string& path) {
     if (def->texturePath.empty()) {
         return std::string("names no usable particle picture");
     }
-    const std::optional<Bytes> texture =
-        q2d::FileSystem::readFile(q2d::FileSystem::fullPath(def->texturePath), kMaxAssetBytes);
+    std::string unreadable;
+    const std::optional<Bytes> texture = q2d::sdlAssetFiles().read(
+        q2d::FileSystem::fullPath(def->texturePath), kMaxAssetBytes, unreadable);
     if (!texture) {
         return "its picture " + def->texturePath + " is missing";
     }
@@ -306,14 +307,14 @@ int checkAssets() {
         Audio audio;
         for (const assets::AssetFile& asset : assets::gameAssetFiles()) {
             const std::string full = q2d::FileSystem::fullPath(asset.path);
-            if (!q2d::FileSystem::exists(full)) {
+            if (!q2d::sdlAssetFiles().exists(full)) {
                 std::printf("missing: %s\n", asset.path.c_str());
                 ++bad;
                 continue;
             }
             std::string unreadable;
             const std::optional<Bytes> bytes =
-                q2d::readRegularFile(full, kMaxAssetBytes, unreadable);
+                q2d::sdlAssetFiles().read(full, kMaxAssetBytes, unreadable);
             Verdict verdict;
             if (!bytes) {
                 verdict = "cannot be read (" + unreadable + ")";

@@ -1,5 +1,6 @@
 #include "engine/backends/Backend.h"
 
+#include "engine/backends/RegularAssetFiles.h"
 #include "engine/base/Log.h"
 
 namespace q2d {
@@ -33,6 +34,13 @@ const Backend& backend() {
 
 bool hasBackend() {
     return g_installed;
+}
+
+AssetFiles& assetFiles() {
+    if (g_installed && g_backend.files)
+        return *g_backend.files;
+    static RegularAssetFiles plain;
+    return plain;
 }
 
 }  // namespace q2d

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -142,6 +143,22 @@ class WindowSystem {
     virtual void setFrameInterval(double seconds) = 0;
 };
 
+// Reading the game's asset files, wherever the platform keeps them (a folder, the page's files,
+// an app bundle or archive). Only a regular file is ever read, and never more than asked:
+// a FIFO, a device or a folder in a file's place is refused at once, as is a file over the
+// bound, each with a short reason in `error` ("file not found", "not a regular file", ...),
+// which the caller puts in its one log line.
+class AssetFiles {
+  public:
+    virtual ~AssetFiles() = default;
+    // The whole file, at most `maxBytes`; nullopt with a reason otherwise.
+    virtual std::optional<std::vector<uint8_t>> read(const std::string& fullPath, size_t maxBytes,
+                                                     std::string& error) = 0;
+    // The file's size in bytes; nullopt with a reason when it is not a readable regular file.
+    virtual std::optional<uint64_t> size(const std::string& fullPath, std::string& error) = 0;
+    virtual bool exists(const std::string& fullPath) = 0;
+};
+
 struct Backend {
     Renderer* renderer = nullptr;
     TextureLoader* textures = nullptr;
@@ -149,6 +166,7 @@ struct Backend {
     AudioDevice* audio = nullptr;
     PlatformServices* platform = nullptr;
     WindowSystem* windows = nullptr;
+    AssetFiles* files = nullptr;
 };
 
 // The back end in use; every member is non-null once installed. Installing replaces the previous
@@ -158,5 +176,9 @@ void installBackend(const Backend& backend);
 void uninstallBackend();
 const Backend& backend();
 bool hasBackend();
+
+// The installed back end's asset files, or the plain file system (RegularAssetFiles) while no
+// back end is installed (tools that only read files).
+AssetFiles& assetFiles();
 
 }  // namespace q2d

@@ -1,5 +1,7 @@
 #include "engine/director/Director.h"
 
+#include <limits>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/backends/Backend.h"
 #include "engine/director/TransitionScene.h"
@@ -79,7 +81,7 @@ Director::Director()
       dispatcher_(std::make_unique<EventDispatcher>()),
       textures_(std::make_unique<TextureCache>()),
       runtime_(std::make_unique<DirectorRuntime>(*this)) {
-    scheduler_->addSystemUpdate([this](double dt) { actions_->update(dt); });
+    scheduler_->addSystemUpdate([this](double dt) { actions_->update(dt); }, false);
     // Nothing reaches the screens while they change: a second tap in the frame that asked for
     // a change must not ask for another.
     dispatcher_->setInputRoot([this]() -> Node* {
@@ -223,6 +225,16 @@ void Director::mainLoop(double dt) {
     ++frames_;
 }
 
+double Director::timeUntilNextFrame() const {
+    if (ending_ || next_ || releasePending_ || isInTransition())
+        return 0.0;
+    if (!animating_ || paused_)
+        return std::numeric_limits<double>::infinity();
+    if (actions_->totalActions() > 0)
+        return 0.0;
+    return scheduler_->timeUntilNextFiring();
+}
+
 void Director::drawScene() {
     if (!hasBackend() || !backend().renderer)
         return;
@@ -303,7 +315,7 @@ void Director::reset() {
     for (const auto& hook : resetHooks_)
         hook();
     textures_->clear();
-    scheduler_->addSystemUpdate([this](double dt) { actions_->update(dt); });
+    scheduler_->addSystemUpdate([this](double dt) { actions_->update(dt); }, false);
     view_.reset();
     visibleSize_ = {1024, 768};
     paused_ = false;

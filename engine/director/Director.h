@@ -72,6 +72,11 @@ class Director {
     uint64_t animationStartCount() const { return animationStarts_; }
     void setAnimationInterval(double seconds);
     double animationInterval() const { return animationInterval_; }
+    // Seconds until something changes the next frame, for a loop that sleeps meanwhile: 0
+    // when the next frame already differs (an action or a per-frame timer runs, a transition
+    // or a scene change is under way), the time to the next timer otherwise, infinity when
+    // nothing is due at all (paused, a still screen). Input wakes the loop in any case.
+    double timeUntilNextFrame() const;
     // Asks the loop to end; the back end closes everything after the current frame.
     void end();
     bool isEnding() const { return ending_; }

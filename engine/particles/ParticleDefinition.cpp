@@ -8,6 +8,7 @@
 #include <map>
 #include <string_view>
 
+#include "engine/backends/Backend.h"
 #include "engine/base/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -242,14 +243,12 @@ std::shared_ptr<const ParticleDefinition> ParticleDefinition::load(const std::st
     std::string error;
     if (plistPath.empty()) {
         error = "no file name given";
-    } else if (auto bytes = FileSystem::readFile(full, kMaxFileBytes)) {
+    } else if (auto bytes = assetFiles().read(full, kMaxFileBytes, error)) {
         if (auto def = parse(*bytes, plistPath, error)) {
             result = std::make_shared<const ParticleDefinition>(std::move(*def));
         }
-    } else if (FileSystem::exists(full)) {
-        error = "cannot be read or is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    } else {
-        error = "file not found";
+    } else if (error != "file not found") {
+        error = "cannot be read (" + error + ")";
     }
 
     if (!result) {

@@ -95,7 +95,7 @@ bool ParticleSystem::initWithDefinition(std::shared_ptr<const ParticleDefinition
     }
     if (source == PictureSource::File) {
         const std::string& file = definition->texturePath;
-        if (!file.empty() && FileSystem::exists(FileSystem::fullPath(file))) {
+        if (!file.empty() && assetFiles().exists(FileSystem::fullPath(file))) {
             texture_ = cache.load(file);
             // The cache has already reported a broken picture; a dot looks better than its
             // checker placeholder.

@@ -1,6 +1,7 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace q2d {
 
@@ -69,6 +70,7 @@ void Scheduler::unscheduleEverything() {
     compact();
     if (!updating_)
         systems_.clear();
+    everyFrameSystems_ = 0;
 }
 
 size_t Scheduler::timerCount(const Node* target) const {
@@ -82,8 +84,10 @@ size_t Scheduler::timerCount() const {
         std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->alive; }));
 }
 
-void Scheduler::addSystemUpdate(std::function<void(double)> fn) {
+void Scheduler::addSystemUpdate(std::function<void(double)> fn, bool everyFrame) {
     systems_.push_back(std::move(fn));
+    if (everyFrame)
+        ++everyFrameSystems_;
 }
 
 void Scheduler::compact() {
@@ -92,6 +96,26 @@ void Scheduler::compact() {
     timers_.erase(
         std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->alive; }),
         timers_.end());
+}
+
+double Scheduler::timeUntilNextFiring() const {
+    if (everyFrameSystems_ > 0)
+        return 0.0;
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& t : timers_) {
+        if (!t->alive || !t->target->isRunning())
+            continue;
+        double wait = 0.0;
+        if (t->delay > 0.0) {
+            wait = t->delay - t->elapsed;
+        } else if (t->interval > 0.0) {
+            wait = t->interval - t->elapsed;
+        }
+        soonest = std::min(soonest, std::max(0.0, wait));
+        if (soonest <= 0.0)
+            break;
+    }
+    return soonest;
 }
 
 void Scheduler::update(double dt) {

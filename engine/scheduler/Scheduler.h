@@ -27,9 +27,15 @@ class Scheduler {
 
     // Per-frame system callbacks that are not tied to a node (the action manager). They run
     // after the node timers, in the order added, and are kept until the scheduler is cleared.
-    void addSystemUpdate(std::function<void(double)> fn);
+    // One that says its own when it has work (`everyFrame` false: the action manager, through
+    // the director) does not keep a sleeping loop awake; any other wants every frame.
+    void addSystemUpdate(std::function<void(double)> fn, bool everyFrame = true);
 
     void update(double dt);
+
+    // Seconds until a timer of a running node next fires: 0 when one fires every frame,
+    // infinity when none is scheduled.
+    double timeUntilNextFiring() const;
 
   private:
     struct Timer {
@@ -48,6 +54,7 @@ class Scheduler {
 
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::function<void(double)>> systems_;
+    size_t everyFrameSystems_ = 0;
     bool updating_ = false;
 };
 

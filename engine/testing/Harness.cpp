@@ -30,6 +30,7 @@ void Harness::setUp(const Options& options) {
     SettingsStore::getInstance().resetForTests();
     backend_.install();
     backend_.windows().setViewSize(options.visibleSize);
+    clock_.start(virtualNow_, Director::getInstance().animationStartCount());
     previousRoot_ = FileSystem::resourceRoot();
     if (!options.resourceRoot.empty())
         FileSystem::setResourceRoot(options.resourceRoot);
@@ -73,9 +74,21 @@ bool Harness::boot(Application& app) {
     return ok;
 }
 
+void Harness::frameAfter(double seconds) {
+    Director& director = Director::getInstance();
+    virtualNow_ += seconds;
+    if (!director.isAnimating()) {
+        clock_.skipAway();       // as a back end does while the application is away
+        director.mainLoop(0.0);  // draws nothing; saves finished meanwhile still report
+        return;
+    }
+    director.mainLoop(
+        clock_.advance(virtualNow_, director.animationInterval(), director.animationStartCount()));
+}
+
 void Harness::step(int frames) {
     for (int i = 0; i < frames; ++i) {
-        Director::getInstance().mainLoop(kFrame);
+        frameAfter(kFrame);
         // As if every disk were quick: a save asked for in a frame has landed, and reported,
         // by the end of that frame, so what a test reads back never depends on timing.
         SettingsStore::getInstance().waitForSaves();
@@ -87,7 +100,7 @@ void Harness::advance(double seconds) {
 }
 
 void Harness::stepBy(double seconds) {
-    Director::getInstance().mainLoop(seconds);
+    frameAfter(seconds);
     SettingsStore::getInstance().waitForSaves();
 }
 

@@ -20,6 +20,7 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Application.h"
+#include "engine/director/FrameClock.h"
 #include "engine/input/KeyCode.h"
 
 namespace q2d {
@@ -96,8 +97,13 @@ class Harness {
 
   private:
     void setUp(const Options& options);
+    // One frame `seconds` after the last on the virtual clock, stepped by the frame clock every
+    // back end uses.
+    void frameAfter(double seconds);
 
     HeadlessBackend backend_;
+    FrameClock clock_;
+    double virtualNow_ = 0;
     std::string tempDir_;
     std::string dataDir_;
     std::string previousRoot_;

@@ -2,6 +2,8 @@
 // item, keys through a keyboard listener, and the lifecycle events of the window and the app.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -194,6 +196,110 @@ TEST_F(SdlInputTest, TouchesArriveAtScenePointsWithTheYAxisUp) {
     EXPECT_EQ(began[1], Vec2(50, 25));  // a quarter across, three quarters down
     ASSERT_EQ(ended.size(), 2u);
     EXPECT_EQ(ended[0], Vec2(30, 90));
+}
+
+// Every finger is a touch of its own with a small id that differs from the mouse's; the mouse
+// events SDL makes up from a finger are not one more pointer.
+TEST_F(SdlInputTest, EveryFingerIsATouchOfItsOwnAndNeverAlsoTheMouse) {
+    struct Seen {
+        char what;  // b(egan), m(oved), e(nded), c(ancelled)
+        int id;
+    };
+    std::vector<Seen> seen;
+    auto listener = TouchListener::create();
+    listener->onTouchBegan = [&](Touch* t, Event*) {
+        seen.push_back({'b', t->id()});
+        return true;
+    };
+    listener->onTouchMoved = [&](Touch* t, Event*) { seen.push_back({'m', t->id()}); };
+    listener->onTouchEnded = [&](Touch* t, Event*) { seen.push_back({'e', t->id()}); };
+    listener->onTouchCancelled = [&](Touch* t, Event*) { seen.push_back({'c', t->id()}); };
+    Director::getInstance().eventDispatcher().addListenerWithSceneGraphPriority(listener,
+                                                                                scene.get());
+    const SDL_FingerID first = 0x7fff0000aaaaLL, second = -3;
+    send({finger(SDL_FINGERDOWN, 0.2f, 0.2f, first),
+          mouseButton(SDL_MOUSEBUTTONDOWN, 40, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+          finger(SDL_FINGERDOWN, 0.8f, 0.8f, second), finger(SDL_FINGERMOTION, 0.7f, 0.7f, second),
+          mouseMotion(140, 70, SDL_TOUCH_MOUSEID), finger(SDL_FINGERUP, 0.2f, 0.2f, first),
+          mouseButton(SDL_MOUSEBUTTONUP, 40, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)});
+    ASSERT_EQ(seen.size(), 4u);
+    const int a = seen[0].id, b = seen[1].id;
+    EXPECT_EQ(seen[0].what, 'b');
+    EXPECT_EQ(seen[1].what, 'b');
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, SdlInput::kMouseTouchId);
+    EXPECT_NE(b, SdlInput::kMouseTouchId);
+    EXPECT_EQ(seen[2].what, 'm');
+    EXPECT_EQ(seen[2].id, b);
+    EXPECT_EQ(seen[3].what, 'e');
+    EXPECT_EQ(seen[3].id, a);
+
+    // The real mouse is a third pointer while the second finger is still down, and a finger
+    // coming down now takes the free id again.
+    send({mouseButton(SDL_MOUSEBUTTONDOWN, 30, 10), finger(SDL_FINGERDOWN, 0.5f, 0.1f, 99)});
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[4].what, 'b');
+    EXPECT_EQ(seen[4].id, SdlInput::kMouseTouchId);
+    EXPECT_EQ(seen[5].what, 'b');
+    EXPECT_EQ(seen[5].id, a);
+
+    // Going to the background cancels all three.
+    send({windowEvent(SDL_WINDOWEVENT_MINIMIZED)});
+    ASSERT_EQ(seen.size(), 9u);
+    std::vector<int> cancelled;
+    for (size_t i = 6; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].what, 'c');
+        cancelled.push_back(seen[i].id);
+    }
+    std::sort(cancelled.begin(), cancelled.end());
+    std::vector<int> expected{SdlInput::kMouseTouchId, a, b};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(cancelled, expected);
+    EXPECT_FALSE(Director::getInstance().eventDispatcher().hasActiveTouches());
+}
+
+TEST_F(SdlInputTest, TheWheelScrollsAtTheMouseOneStepANotchAway) {
+    struct Case {
+        const char* name;
+        float preciseY;
+        Uint32 direction;
+        Uint32 which;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {"a notch away", 1.0f, SDL_MOUSEWHEEL_NORMAL, 0, {1.0f}},
+        {"a notch towards the player", -1.0f, SDL_MOUSEWHEEL_NORMAL, 0, {-1.0f}},
+        {"half a notch on a smooth wheel", 0.5f, SDL_MOUSEWHEEL_NORMAL, 0, {0.5f}},
+        {"a flipped wheel", 1.0f, SDL_MOUSEWHEEL_FLIPPED, 0, {-1.0f}},
+        {"a sideways scroll only", 0.0f, SDL_MOUSEWHEEL_NORMAL, 0, {}},
+        {"made up from a touch", 1.0f, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> steps;
+        std::vector<Vec2> where;
+        auto listener = ScrollListener::create();
+        listener->onScroll = [&](Vec2 p, float z, Event*) {
+            steps.push_back(z);
+            where.push_back(p);
+            return true;
+        };
+        EventDispatcher& d = Director::getInstance().eventDispatcher();
+        d.addListenerWithSceneGraphPriority(listener, scene.get());
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = c.which;
+        e.wheel.y = static_cast<Sint32>(c.preciseY);
+        e.wheel.preciseY = c.preciseY;
+        e.wheel.direction = c.direction;
+        e.wheel.mouseX = 30;
+        e.wheel.mouseY = 10;
+        send({e});
+        EXPECT_EQ(steps, c.expected);
+        for (Vec2 p : where)
+            EXPECT_EQ(p, Vec2(30, 90));  // at the mouse, in scene points
+        d.removeListener(listener.get());
+    }
 }
 
 TEST_F(SdlInputTest, EscapeReleaseArrivesAsTheBackKeyAndRepeatsAreIgnored) {

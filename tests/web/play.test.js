@@ -17,7 +17,10 @@ test('a touch on PLAY, then on level 1, then on its first wanted object finds it
   await expect.poll(async () => (await s.state(page)).score).toBe(5);
 });
 
-test('only the first finger on the screen is the game\'s', async ({ page }) => {
+// Two fingers down at once are two touches of the game, each with its own id: the one on
+// object 1 finds it (+10) and the one held on bare ground meanwhile is a wrong tap (-5). Had
+// they shared an id, the second would have been taken for the first one again and ignored.
+test('two fingers down at once reach the game as two touches', async ({ page }) => {
   await page.goto('index.html');
   await s.openLevel1(page);
   const cdp = await page.context().newCDPSession(page);
@@ -26,10 +29,10 @@ test('only the first finger on the screen is the game\'s', async ({ page }) => {
   const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
   await touch('touchStart', [first]);
   await touch('touchStart', [first, second]);
-  await touch('touchEnd', [first]);
+  await touch('touchEnd', [second]);
   await touch('touchEnd', []);
   await expect.poll(async () => (await s.state(page)).found).toBe(1);
-  expect((await s.state(page)).score).toBe(10);  // the second finger cost nothing
+  await expect.poll(async () => (await s.state(page)).score).toBe(5);
 });
 
 test('pause stops the clock until resume', async ({ page }) => {

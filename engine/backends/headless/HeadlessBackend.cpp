@@ -15,6 +15,7 @@ Backend HeadlessBackend::interfaces() {
     b.audio = &audio_;
     b.platform = &platform_;
     b.windows = &windows_;
+    b.files = &files_;
     return b;
 }
 

@@ -10,6 +10,7 @@
 //   headless.audio().calls()               // what was played
 
 #include "engine/backends/Backend.h"
+#include "engine/backends/RegularAssetFiles.h"
 #include "engine/backends/headless/HeadlessAudioDevice.h"
 #include "engine/backends/headless/HeadlessFontRasterizer.h"
 #include "engine/backends/headless/HeadlessPlatform.h"
@@ -38,6 +39,7 @@ class HeadlessBackend {
     HeadlessAudioDevice& audio() { return audio_; }
     HeadlessPlatform& platform() { return platform_; }
     HeadlessWindowSystem& windows() { return windows_; }
+    AssetFiles& files() { return files_; }
     const HeadlessRenderer& renderer() const { return renderer_; }
     const HeadlessAudioDevice& audio() const { return audio_; }
     const HeadlessPlatform& platform() const { return platform_; }
@@ -50,6 +52,7 @@ class HeadlessBackend {
     HeadlessAudioDevice audio_;
     HeadlessPlatform platform_;
     HeadlessWindowSystem windows_;
+    RegularAssetFiles files_;
 };
 
 }  // namespace q2d

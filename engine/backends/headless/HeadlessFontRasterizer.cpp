@@ -3,10 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
+#include "engine/backends/Backend.h"
 #include "engine/backends/headless/HeadlessTextureLoader.h"
 
 namespace q2d {
@@ -14,22 +12,20 @@ namespace q2d {
 namespace {
 
 bool checkFontFile(const std::string& path, std::string& error) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) {
-        error = "no such file";
+    // A font is read whole by the real back ends too; this bound is theirs.
+    constexpr size_t kMaxFontFileBytes = 32u << 20;
+    std::string why;
+    const auto bytes = assetFiles().read(path, kMaxFontFileBytes, why);
+    if (!bytes) {
+        error = why == "file not found" ? "no such file" : why;
         return false;
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        error = "not a regular file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
     std::array<char, 4> magic{};
-    if (!in || !in.read(magic.data(), magic.size())) {
+    if (bytes->size() < magic.size()) {
         error = "not a TrueType/OpenType font (too short or unreadable)";
         return false;
     }
+    std::memcpy(magic.data(), bytes->data(), magic.size());
     static constexpr char kTrueType[4] = {0, 1, 0, 0};
     if (std::memcmp(magic.data(), kTrueType, 4) != 0 && std::memcmp(magic.data(), "true", 4) != 0 &&
         std::memcmp(magic.data(), "OTTO", 4) != 0) {

@@ -1,6 +1,5 @@
 #include "engine/backends/headless/HeadlessTextureLoader.h"
 
-#include "engine/base/RegularFile.h"
 #include "engine/image/PictureHeader.h"
 #include "engine/image/PngInfo.h"
 
@@ -16,7 +15,7 @@ bool HeadlessTextureLoader::finish(int width, int height, LoadedTexture& out) {
 
 bool HeadlessTextureLoader::loadFile(const std::string& fullPath, LoadedTexture& out,
                                      std::string& error) {
-    const auto bytes = readRegularFile(fullPath, kMaxFileBytes, error);
+    const auto bytes = assetFiles().read(fullPath, kMaxFileBytes, error);
     if (!bytes) {
         if (error == "file not found")
             error = "no such file";

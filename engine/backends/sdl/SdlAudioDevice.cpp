@@ -81,7 +81,7 @@ Mix_Chunk* SdlAudioDevice::chunk(const std::string& path) {
         return nullptr;
     std::string why;
     uint64_t bytes = 0;
-    SDL_RWops* rw = openRegularFileStream(path, why, &bytes);
+    SDL_RWops* rw = sdlAssetFiles().open(path, why, &bytes);
     if (!rw) {
         remember(path, why);
         return nullptr;
@@ -106,7 +106,7 @@ Mix_Music* SdlAudioDevice::music(const std::string& path) {
     if (failed_.count(path))
         return nullptr;
     std::string why;
-    SDL_RWops* rw = openRegularFileStream(path, why);
+    SDL_RWops* rw = sdlAssetFiles().open(path, why);
     if (!rw) {
         remember(path, why);
         return nullptr;

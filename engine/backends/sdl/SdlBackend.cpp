@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
 #include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/backends/sdl/SdlFile.h"
 #include "engine/backends/sdl/SdlFontRasterizer.h"
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/backends/sdl/SdlPlatform.h"
@@ -19,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/director/FrameClock.h"
 
 namespace q2d {
 
@@ -59,7 +62,7 @@ struct ClosedBackend {
     ClosedWindows windows;
 
     Backend asBackend() {
-        return Backend{&renderer, &textures, &fonts, &audio, &platform, &windows};
+        return Backend{&renderer, &textures, &fonts, &audio, &platform, &windows, &sdlAssetFiles()};
     }
 };
 
@@ -124,7 +127,7 @@ bool SdlBackend::start() {
     // Ending the process from inside a frame: at least the mixer's thread stops first.
     platform_->setBeforeExit([this] { audio_->close(); });
     installBackend(Backend{renderer_.get(), textures_.get(), fonts_.get(), audio_.get(),
-                           platform_.get(), this});
+                           platform_.get(), this, &sdlAssetFiles()});
     started_ = true;
     return true;
 }
@@ -281,12 +284,17 @@ int SdlBackend::run(Application& app) {
     }
     Director& director = Director::getInstance();
     using Clock = std::chrono::steady_clock;
-    uint64_t starts = director.animationStartCount();
-    Clock::time_point last = Clock::now();
-    Clock::time_point deadline = last;
+    const Clock::time_point epoch = Clock::now();
+    const auto secondsNow = [epoch] {
+        return std::chrono::duration<double>(Clock::now() - epoch).count();
+    };
+    FrameClock clock;
+    // The first frame steps by the time since the launch ended.
+    clock.start(secondsNow(), director.animationStartCount());
     while (!director.isEnding()) {
         if (!director.isAnimating()) {
             // Nothing to draw: block until something happens instead of spinning.
+            clock.skipAway();
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, kIdleWaitMs))
                 handleEvent(e);
@@ -297,35 +305,34 @@ int SdlBackend::run(Application& app) {
         if (director.isEnding() || !director.isAnimating())
             continue;
 
-        const double interval = std::clamp(director.animationInterval(), 1.0 / 1000.0, 1.0);
-        const Clock::time_point now = Clock::now();
-        double dt = 0.0;
-        if (director.animationStartCount() != starts) {
-            // Animation came back: the time away does not count.
-            starts = director.animationStartCount();
-            dt = interval;
-            deadline = now;
-        } else {
-            // All of the real time since the last frame, however long a stall was: timers
-            // fire once for every interval it covered, so the level clock loses nothing. (The
-            // steady clock does not run while the machine sleeps; the background stops the
-            // animation and is not counted, above.)
-            dt = std::chrono::duration<double>(now - last).count();
-        }
-        last = now;
-        director.mainLoop(dt);
+        const double interval = FrameClock::clampInterval(director.animationInterval());
+        director.mainLoop(clock.advance(secondsNow(), interval, director.animationStartCount()));
+        if (director.isEnding())
+            break;
 
-        // Sleep until the next frame is due. After falling behind by more than a frame the
-        // schedule starts afresh rather than rushing frames to catch up.
-        const auto step =
-            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
-        deadline += step;
-        const Clock::time_point after = Clock::now();
-        if (deadline + step < after) {
-            deadline = after;
-        } else if (deadline > after) {
-            std::this_thread::sleep_until(deadline);
+        const double idle = director.timeUntilNextFrame();
+        if (idle <= 0.0) {
+            // A busy frame: sleep until the next one is due on the schedule.
+            const double wait = clock.nextDue() - secondsNow();
+            if (wait > 0.0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            continue;
         }
+        // Nothing changes the picture until the next due thing (or an input event): sleep in
+        // the event queue until then, never sooner than the next frame would have been due.
+        // The frame that follows steps by the whole time slept, so the timers keep their time.
+        const double wake = std::max(clock.nextDue(), secondsNow() + idle);
+        SDL_Event e;
+        bool got = false;
+        if (std::isinf(idle)) {
+            got = SDL_WaitEvent(&e) != 0;
+        } else {
+            const double ms = std::ceil((wake - secondsNow()) * 1000.0);
+            got = ms > 0.0 ? SDL_WaitEventTimeout(&e, static_cast<int>(std::min(ms, 3.6e6))) != 0
+                           : false;
+        }
+        if (got)
+            handleEvent(e);
     }
     shutdown();
     return 0;

@@ -47,7 +47,7 @@ TTF_Font* SdlFontRasterizer::font(const std::string& path, float fontSize, const
         Entry entry;
         std::string why;
         // The font reads its glyphs from the stream as they are needed and closes it with itself.
-        if (SDL_RWops* rw = openRegularFileStream(path, why); !rw) {
+        if (SDL_RWops* rw = sdlAssetFiles().open(path, why); !rw) {
             entry.error = why == "file not found" ? "font file not found" : "font file " + why;
         } else if (!(entry.font = TTF_OpenFontRW(rw, 1, pixels))) {
             const char* ttf = TTF_GetError();

@@ -26,10 +26,9 @@ void SdlInput::cancelTouches() {
     EventDispatcher& d = Director::getInstance().eventDispatcher();
     if (mouseDown_)
         d.dispatchTouchCancelled(kMouseTouchId);
-    if (fingerDown_)
-        d.dispatchTouchCancelled(kFingerTouchId);
     mouseDown_ = false;
-    fingerDown_ = false;
+    for (const int id : fingers_.releaseAll())
+        d.dispatchTouchCancelled(id);
 }
 
 void SdlInput::enterBackground(Application* app) {
@@ -78,26 +77,42 @@ void SdlInput::handle(const SDL_Event& e, Application* app, Size visible) {
                 kMouseTouchId,
                 toScene(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             return;
-        case SDL_FINGERDOWN:
-            if (fingerDown_ || background_)
-                return;  // only the first finger is followed
-            fingerDown_ = true;
-            finger_ = e.tfinger.fingerId;
-            Director::getInstance().eventDispatcher().dispatchTouchBegan(
-                kFingerTouchId, fingerToScene(e.tfinger, visible));
-            return;
-        case SDL_FINGERMOTION:
-            if (!fingerDown_ || e.tfinger.fingerId != finger_)
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || background_)
                 return;
-            Director::getInstance().eventDispatcher().dispatchTouchMoved(
-                kFingerTouchId, fingerToScene(e.tfinger, visible));
+            // Positive y is the wheel turned away from the player, unless the system reports
+            // it the other way round.
+            float steps = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                steps = -steps;
+            if (steps == 0.0f)
+                return;
+            Director::getInstance().eventDispatcher().dispatchScroll(
+                toScene(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+                steps);
+            return;
+        }
+        case SDL_FINGERDOWN: {
+            if (background_)
+                return;
+            const auto id = fingers_.press(e.tfinger.fingerId);
+            if (!id)
+                return;
+            Director::getInstance().eventDispatcher().dispatchTouchBegan(
+                *id, fingerToScene(e.tfinger, visible));
+            return;
+        }
+        case SDL_FINGERMOTION:
+            if (const auto id = fingers_.find(e.tfinger.fingerId)) {
+                Director::getInstance().eventDispatcher().dispatchTouchMoved(
+                    *id, fingerToScene(e.tfinger, visible));
+            }
             return;
         case SDL_FINGERUP:
-            if (!fingerDown_ || e.tfinger.fingerId != finger_)
-                return;
-            fingerDown_ = false;
-            Director::getInstance().eventDispatcher().dispatchTouchEnded(
-                kFingerTouchId, fingerToScene(e.tfinger, visible));
+            if (const auto id = fingers_.release(e.tfinger.fingerId)) {
+                Director::getInstance().eventDispatcher().dispatchTouchEnded(
+                    *id, fingerToScene(e.tfinger, visible));
+            }
             return;
         case SDL_KEYDOWN:
             if (e.key.repeat)

@@ -1,8 +1,9 @@
 #pragma once
 // Turns SDL events into the engine's input and lifecycle calls:
-// - the left mouse button and the first finger on the screen become one-by-one touches (touch
-//   0 for the mouse, touch 1 for the finger); mouse events SDL makes up from touches are
-//   ignored, so a tap is never seen twice;
+// - the left mouse button is touch 0; every finger on the screen is a touch of its own, with a
+//   small id from 1 that it keeps until it lifts; mouse events SDL makes up from touches are
+//   ignored, so a finger is never also the mouse and a tap is never seen twice;
+// - the wheel scrolls at the mouse (one step a notch turned away from the player);
 // - key presses and releases (auto-repeat ignored) become key codes;
 // - minimising (or the phone sending the app away) calls the application's background handler,
 //   restoring calls its foreground handler, each once per change;
@@ -10,6 +11,7 @@
 
 #include <SDL.h>
 
+#include "engine/backends/PointerIds.h"
 #include "engine/base/Types.h"
 
 namespace q2d {
@@ -18,8 +20,7 @@ class Application;
 
 class SdlInput {
   public:
-    static constexpr int kMouseTouchId = 0;
-    static constexpr int kFingerTouchId = 1;
+    static constexpr int kMouseTouchId = kMousePointerId;
 
     // `visibleSize` is the logical size of the view in points; mouse positions arrive in those
     // points already (the renderer's logical size maps them), finger positions as fractions.
@@ -33,8 +34,7 @@ class SdlInput {
     void cancelTouches();
 
     bool mouseDown_ = false;
-    bool fingerDown_ = false;
-    SDL_FingerID finger_ = 0;
+    PointerIds<SDL_FingerID> fingers_;
     bool background_ = false;
 };
 

@@ -4,12 +4,10 @@
 #include <SDL_image.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
+#include "engine/backends/sdl/SdlFile.h"
 #include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/backends/sdl/SdlTexture.h"
-#include "engine/base/RegularFile.h"
 #include "engine/image/PictureHeader.h"
 
 namespace q2d {
@@ -61,21 +59,22 @@ bool decode(const std::shared_ptr<SdlRenderContext>& context, std::span<const ui
 
 bool SdlTextureLoader::loadFile(const std::string& fullPath, LoadedTexture& out,
                                 std::string& error) {
-    auto bytes = readRegularFile(fullPath, kMaxFileBytes, error);
+    auto bytes = sdlAssetFiles().read(fullPath, kMaxFileBytes, error);
     if (!bytes)
         return false;
     return decode(context_, *bytes, out, error);
 }
 
 bool SdlTextureLoader::probeFile(const std::string& fullPath, int& width, int& height) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fullPath, ec))
-        return false;
-    std::ifstream in(fullPath, std::ios::binary);
-    uint8_t head[24] = {};
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head))
-        return false;
     std::string ignored;  // the decode that follows says what is wrong
+    SDL_RWops* rw = sdlAssetFiles().open(fullPath, ignored);
+    if (!rw)
+        return false;
+    uint8_t head[24] = {};
+    const size_t got = SDL_RWread(rw, head, 1, sizeof head);
+    SDL_RWclose(rw);
+    if (got != sizeof head)
+        return false;
     return readPictureSize(head, width, height, ignored);
 }
 

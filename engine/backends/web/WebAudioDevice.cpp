@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
+#include "engine/backends/Backend.h"
 #include "engine/base/Log.h"
 
 // web_audio.js
@@ -36,13 +36,9 @@ WebAudioDevice::WebAudioDevice() {
 bool WebAudioDevice::usable(const std::string& path, uintmax_t maxBytes, const char* what) {
     if (failed_.count(path))
         return false;
-    std::error_code ec;
     std::string why;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        why = "file not found";
-    } else if (std::filesystem::file_size(path, ec) > maxBytes || ec) {
+    if (const auto bytes = assetFiles().size(path, why); bytes && *bytes > maxBytes)
         why = std::string("file too large for ") + what;
-    }
     if (why.empty())
         return true;
     failed_.insert(path);

@@ -33,12 +33,13 @@ namespace q2d {
 
 namespace {
 
-// The longest step one frame may take: after a stall the game jumps ahead by this much at most.
-constexpr double kMaxFrameStep = 0.25;
 // The drawing buffer's largest side, whatever the screen: memory stays bounded.
 constexpr int kMaxBufferSide = 4096;
-constexpr int kMouseTouchId = 0;
-constexpr int kFingerTouchId = 1;
+// The mouse's own id among the page's pointers (the browser's touch identifiers are >= 0).
+constexpr int kPageMouseId = -1;
+// Wheel deltas per notch, by the event's unit (pixels, lines, pages).
+constexpr double kPixelsPerNotch = 100.0;
+constexpr double kLinesPerNotch = 3.0;
 
 WebBackend* g_active = nullptr;
 
@@ -93,7 +94,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged)
             continue;
-        const int id = static_cast<int>(t.identifier) + 1;
+        const int id = static_cast<int>(t.identifier);
         const double x = static_cast<double>(t.clientX), y = static_cast<double>(t.clientY);
         switch (type) {
             case EMSCRIPTEN_EVENT_TOUCHSTART:
@@ -120,17 +121,33 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         if (e->button != 0)
             return EM_FALSE;
-        web->pointerDown(-kMouseTouchId - 1, x, y);
+        web->pointerDown(kPageMouseId, x, y);
         return EM_TRUE;
     }
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        web->pointerMove(-kMouseTouchId - 1, x, y);
+        web->pointerMove(kPageMouseId, x, y);
         return EM_FALSE;
     }
     if (e->button != 0)
         return EM_FALSE;
-    web->pointerUp(-kMouseTouchId - 1, x, y, false);
+    web->pointerUp(kPageMouseId, x, y, false);
     return EM_FALSE;
+}
+
+EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void* self) {
+    double notches = e->deltaY;
+    if (e->deltaMode == DOM_DELTA_PIXEL) {
+        notches /= kPixelsPerNotch;  // a trackpad's pinch (ctrlKey) comes in small pixel steps
+    } else if (e->deltaMode == DOM_DELTA_LINE) {
+        notches /= kLinesPerNotch;
+    }
+    if (!std::isfinite(notches))
+        return EM_TRUE;
+    // The page's positive deltaY is towards the player.
+    static_cast<WebBackend*>(self)->wheel(static_cast<double>(e->mouse.clientX),
+                                          static_cast<double>(e->mouse.clientY),
+                                          static_cast<float>(-notches));
+    return EM_TRUE;  // the page neither scrolls nor zooms
 }
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
@@ -201,7 +218,7 @@ bool WebBackend::start() {
     if (started_)
         return true;
     installBackend(Backend{renderer_.get(), textures_.get(), fonts_.get(), audio_.get(),
-                           platform_.get(), this});
+                           platform_.get(), this, &files_});
     g_active = this;
     const char* canvas = options_.canvas;
     emscripten_set_touchstart_callback(canvas, this, EM_TRUE, onTouch);
@@ -212,6 +229,7 @@ bool WebBackend::start() {
     // Moves and releases anywhere: a press may leave the canvas before it ends.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
+    emscripten_set_wheel_callback(canvas, this, EM_TRUE, onWheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
@@ -307,46 +325,76 @@ bool WebBackend::toScene(double clientX, double clientY, Vec2& out) const {
 }
 
 void WebBackend::pointerDown(int id, double clientX, double clientY) {
-    if (!inputOn_ || hidden_ || touch_)
-        return;  // only the first finger (or the mouse) is followed
+    if (!inputOn_ || hidden_)
+        return;
+    if (id == kPageMouseId ? mouseDown_ : fingers_.find(id).has_value())
+        return;  // already down
     Vec2 p;
     if (!toScene(clientX, clientY, p))
         return;  // on a bar
-    touch_ = id;
-    Director::getInstance().eventDispatcher().dispatchTouchBegan(
-        id < 0 ? kMouseTouchId : kFingerTouchId, p);
+    int engineId = kMousePointerId;
+    if (id == kPageMouseId) {
+        mouseDown_ = true;
+    } else if (const auto finger = fingers_.press(id)) {
+        engineId = *finger;
+    } else {
+        return;  // more fingers than the game follows
+    }
+    Director::getInstance().eventDispatcher().dispatchTouchBegan(engineId, p);
 }
 
 void WebBackend::pointerMove(int id, double clientX, double clientY) {
-    if (!touch_ || *touch_ != id)
+    std::optional<int> engineId;
+    if (id == kPageMouseId) {
+        if (mouseDown_)
+            engineId = kMousePointerId;
+    } else {
+        engineId = fingers_.find(id);
+    }
+    if (!engineId)
         return;
     Vec2 p;
     toScene(clientX, clientY, p);
-    Director::getInstance().eventDispatcher().dispatchTouchMoved(
-        id < 0 ? kMouseTouchId : kFingerTouchId, p);
+    Director::getInstance().eventDispatcher().dispatchTouchMoved(*engineId, p);
 }
 
 void WebBackend::pointerUp(int id, double clientX, double clientY, bool cancelled) {
-    if (!touch_ || *touch_ != id)
+    std::optional<int> engineId;
+    if (id == kPageMouseId) {
+        if (mouseDown_)
+            engineId = kMousePointerId;
+        mouseDown_ = false;
+    } else {
+        engineId = fingers_.release(id);
+    }
+    if (!engineId)
         return;
-    touch_.reset();
     EventDispatcher& d = Director::getInstance().eventDispatcher();
-    const int engineId = id < 0 ? kMouseTouchId : kFingerTouchId;
     if (cancelled) {
-        d.dispatchTouchCancelled(engineId);
+        d.dispatchTouchCancelled(*engineId);
         return;
     }
     Vec2 p;
     toScene(clientX, clientY, p);
-    d.dispatchTouchEnded(engineId, p);
+    d.dispatchTouchEnded(*engineId, p);
 }
 
-void WebBackend::cancelTouch() {
-    if (!touch_)
+void WebBackend::wheel(double clientX, double clientY, float zoomSteps) {
+    if (!inputOn_ || hidden_ || zoomSteps == 0.0f)
         return;
-    Director::getInstance().eventDispatcher().dispatchTouchCancelled(*touch_ < 0 ? kMouseTouchId
-                                                                                 : kFingerTouchId);
-    touch_.reset();
+    Vec2 p;
+    if (!toScene(clientX, clientY, p))
+        return;  // over a bar
+    Director::getInstance().eventDispatcher().dispatchScroll(p, zoomSteps);
+}
+
+void WebBackend::cancelTouches() {
+    EventDispatcher& d = Director::getInstance().eventDispatcher();
+    if (mouseDown_)
+        d.dispatchTouchCancelled(kMousePointerId);
+    mouseDown_ = false;
+    for (const int id : fingers_.releaseAll())
+        d.dispatchTouchCancelled(id);
 }
 
 bool WebBackend::key(const char* name, bool down, bool repeat) {
@@ -373,7 +421,7 @@ void WebBackend::backNavigation() {
 
 void WebBackend::setInputEnabled(bool on) {
     if (!on)
-        cancelTouch();
+        cancelTouches();
     inputOn_ = on;
 }
 
@@ -384,7 +432,7 @@ void WebBackend::visibilityChanged(bool hidden) {
     audio_->setHidden(hidden);
     Application* app = app_ ? app_ : Application::instance();
     if (hidden) {
-        cancelTouch();
+        cancelTouches();
         if (app)
             app->applicationDidEnterBackground();
     } else {
@@ -430,8 +478,7 @@ void WebBackend::startFrameLoop() {
     if (looping_)
         return;
     looping_ = true;
-    lastFrameMs_ = 0;
-    animationStarts_ = Director::getInstance().animationStartCount();
+    clock_.skipAway();
     emscripten_request_animation_frame_loop(onAnimationFrame, this);
 }
 
@@ -442,26 +489,15 @@ bool WebBackend::frame(double nowMs) {
         return false;
     }
     if (!director.isAnimating() || hidden_) {
-        lastFrameMs_ = 0;  // the time away does not count
+        clock_.skipAway();  // the time away does not count
         return true;
     }
-    const double interval = std::clamp(director.animationInterval(), 1.0 / 1000.0, 1.0) * 1000.0;
-    double dt = interval / 1000.0;
-    if (lastFrameMs_ == 0 || director.animationStartCount() != animationStarts_) {
-        // The first frame, or animation came back: no time has passed for the game.
-        animationStarts_ = director.animationStartCount();
-        dueMs_ = nowMs;
-    } else {
-        // A screen faster than the game: animation frames before the next one is due pass.
-        if (nowMs < dueMs_ - interval * 0.25)
-            return true;
-        dt = std::min((nowMs - lastFrameMs_) / 1000.0, kMaxFrameStep);
-    }
-    lastFrameMs_ = nowMs;
-    dueMs_ += interval;
-    if (dueMs_ < nowMs - interval)
-        dueMs_ = nowMs;  // fell behind: the schedule starts afresh
-    director.mainLoop(dt);
+    const double now = nowMs / 1000.0;
+    const double interval = director.animationInterval();
+    // A screen faster than the game: animation frames before the next one is due pass.
+    if (!clock_.isDue(now, interval))
+        return true;
+    director.mainLoop(clock_.advance(now, interval, director.animationStartCount()));
     if (director.isEnding()) {
         finish();
         return false;
@@ -471,7 +507,7 @@ bool WebBackend::frame(double nowMs) {
 
 void WebBackend::finish() {
     looping_ = false;
-    cancelTouch();
+    cancelTouches();
     audio_->stopMusic();
     audio_->setHidden(true);
     quillory_page_ended();

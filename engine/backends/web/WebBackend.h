@@ -14,8 +14,10 @@
 //   turned to landscape) is scaled uniformly to fit it, centred, with black bars where the
 //   shapes differ, and drawn at the device's pixel ratio; resizing and turning the phone only
 //   move and scale it;
-// - the first finger on the screen is the game's touch (other fingers are ignored), the mouse
-//   is a touch too; a touch that begins on a bar is not the game's;
+// - every finger on the screen is a touch of its own (a small id from 1 it keeps until it
+//   lifts), the mouse is one touch more (id 0); a touch that begins on a bar is not the game's;
+// - the wheel, and a trackpad's pinch (which the browser sends as a wheel with the control
+//   key), scroll the game at the pointer, not the page;
 // - Escape, and the browser's back navigation (the page keeps a history entry of its own for
 //   it), are the back key;
 // - hiding the tab sends the application to the background, showing it brings it back.
@@ -25,7 +27,10 @@
 #include <string>
 
 #include "engine/backends/Backend.h"
+#include "engine/backends/PointerIds.h"
+#include "engine/backends/web/WebAssetFiles.h"
 #include "engine/backends/web/WebGlRenderer.h"
+#include "engine/director/FrameClock.h"
 
 namespace q2d {
 
@@ -87,6 +92,8 @@ class WebBackend final : public WindowSystem {
     void pointerDown(int id, double clientX, double clientY);
     void pointerMove(int id, double clientX, double clientY);
     void pointerUp(int id, double clientX, double clientY, bool cancelled);
+    // `zoomSteps`: wheel notches, positive turned away from the player (fractional for a pinch).
+    void wheel(double clientX, double clientY, float zoomSteps);
     bool key(const char* key, bool down, bool repeat);
     void visibilityChanged(bool hidden);
     void canvasResized();
@@ -95,7 +102,7 @@ class WebBackend final : public WindowSystem {
 
   private:
     bool toScene(double clientX, double clientY, Vec2& out) const;
-    void cancelTouch();
+    void cancelTouches();
     void finish();
 
     WebOptions options_;
@@ -106,11 +113,11 @@ class WebBackend final : public WindowSystem {
     bool looping_ = false;
     Application* app_ = nullptr;
     int contextHandle_ = 0;
-    // The touch of the game: the mouse (id 0) or the first finger (its browser id + 1).
-    std::optional<int> touch_;
+    // The mouse's press, and the fingers down by their browser ids.
+    bool mouseDown_ = false;
+    PointerIds<long> fingers_;
     double cssWidth_ = 0, cssHeight_ = 0;
-    double lastFrameMs_ = 0, dueMs_ = 0;
-    uint64_t animationStarts_ = 0;
+    FrameClock clock_;
 
     std::shared_ptr<WebGlContext> context_;
     std::unique_ptr<WebGlRenderer> renderer_;
@@ -118,6 +125,7 @@ class WebBackend final : public WindowSystem {
     std::unique_ptr<WebFontRasterizer> fonts_;
     std::unique_ptr<WebAudioDevice> audio_;
     std::unique_ptr<WebPlatform> platform_;
+    WebAssetFiles files_;
 };
 
 }  // namespace q2d

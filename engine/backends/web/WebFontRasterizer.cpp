@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backends/Backend.h"
 #include "engine/backends/web/WebGlContext.h"
 #include "engine/backends/web/WebTexture.h"
-#include "engine/base/FileSystem.h"
 
 namespace q2d {
 
@@ -63,11 +63,9 @@ WebFontRasterizer::Face* WebFontRasterizer::face(const std::string& path, std::s
         if (faces_.size() >= kMaxOpenFonts)
             faces_.clear();
         auto f = std::make_unique<Face>();
-        if (!FileSystem::exists(path)) {
-            f->error = "font file not found";
-        } else if (auto bytes = FileSystem::readFile(path, kMaxFontFileBytes); !bytes) {
-            f->error = "cannot read the font file (or larger than " +
-                       std::to_string(kMaxFontFileBytes >> 20) + " MB)";
+        std::string why;
+        if (auto bytes = assetFiles().read(path, kMaxFontFileBytes, why); !bytes) {
+            f->error = why == "file not found" ? "font file not found" : "font file " + why;
         } else {
             f->bytes = std::move(*bytes);
             const int offset = stbtt_GetFontOffsetForIndex(f->bytes.data(), 0);

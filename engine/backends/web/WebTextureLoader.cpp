@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "engine/backends/Backend.h"
 #include "engine/backends/web/WebGlContext.h"
 #include "engine/backends/web/WebTexture.h"
-#include "engine/base/FileSystem.h"
 #include "engine/image/PictureHeader.h"
 
 namespace q2d {
@@ -55,16 +55,9 @@ bool decodePicture(std::span<const uint8_t> bytes, Image& out, std::string& erro
 }
 
 bool decodePictureFile(const std::string& fullPath, Image& out, std::string& error) {
-    if (!FileSystem::exists(fullPath)) {
-        error = "file not found";
+    auto bytes = assetFiles().read(fullPath, PictureLimits::kMaxFileBytes, error);
+    if (!bytes)
         return false;
-    }
-    auto bytes = FileSystem::readFile(fullPath, PictureLimits::kMaxFileBytes);
-    if (!bytes) {
-        error = "cannot read file (not a regular file, or larger than " +
-                std::to_string(PictureLimits::kMaxFileBytes >> 20) + " MB)";
-        return false;
-    }
     return decodePicture(*bytes, out, error);
 }
 
