@@ -17,10 +17,11 @@ test('a touch on PLAY, then on level 1, then on its first wanted object finds it
   await expect.poll(async () => (await s.state(page)).score).toBe(5);
 });
 
-// Two fingers down at once are two touches of the game, each with its own id: the one on
-// object 1 finds it (+10) and the one held on bare ground meanwhile is a wrong tap (-5). Had
-// they shared an id, the second would have been taken for the first one again and ignored.
-test('two fingers down at once reach the game as two touches', async ({ page }) => {
+// Two fingers down at once are two touches of the game, each with its own id, and together a
+// pinch: spread apart they zoom the level, and neither the one on object 1 nor the one on bare
+// ground is a tap (no find, no cost). Had they shared an id, the second would have been taken
+// for the first one pressed again: one finger, and its lift a wrong tap.
+test('two fingers down at once reach the game as two touches: a pinch, never a tap', async ({ page }) => {
   await page.goto('index.html');
   await s.openLevel1(page);
   const cdp = await page.context().newCDPSession(page);
@@ -29,10 +30,16 @@ test('two fingers down at once reach the game as two touches', async ({ page }) 
   const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
   await touch('touchStart', [first]);
   await touch('touchStart', [first, second]);
-  await touch('touchEnd', [second]);
+  const apart = { ...second, x: second.x + 60, y: second.y - 60 };
+  await touch('touchMove', [first, apart]);
+  await touch('touchEnd', [apart]);
   await touch('touchEnd', []);
-  await expect.poll(async () => (await s.state(page)).found).toBe(1);
-  await expect.poll(async () => (await s.state(page)).score).toBe(5);
+  await expect.poll(async () => (await s.state(page)).zoom).toBeGreaterThan(1.2);
+  await page.waitForTimeout(300);
+  expect(await s.state(page)).toMatchObject({ found: 0, score: 0 });
+  // A tap after it is a tap again: on the sky, zoomed or not, it costs 5.
+  await s.tap(page, 100, 650);
+  await expect.poll(async () => (await s.state(page)).score).toBe(-5);
 });
 
 test('pause stops the clock until resume', async ({ page }) => {
