@@ -195,6 +195,44 @@ const ZoomCase kZoomCases[] = {
 INSTANTIATE_TEST_SUITE_P(ZoomAndPan, TapWhenZoomed, ::testing::ValuesIn(kZoomCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Other screens than 1024 x 768: the scene fills them stretched, and zoomed in it still stops
+// at their edges and above the shelf, and a tap finds an object where it shows.
+TEST(ZoomAndPanSizes, OnOtherScreensTheViewKeepsItsEdgesAndTapsFindWhereObjectsShow) {
+    const q2d::Size sizes[] = {{1280, 720}, {2400, 1080}, {800, 600}};
+    for (const q2d::Size vs : sizes) {
+        SCOPED_TRACE(std::to_string(int(vs.width)) + "x" + std::to_string(int(vs.height)));
+        GameHarness game(vs);
+        GamePlayScene* play = enterLevel(game, 1);
+        ASSERT_NE(play, nullptr);
+        // The wheel over object 4 at the largest zoom, then far drags each way.
+        const q2d::Vec2 four = objectPoint(1, 4);
+        game.scroll(four, notchesFor(2.5f));
+        for (const q2d::Vec2 push : {q2d::Vec2{3000, 3000}, q2d::Vec2{-3000, -3000}}) {
+            game.drag(four, four + push * 0.5f, 10);
+            game.drag(four, four + push * 0.5f, 10);
+            auto bg = game.draw(kLevel1Bg);
+            ASSERT_TRUE(bg.has_value());
+            const q2d::Rect r = bg->worldRect;
+            EXPECT_NEAR(r.size.width, vs.width * 2.5f, 0.5f);
+            EXPECT_LE(r.minX(), 1e-3f);
+            EXPECT_GE(r.maxX(), vs.width - 1e-2f);
+            EXPECT_GE(r.maxY(), vs.height - 1e-2f);
+            // Its own shelf never above the fixed one.
+            const float shelf = vs.height * kShelfTop / 768;
+            EXPECT_LE(r.minY() + shelf * 2.5f, shelf + 1e-2f);
+        }
+        // Object 4 brought to the middle of the screen, then tapped where it shows.
+        const q2d::Vec2 middle{vs.width * 0.5f, vs.height * 0.5f};
+        auto shown = [&] { return centreOf(game.draw(objectPicture(1, 4))->worldRect); };
+        game.drag(middle, middle + (middle - shown()), 20);
+        const q2d::Vec2 at = shown();
+        EXPECT_LT(at.distance(middle), 2.0f);
+        game.tap(at);
+        EXPECT_TRUE(play->objFound[3]);
+        EXPECT_EQ(currentScore, 10);
+    }
+}
+
 TEST_F(ZoomAndPan, ATapOnEmptySceneAtTwiceStillCostsFive) {
     pinch({512, 384}, 75, 150);
     ASSERT_NEAR(play->zoomView->zoom(), 2.0f, 1e-3);
