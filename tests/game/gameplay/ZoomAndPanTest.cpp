@@ -95,7 +95,7 @@ class ZoomAndPan : public ::testing::Test {
     GamePlayScene* play = nullptr;
 };
 
-// The issue's own try: level 1, a pinch-out at design point (600, 500), then a drag.
+// A new player's first try: level 1, a pinch-out at design point (600, 500), then a drag.
 TEST_F(ZoomAndPan, APinchAndADragCostNothingAndMoveTheView) {
     // At 1x a drag has nowhere to go, and costs nothing either.
     game.drag({600, 400}, {450, 300});
