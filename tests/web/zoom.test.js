@@ -69,3 +69,39 @@ test('a pinch-out and a drag cost nothing, then a tap finds an object where it s
   await expect.poll(async () => (await s.state(page)).found).toBe(1);
   expect(await s.state(page)).toMatchObject({ score: 10, zoom: 2.5 });
 });
+
+test.describe('a desktop browser', () => {
+  test.use({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1, hasTouch: false, isMobile: false });
+
+  test('the wheel zooms about the pointer, a mouse drag pans, and a click finds where the object shows', async ({ page }) => {
+    await page.goto('index.html');
+    const click = async (x, y) => {
+      const p = s.pagePoint(page.viewportSize(), x, y);
+      await page.mouse.click(p.x, p.y);
+    };
+    await s.waitForScreen(page, 'main-menu');
+    await click(755, 302);
+    await s.waitForScreen(page, 'level-select');
+    await click(200, 487.5);
+    await s.waitForScreen(page, 'gameplay');
+
+    // The wheel turned away from the player over object 4 (673, 356): it stays under the pointer.
+    const four = s.pagePoint(page.viewportSize(), 673, 356);
+    await page.mouse.move(four.x, four.y);
+    for (let i = 0; i < 10; ++i) await page.mouse.wheel(0, -100);
+    await expect.poll(async () => (await s.state(page)).zoom).toBeCloseTo(2.5, 3);
+    // A drag of 150 CSS px to the left, and back: the scene follows, nothing is scored.
+    const from = s.pagePoint(page.viewportSize(), 300, 600);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (let i = 1; i <= 10; ++i) await page.mouse.move(from.x - 15 * i, from.y);
+    for (let i = 9; i >= 0; --i) await page.mouse.move(from.x - 15 * i, from.y);
+    await page.mouse.up();
+    await page.waitForTimeout(200);
+    expect(await s.state(page)).toMatchObject({ score: 0, found: 0 });
+
+    await page.mouse.click(four.x, four.y);
+    await expect.poll(async () => (await s.state(page)).found).toBe(1);
+    expect((await s.state(page)).score).toBe(10);
+  });
+});
