@@ -6,7 +6,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +18,7 @@
 #include "engine/base/FileSystem.h"
 #include "engine/image/PngInfo.h"
 #include "engine/particles/ParticleDefinition.h"
+#include "engine/render/PictureBudget.h"
 #include "shell/catalogue/AssetCatalogue.h"
 
 namespace {
@@ -31,11 +34,14 @@ constexpr size_t kMaxAssetBytes = 64u << 20;
 // particle definitions too, is first walked chunk by chunk (so that a file cut short after its
 // last complete row still counts as broken) and held to the bounds the game's loaders accept:
 // PNG only, no larger than they take.
-Verdict checkPictureBytes(const Bytes& bytes) {
+Verdict checkPictureBytes(const Bytes& bytes, q2d::PngInfo* size = nullptr) {
     q2d::PngInfo info;
     std::string error;
     if (!q2d::PngInfo::read(bytes, info, error)) {
         return error;
+    }
+    if (size) {
+        *size = info;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
@@ -262,9 +268,64 @@ bool hasInk(SDL_Surface* s) {
     return ink;
 }
 
+uint16_t be16(const uint8_t* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+
+// The font's table directory: every table it lists must lie within the file. A font cut short
+// anywhere after its glyphs still opens and draws (its last tables are rarely read), but it is
+// damaged all the same.
+Verdict checkFontTables(const Bytes& d) {
+    if (d.size() < 12) {
+        return std::string("too short for a TrueType font");
+    }
+    const uint32_t version = be32(d.data());
+    if (version != 0x00010000 && version != 0x74727565 /* 'true' */ &&
+        version != 0x4F54544F /* 'OTTO' */) {
+        return std::string("not a TrueType font (no table directory)");
+    }
+    const size_t tables = be16(d.data() + 4);
+    if (12 + tables * 16 > d.size()) {
+        return std::string("cut short inside its table directory");
+    }
+    for (size_t i = 0; i < tables; ++i) {
+        const uint8_t* entry = d.data() + 12 + i * 16;
+        const uint64_t offset = be32(entry + 8);
+        const uint64_t length = be32(entry + 12);
+        if (offset + length > d.size()) {
+            const std::string tag(reinterpret_cast<const char*>(entry), 4);
+            return "cut short: its table '" + tag + "' runs to byte " +
+                   std::to_string(offset + length) + " of a file of " + std::to_string(d.size());
+        }
+    }
+    return std::nullopt;
+}
+
+// The pictures a level's screen holds at once: its own, the gameplay controls, the pause and
+// level-complete overlays.
+std::vector<std::string> levelScreenPictures(int level) {
+    std::vector<std::string> paths = {
+        assets::levelBackground(level), assets::kPauseButton, assets::kPausedTitle,
+        assets::kResumeButton,          assets::kHomeButton,  assets::kSparkPicture};
+    for (int object = 1; object <= assets::kObjectsPerLevel; ++object) {
+        paths.push_back(assets::levelObject(level, object));
+        paths.push_back(assets::levelThumbnail(level, object));
+    }
+    for (int step = 1; step <= assets::kHintMeterSteps; ++step) {
+        paths.push_back(assets::hintMeter(step));
+    }
+    for (std::string& path : assets::levelCompletePictures()) {
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 // Opens the font and draws each character the game needs on its own. A font cut short still
 // opens and lays out text, but its glyphs come out blank: that is a broken font too.
 Verdict checkFont(const Bytes& bytes) {
+    if (Verdict bad = checkFontTables(bytes)) {
+        return bad;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 24) : nullptr;
     if (!font) {
@@ -303,6 +364,7 @@ int checkAssets() {
     IMG_Init(IMG_INIT_PNG);
     const bool fonts = TTF_Init() == 0;
     int bad = 0;
+    std::map<std::string, q2d::PngInfo> sizes;  // of the pictures that are good
     {
         Audio audio;
         for (const assets::AssetFile& asset : assets::gameAssetFiles()) {
@@ -322,9 +384,14 @@ int checkAssets() {
                 verdict = "empty file";
             } else {
                 switch (asset.kind) {
-                    case assets::AssetKind::Picture:
-                        verdict = checkPictureBytes(*bytes);
+                    case assets::AssetKind::Picture: {
+                        q2d::PngInfo info;
+                        verdict = checkPictureBytes(*bytes, &info);
+                        if (!verdict) {
+                            sizes[asset.path] = info;
+                        }
                         break;
+                    }
                     case assets::AssetKind::Sound:
                         verdict = checkMp3Structure(*bytes);
                         if (!verdict) {
@@ -347,13 +414,47 @@ int checkAssets() {
             }
         }
     }
+    // The game holds one screen's decoded pictures to a sum: a level whose pictures would not
+    // fit is broken too, though each of them is good.
+    constexpr int64_t kMiB = int64_t{1} << 20;
+    int tooLarge = 0;
+    for (int level = 1; level <= assets::kLevelCount; ++level) {
+        int64_t sum = 0;
+        std::string largest;
+        int64_t largestBytes = 0;
+        for (const std::string& path : levelScreenPictures(level)) {
+            const auto it = sizes.find(path);
+            if (it == sizes.end()) {
+                continue;
+            }
+            const int64_t bytes = q2d::PictureBudget::bytesOf(it->second.width, it->second.height);
+            sum += bytes;
+            if (bytes > largestBytes) {
+                largestBytes = bytes;
+                largest = path;
+            }
+        }
+        if (sum > q2d::PictureBudget::kScreenBytes) {
+            std::printf(
+                "too large: level %d: its screen's pictures take %lld MB decoded, more "
+                "than the %lld MB the game holds at once (the largest: %s)\n",
+                level, static_cast<long long>((sum + kMiB - 1) / kMiB),
+                static_cast<long long>(q2d::PictureBudget::kScreenBytes / kMiB), largest.c_str());
+            ++tooLarge;
+        }
+    }
     const size_t total = assets::gameAssetFiles().size();
-    if (bad == 0) {
-        std::printf("asset check: all %zu files under %s are good\n", total,
-                    q2d::FileSystem::resourceRoot().c_str());
-    } else {
+    const char* root = q2d::FileSystem::resourceRoot().c_str();
+    if (bad == 0 && tooLarge == 0) {
+        std::printf("asset check: all %zu files under %s are good\n", total, root);
+    } else if (tooLarge == 0) {
         std::printf("asset check: %d of %zu files under %s are missing or broken\n", bad, total,
-                    q2d::FileSystem::resourceRoot().c_str());
+                    root);
+    } else {
+        std::printf(
+            "asset check: %d of %zu files under %s are missing or broken, and %d "
+            "levels have more pictures than the game holds at once\n",
+            bad, total, root, tooLarge);
     }
     std::fflush(stdout);
     if (fonts) {
@@ -361,5 +462,5 @@ int checkAssets() {
     }
     IMG_Quit();
     SDL_Quit();
-    return bad == 0 ? 0 : 1;
+    return bad == 0 && tooLarge == 0 ? 0 : 1;
 }

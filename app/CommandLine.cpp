@@ -3,7 +3,15 @@
 #include "app/OptionTable.h"
 #include "shell/catalogue/LevelTable.h"
 
+#include <cstdint>
+
 namespace {
+
+// The view's bounds: beyond 4K the renderers cannot draw a frame in time (the software one
+// took seconds a frame at 16384 x 16384), and the frame buffers alone take gigabytes.
+constexpr int kMinViewSide = 64;
+constexpr int kMaxViewSide = 3840;
+constexpr int kMaxViewOtherSide = 2160;
 
 // The game's options, their help, and where they store what they are given.
 cli::OptionTable gameOptions(CommandLine& cl) {
@@ -11,8 +19,9 @@ cli::OptionTable gameOptions(CommandLine& cl) {
         const size_t x = v.find('x');
         int w = 0, h = 0;
         if (x == std::string::npos || !cli::parseWholeNumber(v.substr(0, x), w) ||
-            !cli::parseWholeNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 ||
-            h > 16384) {
+            !cli::parseWholeNumber(v.substr(x + 1), h) || w < kMinViewSide || h < kMinViewSide ||
+            w > kMaxViewSide || h > kMaxViewSide ||
+            int64_t{w} * h > int64_t{kMaxViewSide} * kMaxViewOtherSide) {
             return false;
         }
         cl.width = w;
@@ -37,8 +46,11 @@ cli::OptionTable gameOptions(CommandLine& cl) {
     cli::OptionTable t;
     t.program = "quillory";
     t.about = "The seek-and-find game in a window, or headless for tools and tests.\n";
-    t.value("size", "WxH", "window size in points (default 1024x768)", size,
-            "WIDTHxHEIGHT with each side from 64 to 16384 (such as 1280x768)");
+    t.value("size", "WxH",
+            "window size in points (default 1024x768; at most 3840 a side and 3840x2160 in all)",
+            size,
+            "WIDTHxHEIGHT with each side from 64 to 3840 and at most 3840x2160 in all (such as "
+            "1280x768)");
     t.flag("fullscreen", "fill the screen", cl.fullscreen);
     t.text("data-dir", "DIR", "where saved progress lives (default: the per-user folder)",
            cl.dataDir);

@@ -90,8 +90,8 @@ int runHeadless(const CommandLine& cl) {
         status = playAndReport({cl.autoplayLevels, cl.wrongTaps, cl.seed}, frame, screen);
     }
     // The last save runs on the store's writer thread: it lands (and a failure is logged)
-    // before the process ends.
-    q2d::SettingsStore::getInstance().waitForSaves();
+    // before the process ends, unless it cannot within a couple of seconds.
+    q2d::SettingsStore::getInstance().finishSaves(kExitSaveWaitSeconds);
     director.reset();
     if (sdl)
         sdl->shutdown();

@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
@@ -105,6 +108,15 @@ int main(int argc, char** argv) {
     q2d::SdlBackend backend(options);
     if (!backend.start())
         return 1;
+    // With no display SDL falls back to drawing nowhere, and the game would run unseen.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !std::getenv("SDL_VIDEODRIVER") && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        std::fprintf(stderr,
+                     "quillory: no display to open the window on (neither DISPLAY nor "
+                     "WAYLAND_DISPLAY is set); --headless runs the game without one\n");
+        return 1;
+    }
     // The back key ends the process: here that means the loop ends, run() closes the window,
     // the sound and SDL, and main() returns the status.
     DeferredExit deferredExit;
@@ -114,7 +126,8 @@ int main(int argc, char** argv) {
     if (!app)
         return 1;
     const int loopStatus = backend.run(*app);
-    // The last save runs on the store's writer thread: it lands before the process ends.
-    q2d::SettingsStore::getInstance().waitForSaves();
+    // The last save runs on the store's writer thread: it lands before the process ends,
+    // unless it cannot within a couple of seconds (another copy holding the lock).
+    q2d::SettingsStore::getInstance().finishSaves(kExitSaveWaitSeconds);
     return deferredExit.status().value_or(loopStatus);
 }

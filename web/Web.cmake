@@ -58,7 +58,7 @@ foreach(t q2d_web quillory)
 endforeach()
 target_compile_definitions(quillory PRIVATE QUILLORY_VERSION="${PROJECT_VERSION}")
 set(QUILLORY_WEB_JS ${QUILLORY_WEB_DIR}/web_audio.js ${QUILLORY_WEB_DIR}/web_page.js
-  ${QUILLORY_WEB_DIR}/web_pre.js)
+  ${QUILLORY_WEB_DIR}/web_storage.js ${QUILLORY_WEB_DIR}/web_storage_pre.js)
 target_link_options(quillory PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
@@ -72,10 +72,10 @@ target_link_options(quillory PRIVATE
   # on its way there are made able to pause and resume.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sASYNCIFY_ONLY=@${CMAKE_BINARY_DIR}/asyncify-functions.txt
-  -lidbfs.js
   "SHELL:--js-library ${QUILLORY_WEB_DIR}/web_audio.js"
   "SHELL:--js-library ${QUILLORY_WEB_DIR}/web_page.js"
-  "SHELL:--pre-js ${QUILLORY_WEB_DIR}/web_pre.js")
+  "SHELL:--js-library ${QUILLORY_WEB_DIR}/web_storage.js"
+  "SHELL:--pre-js ${QUILLORY_WEB_DIR}/web_storage_pre.js")
 set_property(TARGET quillory APPEND PROPERTY LINK_DEPENDS ${QUILLORY_WEB_JS}
   ${CMAKE_BINARY_DIR}/asyncify-functions.txt)
 # The functions on the autoplay's way from main() to its wait. The optimiser of the default

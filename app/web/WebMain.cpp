@@ -1,7 +1,7 @@
 // The game in a browser: the page's entry point, beside the desktop's main(). The page's URL
 // parameters are the command line (see WebArguments.h); the pictures, sounds and font come
-// packed with the page under /assets; saved progress lives in the browser's storage, mounted
-// at /save.
+// packed with the page under /assets; saved progress lives in the browser's storage (see
+// WebStorage.h).
 //
 // An autoplay (?autoplay=1-10) plays as the headless one does, on the virtual clock: every
 // game frame is 1/60 s whatever the time it takes, so the lines it prints are the desktop's.
@@ -19,11 +19,11 @@
 #include "app/CommandLine.h"
 #include "app/web/WebArguments.h"
 #include "engine/backends/web/WebBackend.h"
+#include "engine/backends/web/WebStorage.h"
 #include "engine/base/FileSystem.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/SettingsStore.h"
 #include "gameplay/GamePlayScene.h"
 #include "gameplay/ZoomView.h"
 #include "menus/LevelScene.h"
@@ -130,7 +130,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillory_state() {
 int main() {
     const CommandLine cl = pageCommandLine();
     q2d::FileSystem::setResourceRoot("/assets");
-    q2d::SettingsStore::getInstance().open(std::string(q2d::kWebSaveFolder) + "/settings.txt");
+    q2d::openWebSettings();
 
     static q2d::WebBackend web({.width = cl.width, .height = cl.height});
     g_web = &web;

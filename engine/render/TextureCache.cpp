@@ -6,6 +6,7 @@
 
 #include "engine/base/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/render/PictureBudget.h"
 #include "engine/render/PictureDecoder.h"
 
 namespace q2d {
@@ -39,19 +40,31 @@ RefPtr<Texture> TextureCache::load(const std::string& relativePath) {
     const std::string full =
         relativePath.empty() ? std::string() : FileSystem::fullPath(relativePath);
     int width = 0, height = 0;
+    const bool probed = loader && !relativePath.empty() && loader->probeFile(full, width, height);
+    std::string overBudget;
     if (relativePath.empty()) {
         logLine("texture", "empty picture path; drawing a placeholder");
         tex = placeholder(relativePath);
     } else if (!loader) {
         logLine("texture", "no picture loader for '" + relativePath + "'; drawing a placeholder");
         tex = placeholder(relativePath);
-    } else if (loader->loadsOffMainThread() && loader->probeFile(full, width, height)) {
+    } else if (probed &&
+               !PictureBudget::admits(heldBytes(), width, height, relativePath, overBudget)) {
+        logLine("texture", overBudget);
+        tex = placeholder(relativePath);
+    } else if (loader->loadsOffMainThread() && probed) {
         if (!decoder_)
             decoder_ = std::make_unique<PictureDecoder>();
         tex = RefPtr<Texture>(
             new Texture(relativePath, width, height, decoder_->submit(*loader, full)));
     } else if (loader->loadFile(full, lt, err)) {
-        tex = adopt(new Texture(relativePath, std::move(lt), false));
+        if (!probed && !PictureBudget::admits(heldBytes(), lt.pixelWidth, lt.pixelHeight,
+                                              relativePath, overBudget)) {
+            logLine("texture", overBudget);
+            tex = placeholder(relativePath);
+        } else {
+            tex = adopt(new Texture(relativePath, std::move(lt), false));
+        }
     } else {
         logLine("texture",
                 "cannot load picture '" + relativePath + "': " + err + "; drawing a placeholder");
@@ -59,6 +72,13 @@ RefPtr<Texture> TextureCache::load(const std::string& relativePath) {
     }
     entries_[relativePath] = Entry{tex, false};
     return tex;
+}
+
+int64_t TextureCache::heldBytes() const {
+    int64_t sum = 0;
+    for (const auto& [key, entry] : entries_)
+        sum += PictureBudget::bytesOf(entry.texture->pixelWidth(), entry.texture->pixelHeight());
+    return sum;
 }
 
 void TextureCache::prefetch(const std::string& relativePath) {

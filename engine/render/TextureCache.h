@@ -2,7 +2,7 @@
 // Pictures by relative path, each file decoded once for as long as something uses it. A file
 // that cannot be loaded logs one line naming it and yields a placeholder (a small magenta and
 // grey checker) that draws harmlessly; the failure is remembered so the line is not repeated
-// every frame.
+// every frame. The decoded pictures held at once are bounded in sum (see PictureBudget).
 //
 // With a back end that decodes off the drawing thread, load() returns at once with a picture of
 // the right size whose pixels arrive from a background thread (see PictureDecoder): a screen
@@ -12,6 +12,7 @@
 // screen's pictures go with it and the ones every screen shows stay. Pictures announced with
 // prefetch() are kept until they are used.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,6 +48,10 @@ class TextureCache {
     void purgeUnused();
     // Drops every picture and stops the decodes under way.
     void clear();
+
+    // What the decoded pictures held take, by their sizes; a picture that would take it past
+    // PictureBudget::kScreenBytes is refused (a placeholder and one log line).
+    int64_t heldBytes() const;
 
     // How many decodes the back end was asked for (to verify "decoded once").
     size_t decodeCount() const { return decodes_; }

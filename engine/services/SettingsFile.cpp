@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace q2d {
 
@@ -100,6 +103,104 @@ bool parseInt(std::string_view text, int& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end;
+}
+
+// A value as a person may have typed it: an optional sign ('+' too), digits, and a fraction
+// after a '.' ("3.0"), the whole text. A fraction rounds to the nearest whole number (halves
+// away from zero) and a number beyond the int range reads as the nearest int, so that a count
+// kept in range by its reader still reads as the nearest valid one.
+bool parseValue(std::string_view text, int& value) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const size_t dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view fraction =
+        dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    if (whole.empty() || (dot != std::string_view::npos && fraction.empty()))
+        return false;
+    auto digits = [](std::string_view s) {
+        for (char c : s) {
+            if (c < '0' || c > '9')
+                return false;
+        }
+        return true;
+    };
+    if (!digits(whole) || !digits(fraction))
+        return false;
+    constexpr long long kLimit = static_cast<long long>(INT_MAX) + 1;
+    long long magnitude = 0;
+    for (char c : whole) {
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > kLimit) {
+            magnitude = kLimit;
+            break;
+        }
+    }
+    if (!fraction.empty() && fraction.front() >= '5')
+        ++magnitude;
+    const long long signedValue = negative ? -magnitude : magnitude;
+    value = static_cast<int>(std::clamp<long long>(signedValue, INT_MIN, INT_MAX));
+    return true;
+}
+
+// The text of a file saved as UTF-16 (with its byte-order mark) as UTF-8; a unit that is not
+// part of a valid character becomes U+FFFD.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    auto unit = [&](size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? static_cast<char32_t>((a << 8) | b)
+                         : static_cast<char32_t>((b << 8) | a);
+    };
+    auto append = [&out](char32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const char32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                append(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        append(c >= 0xD800 && c < 0xE000 ? char32_t{0xFFFD} : c);
+    }
+    return out;
+}
+
+// Where the line that starts at `pos` ends, and where the next one starts: a line ends at
+// "\n", "\r\n" or a lone "\r" (as old Mac editors write).
+size_t lineEnd(std::string_view text, size_t pos, size_t& next) {
+    const size_t eol = text.find_first_of("\r\n", pos);
+    if (eol == std::string_view::npos) {
+        next = text.size();
+        return text.size();
+    }
+    next = eol + 1;
+    if (text[eol] == '\r' && next < text.size() && text[next] == '\n')
+        ++next;
+    return eol;
 }
 
 // A damaged line as a log can show it: printable ASCII as it is, other bytes as \xNN, cut short.
@@ -205,47 +306,121 @@ class Fd {
     int fd_;
 };
 
-// The advisory lock of one settings file, held while it lives.
+// Takes an advisory lock on `fd`, waiting up to `wait` (none: one try) and giving up early
+// when `cancel` is set. 0 when held, otherwise the errno of the last try (EWOULDBLOCK: busy).
+int lockWithin(int fd, std::chrono::milliseconds wait, const std::atomic<bool>* cancel) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + wait;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        const int err = errno;
+        if (err == EINTR)
+            continue;
+        if (err != EWOULDBLOCK)
+            return err;
+        if (Clock::now() >= deadline || (cancel && cancel->load()))
+            return EWOULDBLOCK;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+bool locksUnsupported(int err) {
+    return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL;
+}
+
+// The locks of one settings file, held while this lives: first the folder's own (every copy of
+// this version takes it, whatever the state of the lock file), then "<file>.lock", which earlier
+// versions take. Neither open can block (a pipe in the lock file's place), and neither lock is
+// waited for longer than asked. A lock file that cannot be used (another user's, a link, not a
+// regular file) leaves the folder's lock alone in charge, with one line saying so.
 class FileLock {
   public:
-    // `error` is set when the lock could not be had; cannotCreate() tells when that is because
-    // the lock file cannot be made at all (a folder the process may only read).
-    explicit FileLock(const std::string& target) {
-        const std::string path = target + ".lock";
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd_ < 0) {
-            cannotCreate_ = errno == EACCES || errno == EROFS || errno == EPERM;
-            error = "cannot open the lock file '" + path + "': " + errnoText(errno);
-            return;
-        }
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno == EINTR)
-                continue;
-            // A file system without advisory locks: go on as the only writer there can be.
-            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) {
-                unsupported = true;
+    FileLock(const std::string& target, std::chrono::milliseconds wait,
+             const std::atomic<bool>* cancel) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + wait;
+        const std::string folder = folderOf(target);
+        folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        bool folderHeld = false;
+        if (folder_ >= 0) {
+            const int err = lockWithin(folder_, wait, cancel);
+            if (err == EWOULDBLOCK) {
+                busy = true;
+                error = "another copy of the game holds the lock of folder '" + folder + "'";
                 return;
             }
-            error = "cannot lock '" + path + "': " + errnoText(errno);
+            folderHeld = err == 0;
+            if (err != 0 && !locksUnsupported(err)) {
+                error = "cannot lock folder '" + folder + "': " + errnoText(err);
+                return;
+            }
+        }
+        const std::string path = target + ".lock";
+        file_ = ::open(path.c_str(),
+                       O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+        std::string unusable;
+        struct stat st {};
+        if (file_ < 0) {
+            const int err = errno;
+            unusable = err == ELOOP    ? std::string("it is a symbolic link")
+                       : err == EISDIR ? std::string("it is a folder")
+                                       : errnoText(err);
+            struct stat there {};
+            if (::lstat(path.c_str(), &there) != 0 && errno == ENOENT && folderHeld) {
+                held = true;  // it cannot be made here (a folder only to be read): no one
+                return;       // else saves here either, and the save itself says why it fails
+            }
+        } else if (::fstat(file_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            unusable = "it is " + describeType(st.st_mode);
+            ::close(file_);
+            file_ = -1;
+        }
+        if (!unusable.empty()) {
+            if (!folderHeld) {
+                error = "cannot use the lock file '" + path + "' (" + unusable + ")";
+                return;
+            }
+            lockFileNote = "the lock file '" + path + "' cannot be used (" + unusable +
+                           "); saving under the folder's lock alone";
+            held = true;
             return;
         }
-        held = true;
+        const auto left =
+            std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+                     std::chrono::milliseconds(0));
+        const int err = lockWithin(file_, left, cancel);
+        if (err == 0) {
+            held = true;
+        } else if (err == EWOULDBLOCK) {
+            busy = true;
+            error = "another copy of the game holds the lock file '" + path + "'";
+        } else if (locksUnsupported(err)) {
+            // A file system without advisory locks: go on as the only writer there can be.
+            held = folderHeld;
+            unsupported = !folderHeld;
+        } else {
+            error = "cannot lock '" + path + "': " + errnoText(err);
+        }
     }
     ~FileLock() {
-        if (fd_ >= 0)
-            ::close(fd_);  // releases the lock
+        if (file_ >= 0)
+            ::close(file_);  // releases the lock
+        if (folder_ >= 0)
+            ::close(folder_);
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
     bool held = false;
     bool unsupported = false;  // the file system has no advisory locks
+    bool busy = false;         // another copy held it for longer than the wait
     std::string error;
-    bool cannotCreate() const { return cannotCreate_; }
+    std::string lockFileNote;  // the lock file could not be used, though the folder's lock is held
 
   private:
-    int fd_ = -1;
-    bool cannotCreate_ = false;
+    int folder_ = -1;
+    int file_ = -1;
 };
 
 // What reading the target gave.
@@ -438,6 +613,8 @@ bool writeAll(int fd, const std::string& data) {
 }
 
 std::atomic<unsigned> g_tempCounter{0};
+// An unusable lock file is said once a process, not at every save.
+std::atomic<bool> g_lockFileNoted{false};
 
 }  // namespace
 
@@ -464,6 +641,15 @@ SettingsFile::Parsed SettingsFile::parse(std::string_view text) {
         p.problems.push_back("larger than " + std::to_string(kMaxFileBytes) + " bytes");
         return p;
     }
+    // A file an editor saved as UTF-16 reads as the same text in UTF-8.
+    const bool littleEndian = text.starts_with(std::string_view("\xFF\xFE", 2));
+    if (littleEndian || text.starts_with(std::string_view("\xFE\xFF", 2))) {
+        const std::string converted = utf16ToUtf8(text, !littleEndian);
+        Parsed again = parse(converted);
+        if (text.size() % 2 != 0)
+            again.problems.push_back("a stray byte at the end of the UTF-16 text");
+        return again;
+    }
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
     if (trim(text).empty()) {
@@ -476,11 +662,10 @@ SettingsFile::Parsed SettingsFile::parse(std::string_view text) {
     size_t pos = 0;
     std::string key;
     for (size_t number = 1; pos < text.size(); ++number) {
-        size_t eol = text.find('\n', pos);
-        if (eol == std::string_view::npos)
-            eol = text.size();
+        size_t next = 0;
+        const size_t eol = lineEnd(text, pos, next);
         const std::string_view line = trim(text.substr(pos, eol - pos));
-        pos = eol + 1;
+        pos = next;
         const std::string where = "line " + std::to_string(number) + ": ";
         auto skip = [&](const char* why) {
             p.problems.push_back(where + why + ", skipped: " + quoteLine(line));
@@ -532,7 +717,7 @@ SettingsFile::Parsed SettingsFile::parse(std::string_view text) {
             continue;
         }
         int value = 0;
-        if (!parseInt(trim(line.substr(eq + 1)), value)) {
+        if (!parseValue(trim(line.substr(eq + 1)), value)) {
             skip("value is not an integer");
             continue;
         }
@@ -561,13 +746,16 @@ SettingsFile::Loaded SettingsFile::load(const std::string& path) {
         out.notes.push_back("cannot tell what is at settings file '" + path + "': " + target.error);
         return out;
     }
-    FileLock lock(target.path);
-    // Without the lock the file is only read; moving it aside could race with another writer.
-    return loadTarget(target.path, lock.held || lock.unsupported || lock.cannotCreate());
+    // One try at the lock, no wait: the file is only ever replaced whole, so it reads as one
+    // save or another without the lock. Moving a damaged file aside needs it (another copy
+    // could be saving); without it that is left to the next save.
+    FileLock lock(target.path, std::chrono::milliseconds(0), nullptr);
+    return loadTarget(target.path, lock.held || lock.unsupported);
 }
 
 SettingsFile::Saved SettingsFile::save(const std::string& path,
-                                       const std::function<Values(const Values&)>& merge) {
+                                       const std::function<Values(const Values&)>& merge,
+                                       const SaveOptions& options) {
     Saved out;
     const std::string fail = "cannot save settings to '" + path + "': ";
     const Target target = resolveTarget(path);
@@ -575,11 +763,14 @@ SettingsFile::Saved SettingsFile::save(const std::string& path,
         out.notes.push_back(fail + "cannot tell what is there (" + target.error + ")");
         return out;
     }
-    FileLock lock(target.path);
+    FileLock lock(target.path, options.lockWait, options.cancel);
     if (!lock.error.empty()) {
+        out.lockBusy = lock.busy;
         out.notes.push_back(fail + lock.error);
         return out;
     }
+    if (!lock.lockFileNote.empty() && !g_lockFileNoted.exchange(true))
+        out.notes.push_back(lock.lockFileNote);
     if (lock.held)
         removeLeftovers(target.path, out.notes);
 

@@ -8,18 +8,22 @@
 //                          round-trips; the value is a decimal int with an optional '-'
 //   end <number of entries>
 // The "end" line makes a cut-off file detectable. Reading is forgiving where it can be: a
-// byte-order mark, CRLF line ends, blank lines and spaces around a line or its '=' are read;
-// a line that cannot be read is skipped and named, and the rest is kept. Only a file with
+// byte-order mark, UTF-16 with its byte-order mark, CRLF or lone CR line ends, blank lines and
+// spaces around a line or its '=' are read, and so is a value written "+3", "3.0" or too large
+// for an int (the nearest int; a fraction rounds); a line that cannot be read is skipped and
+// named, and the rest is kept. Only a file with
 // nothing readable in it (or one larger than kMaxFileBytes, or the header of another version)
 // is given up as a whole, and then it is moved aside, never deleted.
 //
-// A save (save()) holds an advisory lock on "<file>.lock" for the whole read-merge-write, so
-// copies of the game sharing one data folder take turns: each reads what the others saved,
-// merges its own values into it and writes the result. The new text goes into a temporary file
-// of its own ("<file>.tmp-<pid>-<n>", created exclusively), which is synced, renamed over the
-// file and the folder synced: a crash leaves the old file or the new one, never a mix.
-// Temporary files exist only while their writer holds the lock, so one found by a writer
-// holding the lock is a leftover of a crash and is removed.
+// A save (save()) holds advisory locks on the data folder and on "<file>.lock" for the whole
+// read-merge-write, so copies of the game sharing one data folder take turns: each reads what
+// the others saved, merges its own values into it and writes the result. The lock is waited
+// for a bounded time only; a lock file that cannot be used (another user's, a link, a pipe)
+// leaves the folder's lock in charge. Reading (load()) never waits for the lock.
+// The new text goes into a temporary file of its own ("<file>.tmp-<pid>-<n>", created
+// exclusively), which is synced, renamed over the file and the folder synced: a crash leaves
+// the old file or the new one, never a mix. Temporary files exist only while their writer holds
+// the lock, so one found by a writer holding the lock is a leftover of a crash and is removed.
 //
 // A file that exists but cannot be read (no permission, an I/O error, a loop of links, a
 // folder or a pipe in its place) is never written over: load() and save() say why and leave
@@ -28,6 +32,8 @@
 //
 // Any thread. Nothing here logs: problems come back as lines of text for the caller to log.
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -72,8 +78,8 @@ class SettingsFile {
         // When Unreadable: why, in a few words ("Permission denied", "it is a folder").
         std::string problem;
     };
-    // Reads the file at `path` under the lock when the lock can be had (it cannot in a folder
-    // the process may not write; the file is then read as it stands). A file with nothing
+    // Reads the file at `path` without waiting for the lock (the file is only ever replaced
+    // whole). A file with nothing
     // readable is moved aside to "<file>.corrupt-<n>" (never over an earlier copy) and reads as
     // Absent; when it cannot be moved it reads as Unreadable, so nothing ever replaces it.
     static Loaded load(const std::string& path);
@@ -82,11 +88,22 @@ class SettingsFile {
         bool written = false;
         Values merged;  // what the file now holds, when written
         std::vector<std::string> notes;
+        bool lockBusy = false;  // not written because another copy held the lock all along
+    };
+    struct SaveOptions {
+        // How long the lock is waited for before the save gives up (lockBusy).
+        std::chrono::milliseconds lockWait{2000};
+        // Set by another thread to give up waiting at once (the process is ending).
+        const std::atomic<bool>* cancel = nullptr;
     };
     // The durable read-merge-write described above: `merge` gets the values on disk (empty
     // when there is no file) and returns the values to write. Nothing is written, and `notes`
     // says why, when the file cannot be read, the lock cannot be had or a step fails.
-    static Saved save(const std::string& path, const std::function<Values(const Values&)>& merge);
+    static Saved save(const std::string& path, const std::function<Values(const Values&)>& merge,
+                      const SaveOptions& options);
+    static Saved save(const std::string& path, const std::function<Values(const Values&)>& merge) {
+        return save(path, merge, SaveOptions{});
+    }
 };
 
 }  // namespace q2d

@@ -1,6 +1,7 @@
 #include "engine/services/SettingsStore.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -12,6 +13,8 @@
 #define Q2D_SETTINGS_THREADS 0
 #else
 #define Q2D_SETTINGS_THREADS 1
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -61,6 +64,14 @@ class SettingsStore::Writer {
         std::unique_lock<std::mutex> lock(mutex_);
         idle_.wait(lock, [this] { return !waiting_ && !busy_; });
     }
+    // The same for at most `seconds`; false when saves are still under way then.
+    bool waitFor(double seconds) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return idle_.wait_for(lock, std::chrono::duration<double>(seconds),
+                              [this] { return !waiting_ && !busy_; });
+    }
+    // Makes the save under way give up waiting for the lock, and the waiting one fail at once.
+    void cancel() { cancel_ = true; }
 
     std::vector<Result> takeResults() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -80,13 +91,26 @@ class SettingsStore::Writer {
             waiting_.reset();
             busy_ = true;
             lock.unlock();
-            Result result = perform(job);
+            Result result = perform(job, &cancel_);
             lock.lock();
+            // Another copy of the game held the lock throughout: the same save is tried again a
+            // few times, unless a newer one (which carries all of it) is waiting or the process
+            // is ending.
+            for (int tries = 1;
+                 result.saved.lockBusy && tries < kLockTries && !waiting_ && !stop_ && !cancel_;
+                 ++tries) {
+                lock.unlock();
+                result = perform(job, &cancel_);
+                lock.lock();
+            }
             done_.push_back(std::move(result));
             busy_ = false;
             idle_.notify_all();
         }
     }
+
+    static constexpr int kLockTries = 5;
+    std::atomic<bool> cancel_{false};
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -142,6 +166,11 @@ bool SettingsStore::parse(const std::string& text, std::map<std::string, int>& o
 
 bool SettingsStore::open(const std::string& filePath) {
     waitForSaves();
+    ++epoch_;
+    saver_ = nullptr;
+    // A save over the file size limit (ulimit -f) fails with EFBIG and says so, instead of the
+    // signal ending the process midway through its temporary file.
+    std::signal(SIGXFSZ, SIG_IGN);
     values_.clear();
     changes_.clear();
     warnedNoFile_ = false;
@@ -214,6 +243,22 @@ bool SettingsStore::flush() {
         apply(std::move(none));
         return false;
     }
+    if (saver_) {
+        PendingSave pending{values_, {}};
+        for (const auto& [key, change] : changes_)
+            pending.changed.emplace(key, change.merge);
+        // The outcome comes later, on the main thread; the store may be reopened meanwhile.
+        saver_(std::move(pending),
+               [this, changes = changes_, epoch = epoch_](SettingsFile::Saved saved) {
+                   if (epoch != epoch_)
+                       return;
+                   Result result;
+                   result.changes = changes;
+                   result.saved = std::move(saved);
+                   apply(std::move(result));
+               });
+        return true;
+    }
     Job job{filePath_, values_, changes_, 1};
 #if Q2D_SETTINGS_THREADS
     if (background_) {
@@ -223,34 +268,60 @@ bool SettingsStore::flush() {
         return true;
     }
 #endif
-    Result result = perform(job);
+    Result result = perform(job, nullptr);
     const bool written = result.saved.written;
     apply(std::move(result));
     return written;
 }
 
-SettingsStore::Result SettingsStore::perform(const Job& job) {
+SettingsStore::Result SettingsStore::perform(const Job& job, const std::atomic<bool>* cancel) {
     Result result;
     result.changes = job.changes;
     result.requests = job.requests;
-    result.saved = SettingsFile::save(job.path, [&job](const SettingsFile::Values& disk) {
-        SettingsFile::Values out = disk;
-        for (const auto& [key, value] : job.values) {
-            const auto change = job.changes.find(key);
-            if (change == job.changes.end()) {
-                out.emplace(key, value);  // the file's value stands; kept when it has none
-                continue;
-            }
-            auto [it, inserted] = out.try_emplace(key, value);
-            if (!inserted) {
-                it->second = change->second.merge == Merge::KeepHighest
-                                 ? std::max(it->second, value)
-                                 : value;
-            }
-        }
-        return out;
-    });
+    PendingSave pending{job.values, {}};
+    for (const auto& [key, change] : job.changes)
+        pending.changed.emplace(key, change.merge);
+    result.saved = SettingsFile::save(
+        job.path, [&pending](const SettingsFile::Values& disk) { return mergeInto(disk, pending); },
+        SettingsFile::SaveOptions{.lockWait = kLockWait, .cancel = cancel});
     return result;
+}
+
+SettingsFile::Values SettingsStore::mergeInto(const SettingsFile::Values& stored,
+                                              const PendingSave& save) {
+    SettingsFile::Values out = stored;
+    for (const auto& [key, value] : save.values) {
+        const auto change = save.changed.find(key);
+        if (change == save.changed.end()) {
+            out.emplace(key, value);  // the stored value stands; kept when there is none
+            continue;
+        }
+        auto [it, inserted] = out.try_emplace(key, value);
+        if (!inserted)
+            it->second = change->second == Merge::KeepHighest ? std::max(it->second, value) : value;
+    }
+    return out;
+}
+
+bool SettingsStore::openMedium(const std::string& name, const std::string* text, Saver saver) {
+    waitForSaves();
+    ++epoch_;
+    values_.clear();
+    changes_.clear();
+    warnedNoFile_ = false;
+    filePath_ = name;
+    saver_ = std::move(saver);
+    if (!text)
+        return true;
+    SettingsFile::Parsed parsed = SettingsFile::parse(*text);
+    for (size_t i = 0; i < parsed.problems.size() && i < kMaxLoggedProblems; ++i)
+        logLine(kTag, name + ": " + parsed.problems[i]);
+    if (parsed.problems.size() > kMaxLoggedProblems) {
+        logLine(kTag, name + ": " + std::to_string(parsed.problems.size() - kMaxLoggedProblems) +
+                          " more problems like these");
+    }
+    values_ = std::move(parsed.values);
+    return parsed.problems.empty();
 }
 
 void SettingsStore::apply(Result result) {
@@ -304,8 +375,28 @@ bool SettingsStore::waitForSaves() {
     return lastWritten_;
 }
 
+bool SettingsStore::finishSaves(double seconds) {
+#if Q2D_SETTINGS_THREADS
+    if (writer_ && !writer_->waitFor(seconds)) {
+        writer_->cancel();
+        logLine(kTag, "the last save did not finish within " + std::to_string(int(seconds)) +
+                          " s; ending without it (the settings file keeps what it held)");
+        // The save under way now gives up its wait for the lock within moments.
+        writer_->wait();
+        writer_->takeResults();  // their lines would only repeat the one above
+        writer_.reset();
+        return false;
+    }
+#else
+    (void)seconds;
+#endif
+    return waitForSaves();
+}
+
 void SettingsStore::resetForTests() {
     waitForSaves();
+    ++epoch_;
+    saver_ = nullptr;
     values_.clear();
     changes_.clear();
     filePath_.clear();

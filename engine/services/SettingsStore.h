@@ -15,10 +15,16 @@
 // log lines of a finished save come on the main thread, from poll(), which the director calls
 // every frame, or from waitForSaves(), which a process calls before it ends. Where there are no
 // threads (a browser build without them) or setBackgroundSaves(false) is in force, a flush
-// writes at once.
+// writes at once. The end of a process waits for its last save a bounded time (finishSaves()).
+//
+// Instead of a file the store may be bound to a medium that answers later (openMedium(): a
+// browser's storage), which merges each save by the same rules; waitForSaves() cannot wait
+// for those, and their outcome arrives when the medium answers.
 //
 // Main thread only, the writer thread aside.
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -56,6 +62,31 @@ class SettingsStore {
     // it is and the store starts empty, still bound to the path.
     bool open(const std::string& filePath);
 
+    // What a save carries to a medium other than a file: every value held here, and the keys
+    // set since they were last saved, each with its rule.
+    struct PendingSave {
+        SettingsFile::Values values;
+        std::map<std::string, Merge> changed;
+    };
+    // The store's merge of a save into what its medium holds (the file's values, or another
+    // medium's): a changed key by its rule, any other key as stored (this copy's value where
+    // nothing is stored).
+    static SettingsFile::Values mergeInto(const SettingsFile::Values& stored,
+                                          const PendingSave& save);
+    // A medium that answers later (a browser's storage): it stores the save, merged by
+    // mergeInto() with what it holds, as one step no other writer can come between, and then
+    // calls `done` once, on the main thread, with what it now holds (or, when nothing was
+    // stored, with notes saying why).
+    using SaveDone = std::function<void(SettingsFile::Saved saved)>;
+    using Saver = std::function<void(PendingSave save, SaveDone done)>;
+    // Binds the store to such a medium, named `name` in log lines, instead of a file: the values
+    // in memory become those of `text` (the medium's content, in the file's format; none for
+    // a first run), and every flush goes to `saver`. Returns false, with log lines, when `text`
+    // has damaged lines (they are skipped).
+    bool openMedium(const std::string& name, const std::string* text, Saver saver);
+    // Whether values were set since the last save that stored them.
+    bool hasUnsavedChanges() const { return !changes_.empty(); }
+
     // The value under `key`, or `defaultValue` when there is none.
     int getInteger(const std::string& key, int defaultValue = 0) const;
     // The same, brought to the nearest of low..high when it lies outside: a value from a file
@@ -84,6 +115,11 @@ class SettingsStore {
     // Blocks until every save asked for so far is on disk or has failed, then polls. Returns
     // whether the last save was written (true when there was none).
     bool waitForSaves();
+    // For the end of a process: waits for the saves as waitForSaves() does, but for at most
+    // `seconds`; past that the save under way is given up (it leaves the file as it was; a
+    // save never writes over the file until it is complete) with one log line, and the result
+    // is false.
+    bool finishSaves(double seconds);
 
     // Saves on the writer thread (the default where threads exist) or at once, in flush().
     void setBackgroundSaves(bool on);
@@ -127,7 +163,10 @@ class SettingsStore {
     SettingsStore();
     ~SettingsStore();
 
-    static Result perform(const Job& job);
+    // How long one try of a save waits for another copy of the game to let go of the lock.
+    static constexpr std::chrono::milliseconds kLockWait{2000};
+
+    static Result perform(const Job& job, const std::atomic<bool>* cancel);
     void apply(Result result);
 
     SettingsFile::Values values_;
@@ -139,6 +178,8 @@ class SettingsStore {
     bool background_;
     [[maybe_unused]] bool polling_ = false;  // read only where saves run on a thread
     FlushHook flushHook_;
+    Saver saver_;
+    uint64_t epoch_ = 0;  // counts open()s: a medium's late answer to an earlier one is dropped
     std::unique_ptr<Writer> writer_;
 };
 

@@ -79,7 +79,7 @@ test('stars won stay after a reload and in a new tab', async ({ page, context })
   expect((await s.state(tab)).stars).toEqual([0, 3, 0, 0, 0, 0, 0, 0, 0, 0]);
 });
 
-test('when the browser\'s storage refuses a save, one line says so and the save before it stays', async ({ page, context }) => {
+test('when the browser\'s storage refuses a save, one line says so, the save before it stays, and the next page stores it', async ({ page, context }) => {
   expect(await autoplay(page, 'autoplay=1')).toContain('level 1: score 100 time 00:02 stars 3');
   await page.close();
 
@@ -92,13 +92,29 @@ test('when the browser\'s storage refuses a save, one line says so and the save 
   const lines = s.consoleLines(broken);
   expect(await autoplay(broken, 'autoplay=2')).toContain('level 2: score 100 time 00:02 stars 3');
   const refused = lines.filter((l) => l.startsWith('settings: '));
-  expect(refused).toEqual([expect.stringMatching(/cannot keep the saved progress in this browser \(QuotaExceededError\)/)]);
+  expect(refused).toEqual([expect.stringMatching(/cannot keep the stars in the browser's storage \(QuotaExceededError/)]);
   // This run still knows both, from memory.
   expect((await s.state(broken)).stars.slice(0, 2)).toEqual([3, 3]);
   await broken.close();
 
+  // The storage still holds level 1 alone; the refused level waits beside it, in the page's
+  // local storage, for the next page that can store it.
+  const stored = await context.newPage();
+  await stored.goto('licenses/');
+  expect(await stored.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('quillory');
+    open.onsuccess = () => {
+      const get = open.result.transaction('saves').objectStore('saves').get('settings');
+      get.onsuccess = () => { open.result.close(); resolve(get.result); };
+    };
+  }))).toBe('quillory-settings 1\nlevel1Star=3\nend 1\n');
+  await stored.goto('index.html');
+  await s.waitForScreen(stored, 'main-menu');
+  expect((await s.state(stored)).stars.slice(0, 2)).toEqual([3, 3]);
+  await stored.close();
+
   const later = await context.newPage();
   await later.goto('index.html');
   await s.waitForScreen(later, 'main-menu');
-  expect((await s.state(later)).stars.slice(0, 2)).toEqual([3, 0]);
+  expect((await s.state(later)).stars.slice(0, 2)).toEqual([3, 3]);
 });

@@ -18,7 +18,6 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/KeyCode.h"
-#include "engine/services/SettingsStore.h"
 
 // web_page.js
 extern "C" {
@@ -26,7 +25,6 @@ void quillory_page_trap_back();
 void quillory_page_ended();
 double quillory_page_canvas_left(const char* canvas);
 double quillory_page_canvas_top(const char* canvas);
-void quillory_page_store_saves();
 }
 
 namespace q2d {
@@ -236,10 +234,6 @@ bool WebBackend::start() {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
     emscripten_set_orientationchange_callback(this, EM_FALSE, onOrientation);
     quillory_page_trap_back();
-    SettingsStore::getInstance().setFlushHook([](bool written) {
-        if (written)
-            quillory_page_store_saves();
-    });
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
         hidden_ = visibility.hidden;

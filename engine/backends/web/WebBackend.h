@@ -41,10 +41,6 @@ class WebGlContext;
 class WebPlatform;
 class WebTextureLoader;
 
-// Where the browser's storage is mounted (web_pre.js reads it back before main() runs): the
-// settings store keeps its file here, and every flush is copied into the storage.
-inline constexpr const char* kWebSaveFolder = "/save";
-
 struct WebOptions {
     int width = 1024;  // points; a portrait size is turned to landscape
     int height = 768;
@@ -58,9 +54,9 @@ class WebBackend final : public WindowSystem {
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
 
-    // Installs the back end, starts listening to the page and has every flush of the settings
-    // store copied into the browser's storage. Always succeeds: without WebGL or Web Audio the
-    // game runs unseen or silent, each said in one line.
+    // Installs the back end and starts listening to the page (the settings store is opened on
+    // the browser's storage by openWebSettings(), see WebStorage.h). Always succeeds: without WebGL
+    // or Web Audio the game runs unseen or silent, each said in one line.
     bool start();
     // Launches the application; unless frames are driven by hand, the browser then calls a
     // frame at every animation frame due.

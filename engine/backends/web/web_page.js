@@ -1,7 +1,6 @@
 // Page glue of the web back end (see WebBackend.h and WebPlatform.h): links, the screen wake
 // lock, the console log, the history entry that turns the browser's back navigation into the
-// game's back key, the page shown once the game has closed, and copying saved progress into
-// the browser's storage.
+// game's back key and the page shown once the game has closed.
 
 var QuilloryPageLibrary = {
   $QP: {
@@ -9,8 +8,6 @@ var QuilloryPageLibrary = {
     wakeLock: null,
     wakeLockSaid: false,
     ended: false,
-    syncing: false,
-    syncAgain: false,
 
     say: function (line) {
       console.log(line);
@@ -128,38 +125,12 @@ var QuilloryPageLibrary = {
     return c ? c.getBoundingClientRect().top : 0;
   },
 
-  // fsync of a page's file: the files live in memory, so there is nothing to wait for; what
-  // must last reaches the browser's storage through quillory_page_store_saves after each
-  // flush. (Emscripten's own fsync, built for pausing programs, would pause the game for a
-  // copy into the storage wherever it is called.)
+  // fsync of a page's file: the files live in memory, so there is nothing to wait for (saved
+  // progress goes to the browser's storage on its own way, see WebStorage.h).
   fd_sync__sig: 'ii',
   fd_sync__deps: ['$FS'],
   fd_sync: function (fd) {
     return FS.getStream(fd) ? 0 : {{{ cDefine('EBADF') }}};
-  },
-
-  // Copies the saved files into the browser's storage (IndexedDB). One copy at a time; a
-  // save made meanwhile is copied once the running one is done. IndexedDB keeps each file
-  // whole, so a copy that fails leaves the one before it in place.
-  quillory_page_store_saves__deps: ['$QP', '$IDBFS'],
-  quillory_page_store_saves: function () {
-    if (QP.syncing) {
-      QP.syncAgain = true;
-      return;
-    }
-    QP.syncing = true;
-    FS.syncfs(false, function (error) {
-      QP.syncing = false;
-      if (error) {
-        QP.say('settings: cannot keep the saved progress in this browser (' +
-               (error && error.name ? error.name : error) +
-               '); what it kept before stays, and the next save tries again');
-      }
-      if (QP.syncAgain) {
-        QP.syncAgain = false;
-        _quillory_page_store_saves();
-      }
-    });
   },
 };
 

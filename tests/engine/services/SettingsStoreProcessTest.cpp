@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -159,6 +160,46 @@ TEST_F(SettingsStoreProcesses, AFileThatCannotBeReadIsNeverReplaced) {
     for (const std::string& line : lines)
         EXPECT_NE(line.find(file_.string()), std::string::npos) << line;
     EXPECT_NE(lines[0].find("cannot be read"), std::string::npos) << lines[0];
+}
+
+// A lock file left by a run as root (root's, readable by root alone) does not stop the saves of
+// the player's own copy: it saves under the folder's lock, says once that the lock file cannot
+// be used, and replaces nothing but the settings file.
+TEST_F(SettingsStoreProcesses, ALockFileOfAnotherUserDoesNotStopTheSaves) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to leave a lock file that another user cannot open";
+    const std::string content = "quillory-settings 1\nlevel1Star=3\nend 1\n";
+    settings_test::writeText(file_, content);
+    const fs::path lock = data_ / "settings.txt.lock";
+    settings_test::writeText(lock, "");
+    fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
+    // The player (user nobody) owns the folder and the file; the lock file stays root's.
+    ASSERT_EQ(::chown(data_.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(file_.c_str(), 65534, 65534), 0);
+    fs::permissions(dir_, fs::perms::all);
+
+    Writer w(dir_, "nobody", {"--file", file_.string(), "--rounds", "3", "--as-nobody"});
+    ASSERT_EQ(w.wait(), 0) << w.err();
+    EXPECT_NE(w.out().find("saves 3 written 3 failed 0"), std::string::npos) << w.out() << w.err();
+    const std::vector<std::string> lines = linesOf(w.err());
+    ASSERT_EQ(lines.size(), 1u) << w.err();
+    EXPECT_NE(lines[0].find("lock file '" + lock.string() + "' cannot be used"), std::string::npos)
+        << lines[0];
+
+    Values onDisk;
+    std::string error;
+    ASSERT_TRUE(q2d::SettingsStore::parse(readText(file_), onDisk, error)) << error;
+    EXPECT_EQ(onDisk.at("writer-round"), 3);
+    EXPECT_GE(onDisk.at("level1Star"), 3);
+    EXPECT_EQ(readText(lock), "");
+    struct stat st {};
+    ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u) << "the lock file is left as it was";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(data_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.txt", "settings.txt.lock"}));
 }
 
 }  // namespace

@@ -200,6 +200,16 @@ TEST_F(SettingsStoreTest, EveryFlushWritesEvenWithoutAChange) {
 
 // A damaged line costs that line only: the others are read, each skipped line is named in the
 // log, the file stays where it is, and the next save writes it whole again.
+// ASCII text as an editor saves it in UTF-16, with its byte-order mark.
+std::string utf16(const std::string& text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : text) {
+        out += bigEndian ? '\0' : c;
+        out += bigEndian ? c : '\0';
+    }
+    return out;
+}
+
 TEST_F(SettingsStoreTest, DamagedLinesAreSkippedAndTheRestIsKept) {
     struct Case {
         const char* name;
@@ -243,6 +253,12 @@ TEST_F(SettingsStoreTest, DamagedLinesAreSkippedAndTheRestIsKept) {
          {{"level1Star", 3}, {"level3Star", 1}},
          1,
          "line 3: value is not an integer"},
+        {"a value that is not quite a number",
+         "quillory-settings 1\nlevel1Star=2\nlevel2Star=3.\nlevel3Star=.5\nlevel4Star=1e3\n"
+         "level5Star=++1\nend 5\n",
+         {{"level1Star", 2}},
+         4,
+         "line 3"},
         {"no equals sign",
          "quillory-settings 1\nlevel1Star=3\nlevel2Star\nend 2\n",
          {{"level1Star", 3}},
@@ -253,11 +269,6 @@ TEST_F(SettingsStoreTest, DamagedLinesAreSkippedAndTheRestIsKept) {
          {{"level1Star", 3}},
          1,
          "line 2"},
-        {"value out of range",
-         "quillory-settings 1\nlevel1Star=2\nlevel2Star=99999999999\nend 2\n",
-         {{"level1Star", 2}},
-         1,
-         "line 3"},
         {"NUL byte",
          std::string("quillory-settings 1\nlevel1Star=2\nk=1") + '\0' + "\nend 2\n",
          {{"level1Star", 2}},
@@ -320,6 +331,53 @@ TEST_F(SettingsStoreTest, DamagedLinesAreSkippedAndTheRestIsKept) {
         expected["new"] = 1;
         EXPECT_EQ(cleanValues(file_), expected);
     }
+}
+
+// Text as people and their editors write it reads without a problem: values with a plus sign,
+// a fraction or more digits than an int holds (the nearest whole int), lone CR line ends,
+// UTF-16 with its byte-order mark.
+TEST_F(SettingsStoreTest, TextAsPeopleAndEditorsWriteItIsRead) {
+    struct Case {
+        const char* name;
+        std::string content;
+        Values read;
+    };
+    const std::vector<Case> cases = {
+        {"values with a plus sign, a fraction, or too large for an int",
+         "quillory-settings 1\nlevel1Star=+3\nlevel2Star=3.0\nlevel3Star=99999999999\n"
+         "level4Star=-99999999999\nlevel5Star=2.5\nlevel6Star=1.49\nend 6\n",
+         {{"level1Star", 3},
+          {"level2Star", 3},
+          {"level3Star", INT_MAX},
+          {"level4Star", INT_MIN},
+          {"level5Star", 3},
+          {"level6Star", 1}}},
+        {"old Mac line ends",
+         "quillory-settings 1\rlevel1Star=3\rlevel2Star=1\rend 2\r",
+         {{"level1Star", 3}, {"level2Star", 1}}},
+        {"UTF-16, little end first",
+         utf16("quillory-settings 1\r\nlevel1Star=3\r\nend 1\r\n", false),
+         {{"level1Star", 3}}},
+        {"UTF-16, big end first",
+         utf16("quillory-settings 1\nlevel1Star=2\nend 1\n", true),
+         {{"level1Star", 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(file_, c.content);
+        q2d::LogCapture log;
+        EXPECT_TRUE(restart());
+        for (const auto& [key, value] : c.read)
+            EXPECT_EQ(store().getInteger(key, -100), value) << key;
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+        EXPECT_TRUE(filesStartingWith(dir_, "settings.txt.corrupt").empty());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    // A best count too large for an int reads as the most stars a level has.
+    writeText(file_, "quillory-settings 1\nlevel1Star=99999999999\nend 1\n");
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(store().getIntegerInRange("level1Star", 0, 3), 3);
 }
 
 // A file in which nothing can be read is kept aside, whole, and the store starts empty.
@@ -742,3 +800,109 @@ TEST_F(SettingsStoreTest, BackgroundSavesLandWholeAndInOrder) {
 }
 
 }  // namespace
+
+// A medium that answers later, as a browser's storage does: each save is merged by the store's
+// rules into what the medium holds when it is stored (another tab may have saved meanwhile),
+// the merged values come back into memory, and a failed save leaves its changes for the next.
+class SettingsMediumTest : public SettingsStoreTest {
+  protected:
+    struct Asked {
+        SettingsStore::PendingSave save;
+        SettingsStore::SaveDone done;
+    };
+    void open(const std::string* text) {
+        store().openMedium("the test medium", text,
+                           [this](SettingsStore::PendingSave save, SettingsStore::SaveDone done) {
+                               asked_.push_back(Asked{std::move(save), std::move(done)});
+                           });
+    }
+    // Stores the oldest save asked for into `held` (what the medium holds) and answers it.
+    void store1(Values& held) {
+        ASSERT_FALSE(asked_.empty());
+        Asked a = std::move(asked_.front());
+        asked_.erase(asked_.begin());
+        held = SettingsStore::mergeInto(held, a.save);
+        q2d::SettingsFile::Saved saved;
+        saved.written = true;
+        saved.merged = held;
+        a.done(std::move(saved));
+    }
+    void fail1(const std::string& why) {
+        ASSERT_FALSE(asked_.empty());
+        Asked a = std::move(asked_.front());
+        asked_.erase(asked_.begin());
+        q2d::SettingsFile::Saved saved;
+        saved.notes.push_back(why);
+        a.done(std::move(saved));
+    }
+    std::vector<Asked> asked_;
+};
+
+TEST_F(SettingsMediumTest, SavesMergeWithWhatAnotherTabStoredMeanwhile) {
+    const std::string text = SettingsStore::serialize({{"level1Star", 2}, {"volume", 5}});
+    open(&text);
+    EXPECT_EQ(store().getInteger("level1Star"), 2);
+    EXPECT_TRUE(asked_.empty()) << "opening saves nothing";
+
+    store().setInteger("level1Star", 3, Merge::KeepHighest);
+    store().setInteger("level2Star", 1, Merge::KeepHighest);
+    EXPECT_TRUE(store().flush());
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_TRUE(store().hasUnsavedChanges()) << "not stored until the medium answers";
+
+    // Meanwhile another tab stored level 2 higher, level 6, and a new volume.
+    Values held = {{"level1Star", 2}, {"level2Star", 3}, {"level6Star", 3}, {"volume", 7}};
+    store1(held);
+    const Values expected = {
+        {"level1Star", 3}, {"level2Star", 3}, {"level6Star", 3}, {"volume", 7}};
+    EXPECT_EQ(held, expected);
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(store().getInteger(key), value) << key;
+    EXPECT_FALSE(store().hasUnsavedChanges());
+    EXPECT_TRUE(store().waitForSaves());
+}
+
+TEST_F(SettingsMediumTest, AFailedSaveIsLoggedAndTheNextCarriesItsChanges) {
+    open(nullptr);
+    store().setInteger("level4Star", 2, Merge::KeepHighest);
+    store().flush();
+    fail1("the medium refused it");
+    EXPECT_TRUE(log_.contains("the medium refused it"));
+    EXPECT_FALSE(store().waitForSaves());
+    EXPECT_TRUE(store().hasUnsavedChanges());
+    EXPECT_EQ(store().getInteger("level4Star"), 2);
+
+    store().setInteger("level5Star", 1, Merge::KeepHighest);
+    store().flush();
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0].save.changed.count("level4Star"), 1u);
+    EXPECT_EQ(asked_[0].save.changed.count("level5Star"), 1u);
+    Values held;
+    store1(held);
+    EXPECT_EQ(held, (Values{{"level4Star", 2}, {"level5Star", 1}}));
+    EXPECT_FALSE(store().hasUnsavedChanges());
+}
+
+TEST_F(SettingsMediumTest, ChangesMadeWhileASaveIsOutAndLateAnswersAreKeptApart) {
+    open(nullptr);
+    store().setInteger("volume", 3);
+    store().flush();
+    store().setInteger("volume", 4);  // set again before the first save is stored
+    store().flush();
+    Values held;
+    store1(held);
+    EXPECT_EQ(store().getInteger("volume"), 4) << "the older save does not undo the newer value";
+    EXPECT_TRUE(store().hasUnsavedChanges());
+    store1(held);
+    EXPECT_EQ(held.at("volume"), 4);
+    EXPECT_FALSE(store().hasUnsavedChanges());
+
+    // An answer to a save of the store as it was before it was opened again changes nothing.
+    store().setInteger("level1Star", 3, Merge::KeepHighest);
+    store().flush();
+    open(nullptr);
+    Values other = {{"level1Star", 1}};
+    store1(other);
+    EXPECT_EQ(store().getInteger("level1Star", -1), -1);
+    EXPECT_FALSE(store().hasUnsavedChanges());
+}

@@ -55,6 +55,13 @@ TEST(CommandLine, OptionsAndTheirMistakes) {
     EXPECT_EQ(joined->dataDir, "/tmp/q");
     EXPECT_TRUE(joined->help);
 
+    // The largest view taken, either way round.
+    for (const char* largest : {"3840x2160", "2160x3840"}) {
+        auto big = parseCommandLine({"--size", largest}, error);
+        ASSERT_TRUE(big) << largest << ": " << error;
+        EXPECT_EQ(int64_t{big->width} * big->height, int64_t{3840} * 2160);
+    }
+
     const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
         {{"--autoplay", "3"}, "--autoplay needs --headless"},
         {{"--headless", "--screenshot-dir", "/tmp/s"}, "--screenshot-dir needs --autoplay"},
@@ -72,8 +79,12 @@ TEST(CommandLine, OptionsAndTheirMistakes) {
         {{"--size", std::string(500, '9')}, "..."},
         {{"--frobnicate"}, "unknown option --frobnicate"},
         {{"--size=12x"},
-         "--size wants WIDTHxHEIGHT with each side from 64 to 16384 (such as "
-         "1280x768), not '12x'"},
+         "--size wants WIDTHxHEIGHT with each side from 64 to 3840 and at most 3840x2160 in "
+         "all (such as 1280x768), not '12x'"},
+        // Views no renderer draws at a steady frame rate.
+        {{"--size", "16384x16384"}, "not '16384x16384'"},
+        {{"--size", "3841x600"}, "not '3841x600'"},
+        {{"--size", "3840x3840"}, "not '3840x3840'"},
         {{"--data-dir="}, "--data-dir needs a value"},
         {{"--assets=--headless"}, "--assets needs a value"},
         {{"--head"}, "unknown option --head"},

@@ -99,6 +99,25 @@ TEST_F(DamagedRoot, MissingParticlePictureReportsItAndTheEffectsThatNameIt) {
     EXPECT_EQ(p.size(), expected.size());
 }
 
+// Pictures each within the bounds, too many of them for one screen: the check names the level
+// and fails, as the game would refuse the picture that takes the screen past its budget.
+TEST_F(DamagedRoot, ALevelWhosePicturesTogetherAreTooLargeIsNamed) {
+    q2d::Image img;
+    img.width = img.height = 4096;  // the largest a picture may be: 64 MB decoded
+    img.rgba.assign(size_t(img.width) * img.height * 4, 0x80);
+    const std::vector<uint8_t> png = q2d::encodePng(img);
+    writeBytes(file(assets::levelBackground(3)), png);
+    for (int object = 1; object <= 8; ++object) {
+        writeBytes(file(assets::levelObject(3, object)), png);
+    }
+    const RunResult r = check();
+    EXPECT_EQ(r.exitCode, 1);
+    const std::vector<std::string> p = problems(r);
+    ASSERT_EQ(p.size(), 1u) << r.out;
+    EXPECT_EQ(p[0].rfind("too large: level 3: ", 0), 0u) << p[0];
+    EXPECT_NE(p[0].find("512 MB"), std::string::npos) << p[0];
+}
+
 // A real PNG one pixel wider than any loader of the game takes.
 std::vector<uint8_t> tooWidePng() {
     q2d::Image img;
@@ -180,6 +199,14 @@ const Damage kDamage[] = {
     {"FontNotAFont", "fonts/arial.ttf", [](const fs::path& f) { writeText(f, "font"); }},
     // Cut in half it still opens and lays out text, but every glyph comes out blank.
     {"FontCutShort", "fonts/arial.ttf", [](const fs::path& f) { cutTo(f, fs::file_size(f) / 2); }},
+    // Cut after its glyphs: it still opens and draws every character, but its last tables run
+    // past the end of the file.
+    {"FontCutAtNinetyPercent", "fonts/arial.ttf",
+     [](const fs::path& f) { cutTo(f, fs::file_size(f) * 9 / 10); }},
+    {"FontCutAtNinetyNinePercent", "fonts/arial.ttf",
+     [](const fs::path& f) { cutTo(f, fs::file_size(f) * 99 / 100); }},
+    {"FontOneByteShort", "fonts/arial.ttf",
+     [](const fs::path& f) { cutTo(f, fs::file_size(f) - 1); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(AssetCheck, DamageKinds, ::testing::ValuesIn(kDamage),
