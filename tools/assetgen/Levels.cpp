@@ -3,182 +3,37 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "shell/catalogue/LevelTable.h"
+#include "tools/assetgen/LevelDesign.h"
 #include "tools/assetgen/Scenes.h"
 
 namespace assetgen {
 
 namespace {
 
-// The themes. Sizes are longer sides in design units near the front of the scene; poses are
-// chosen so that objects the game stands close together (level 3's 8 and 9, level 7's column
-// at x 693, level 6's column at x 261, ...) have shapes that fit side by side.
-const std::array<LevelTheme, 10>& themes() {
-    static const std::array<LevelTheme, 10> all{{
-        {"Meadow",
-         {{{0x1F34E, "apple", tilt(-8), 54},
-           {0x1F98B, "butterfly", tilt(10), 60},
-           {0x1F40C, "snail", tilt(0), 52},
-           {0x1FA81, "kite", tilt(0), 62},
-           {0x1F344, "mushroom", tilt(0), 54},
-           {0x1F41E, "ladybird", tilt(20), 46},
-           {0x1F33B, "sunflower", tilt(-6), 60},
-           {0x1F9FA, "basket", tilt(0), 60},
-           {0x1F41D, "bee", tilt(-10), 50},
-           {0x1F388, "balloon", tilt(8), 58}}},
-         {0x1F337, 0x1F338, 0x1F353, 0x1F352, 0x1F350, 0x1F34B, 0x1F955, 0x1F41B, 0x1F438,
-          0x1F407, 0x1F994, 0x1F340, 0x1F33F, 0x1F339, 0x1F96A, 0x1F9C0, 0x1F347, 0x1F424,
-          0x1F426, 0x1FAA8, 0x1F349, 0x1F380, 0x1F9C3, 0x1F43F, 0x1F351, 0x1F33A}},
-        {"Cosy Room",
-         {{{0x1F511, "key", tilt(20), 50},
-           {0x1F9F8, "teddy bear", tilt(0), 62},
-           {0x1F4DA, "books", tilt(0), 58},
-           {0x23F0, "alarm clock", tilt(-6), 56},
-           {0x1F56F, "candle", tilt(0), 54},
-           {0x1F453, "glasses", tilt(-5), 62},
-           {0x1FAD6, "teapot", tilt(0), 60},
-           {0x1F9E6, "socks", tilt(0), 54},
-           {0x1F4A1, "light bulb", tilt(15), 50},
-           {0x1FAB4, "potted plant", tilt(0), 62}}},
-         {0x1F381, 0x1F9F6, 0x1F9F5, 0x1F5BC, 0x1F4FB, 0x1F3B2, 0x1F9E9, 0x1FA80,
-          0x1F3A9, 0x1F452, 0x1F9E4, 0x1F9E3, 0x1F3FA, 0x1FA9E, 0x1F4F7, 0x260E,
-          0x1F3BB, 0x1FA86, 0x1F9C1, 0x1F36A, 0x2702,  0x1F4E6, 0x1F514, 0x1F4FA,
-          0x1F579, 0x1F3B8, 0x1F58C, 0x1F3A8, 0x1F9F7, 0x1FA99}},
-        {"Beach",
-         {{{0x1F41A, "shell", tilt(-10), 54},
-           {0x1F980, "crab", tilt(0), 56},
-           {0x1F3D0, "volleyball", tilt(0), 52},
-           {0x1F420, "tropical fish", tilt(0), 56},
-           {0x26F1, "sunshade", tilt(0), 66},
-           {0x1F366, "ice cream", tilt(8), 52},
-           {0x1F459, "bikini", tilt(0), 54},
-           {0x1F576, "sunglasses", tilt(0), 84},
-           {0x1F9F4, "sun lotion", tilt(0), 42},
-           {0x2693, "anchor", tilt(-12), 58}}},
-         {0x1F419, 0x1F421, 0x1FAB8, 0x1F965, 0x1F349, 0x1F379, 0x1FA74, 0x1F452,
-          0x1FAA3, 0x1F9A9, 0x1F422, 0x1F34D, 0x1F964, 0x1FA73, 0x1F990, 0x1F6DF,
-          0x1FABC, 0x1F34B, 0x1F96D, 0x1F42C, 0x1FAA8, 0x1F334, 0x1F433}},
-        {"Forest",
-         {{{0x1F330, "chestnut", tilt(0), 44},
-           {0x1F989, "owl", tilt(0), 58},
-           {0x1F994, "hedgehog", tilt(0), 56},
-           {0x1F344, "mushroom", tilt(-8), 52},
-           {0x1F98A, "fox", tilt(0), 62},
-           {0x1F43F, "chipmunk", tilt(0), 54},
-           {0x1F438, "frog", tilt(0), 50},
-           {0x1F98C, "deer", tilt(0), 62},
-           {0x1FAB6, "feather", stand(), 60},
-           {0x1F341, "maple leaf", tilt(15), 54}}},
-         {0x1F332, 0x1F33F, 0x2618,  0x1FAB5, 0x1FAA8, 0x1F9A1, 0x1F407, 0x1F9AB,
-          0x1F417, 0x1F41B, 0x1F577, 0x1F41C, 0x1FABA, 0x1FAD0, 0x1F353, 0x1F99D,
-          0x1F426, 0x1F331, 0x1F41E, 0x1FAB2, 0x1F40C, 0x1FAB1, 0x1F98E, 0x1F33E}},
-        {"Night Garden",
-         {{{0x1F3EE, "lantern", tilt(0), 54},
-           {0x1F987, "bat", tilt(-10), 62},
-           {0x1F319, "crescent moon", tilt(0), 52},
-           {0x2B50, "star", tilt(12), 48},
-           {0x1F997, "cricket", tilt(0), 56},
-           {0x1F578, "spider web", tilt(0), 60},
-           {0x1FAB2, "beetle", tilt(20), 48},
-           {0x1F408, "cat", tilt(0), 64},
-           {0x1F339, "rose", tilt(-10), 54},
-           {0x1FA94, "oil lamp", tilt(0), 54}}},
-         {0x1F33A, 0x1F337, 0x1F338, 0x1FABB, 0x1F33F, 0x1F40C, 0x1F41B, 0x1F994,
-          0x1F401, 0x1FAB4, 0x1F52E, 0x1FABA, 0x1F438, 0x1FAB0, 0x1F344, 0x1FAA8,
-          0x1F33C, 0x1FAB7, 0x1F98B, 0x1F989, 0x1F343, 0x1F330, 0x1F9FA}},
-        {"Kitchen",
-         {{{0x1FAD6, "teapot", tilt(0), 58},
-           {0x1F956, "baguette", flat(), 64},
-           {0x1F9C0, "cheese", tilt(0), 52},
-           {0x1F373, "frying pan", tilt(0), 60},
-           {0x1F955, "carrot", flat(), 56},
-           {0x1F9C1, "cupcake", tilt(0), 52},
-           {0x1F345, "tomato", tilt(0), 48},
-           {0x1F9C2, "salt", tilt(0), 46},
-           {0x1F944, "spoon", flat(), 58},
-           {0x1F36F, "honey pot", tilt(0), 54}}},
-         {0x1F950, 0x1F968, 0x1F9C8, 0x1F95A, 0x1F34B, 0x1F34E, 0x1F350, 0x1F346,
-          0x1F966, 0x1F9C4, 0x1F9C5, 0x1F336, 0x1F952, 0x1FAD1, 0x1F963, 0x1FAD9,
-          0x1F95B, 0x1F36A, 0x1F369, 0x1F370, 0x1F96B, 0x1F9C7, 0x1F95E, 0x1F347,
-          0x1F34C, 0x1F95D, 0x1F351, 0x1FAD2, 0x1F353, 0x1F954}},
-        {"Snowy Peaks",
-         {{{0x1F427, "penguin", tilt(0), 56},
-           {0x1F9E4, "gloves", tilt(0), 54},
-           {0x26F8, "ice skate", tilt(0), 54},
-           {0x1F321, "thermometer", flat(), 56},
-           {0x1F6A1, "cable car", tilt(0), 60},
-           {0x1F9E3, "scarf", tilt(0), 58},
-           {0x2744, "snowflake", tilt(0), 50},
-           {0x2603, "snowman", tilt(0), 62},
-           {0x1F9AF, "walking stick", flat(), 60},
-           {0x2615, "hot drink", tilt(0), 50}}},
-         {0x1F332, 0x1F98A, 0x1F407, 0x1F94C, 0x1F6F7, 0x1F9CA, 0x1FAB5, 0x1FAA8, 0x1F9E5,
-          0x1F97E, 0x1F392, 0x1FAD5, 0x1F526, 0x1F9ED, 0x26FA,  0x1FA93, 0x1F410, 0x1F411,
-          0x1F381, 0x1F9E6, 0x1F514, 0x1F36B, 0x1F426, 0x1F98C, 0x1F9AD}},
-        {"Reef",
-         {{{0x1F419, "octopus", tilt(0), 60},
-           {0x1F422, "turtle", tilt(-8), 62},
-           {0x1F980, "crab", tilt(0), 54},
-           {0x1F421, "pufferfish", tilt(0), 54},
-           {0x1F42C, "dolphin", tilt(0), 64},
-           {0x1FABC, "jellyfish", tilt(0), 58},
-           {0x1F991, "squid", tilt(0), 58},
-           {0x1F433, "whale", tilt(0), 64},
-           {0x1F9AA, "oyster", tilt(0), 48},
-           {0x1F37E, "bottle", stand(), 56}}},
-         {0x1F420, 0x1F41F, 0x1F988, 0x1F41A, 0x1FAB8, 0x1F99E, 0x1F990,
-          0x1F9AD, 0x2693,  0x1F48E, 0x1FA99, 0x1F3FA, 0x1F33F, 0x1FAA8,
-          0x1FAE7, 0x1F9A6, 0x1F9ED, 0x1F5DD, 0x1F48D, 0x1F451, 0x1F6DF}},
-        {"Canyon",
-         {{{0x1F335, "cactus", tilt(0), 60},
-           {0x1F982, "scorpion", tilt(0), 56},
-           {0x1F40D, "snake", tilt(0), 60},
-           {0x1F98E, "lizard", tilt(10), 58},
-           {0x1F9ED, "compass", tilt(0), 50},
-           {0x1F40E, "horse", tilt(0), 64},
-           {0x1F42A, "camel", tilt(0), 64},
-           {0x1F985, "eagle", tilt(0), 64},
-           {0x1F9B4, "bone", flat(), 56},
-           {0x1F3FA, "amphora", tilt(0), 54}}},
-         {0x1FAA8, 0x1F33E, 0x1F402, 0x1F9AC, 0x1F999, 0x1F410, 0x1FAB5, 0x1F97E, 0x1F392,
-          0x1F422, 0x1FAB2, 0x1F41C, 0x1F577, 0x1FA83, 0x1F400, 0x1F983, 0x1F9F1, 0x26CF,
-          0x1FA93, 0x1F4B0, 0x1F3B8, 0x1FA95, 0x1F528, 0x1F526, 0x1F989}},
-        {"Autumn Park",
-         {{{0x1F341, "maple leaf", tilt(-20), 54},
-           {0x1F302, "closed umbrella", stand(), 60},
-           {0x1F986, "duck", tilt(0), 58},
-           {0x1F383, "pumpkin", tilt(0), 58},
-           {0x1F9E3, "scarf", tilt(0), 56},
-           {0x1F6F4, "scooter", tilt(0), 60},
-           {0x1FAB5, "log", tilt(0), 50},
-           {0x1F964, "cup with a straw", tilt(0), 50},
-           {0x1FABA, "nest", tilt(0), 56},
-           {0x1F6F9, "skateboard", tilt(0), 58}}},
-         {0x1F344, 0x1F43F, 0x1F994, 0x1F34E, 0x1F350, 0x1F347, 0x1F33D, 0x1F955, 0x1F360, 0x1F95C,
-          0x1F408, 0x1F415, 0x1F9A2, 0x1F426, 0x1F54A, 0x1F9E4, 0x1F97E, 0x1F392, 0x1FAA8, 0x1F33B,
-          0x1F3C0, 0x26BD,  0x1F94F, 0x1FA80, 0x1F3A8, 0x1F4D6, 0x1F9C3, 0x1F36A, 0x1F968}},
-    }};
-    return all;
-}
-
 // Pairs of objects that the game stands so close that their pictures must overlap; the
 // higher-numbered one is drawn on top and is made narrow enough to leave the other in view.
+// With `inkClear`, the upper one's picture (its tap box) also keeps off the lower one's ink,
+// so that a tap on what is seen of the lower one always finds it.
 struct AllowedOverlap {
     int level, lower, higher;
+    bool inkClear;
 };
-constexpr AllowedOverlap kAllowedOverlaps[] = {{3, 8, 9}};
+constexpr AllowedOverlap kAllowedOverlaps[] = {{3, 8, 9, false}, {7, 4, 9, true}, {10, 2, 8, true}};
 
-bool overlapAllowed(int level, int a, int b) {
+const AllowedOverlap* overlapAllowed(int level, int a, int b) {
     for (const AllowedOverlap& o : kAllowedOverlaps) {
         if (o.level == level &&
             ((o.lower == a && o.higher == b) || (o.lower == b && o.higher == a))) {
-            return true;
+            return &o;
         }
     }
-    return false;
+    return nullptr;
 }
 
 struct Rect {
@@ -239,10 +94,9 @@ struct Kind {
 };
 constexpr float kTurns[5] = {-16, -8, 0, 8, 16};
 constexpr size_t kLaidFlat = 5;
-// Clutter of an object's colours and size placed beside it: as many as room allows up to the
-// first, never fewer than the second.
-constexpr size_t kLookAlikes = 4;
-constexpr size_t kLeastLookAlikes = 3;
+// Clutter of an object's colours and size placed beside it, as many as room allows up to this
+// (the rules ask for fewer).
+constexpr size_t kLookAlikes = 5;
 
 // A piece of clutter about to be painted.
 struct Piece {
@@ -252,21 +106,85 @@ struct Piece {
     Pads pads;
 };
 
-}  // namespace
-
-const LevelTheme& levelTheme(int level) {
-    return themes()[static_cast<size_t>(std::clamp(level, 1, 10) - 1)];
+// Whether the outer pixels of a picture at (left, top) of the scene are darker than the scene
+// around them.
+bool edgeIsDarker(const Canvas& scene, const Canvas& picture, int left, int top) {
+    const std::vector<bool> band = outerBand(picture);
+    float inside = 0, around = 0, n = 0, m = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const float* p = picture.pixel(x, y);
+            const int sx = left + x, sy = top + y;
+            if (band[static_cast<size_t>(y) * picture.width() + x]) {
+                inside += (p[0] + p[1] + p[2]) / p[3];
+                n += 1;
+            } else if (p[3] < 0.05f && sx >= 0 && sy >= 0 && sx < scene.width() &&
+                       sy < scene.height()) {
+                const float* q = scene.pixel(sx, sy);
+                around += q[0] + q[1] + q[2];
+                m += 1;
+            }
+        }
+    }
+    return n > 0 && m > 0 && inside / n < around / m;
 }
 
-bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::string& error) {
-    const LevelTheme& theme = levelTheme(level);
-    const auto& positions = kLevelPositions[std::clamp(level, 1, 10) - 1];
-    const std::string where = "level " + std::to_string(level) + " (" + theme.name + ")";
-    Stage& stage = out.stage;
-    stage = Stage{};
-    stageBasics(level, stage);
-    const Pads pads = padsFor(stage.lightX);
+// A rim along the picture's outer pixels, `t` of the way to black (or white).
+void rim(Canvas& picture, float t, bool darker) {
+    const std::vector<bool> band = outerBand(picture);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!band[static_cast<size_t>(y) * picture.width() + x]) {
+                continue;
+            }
+            const float* p = picture.pixel(x, y);
+            const float to = darker ? 0.0f : p[3];
+            const float out[4] = {p[0] + (to - p[0]) * t, p[1] + (to - p[1]) * t,
+                                  p[2] + (to - p[2]) * t, p[3]};
+            picture.setPixel(x, y, out);
+        }
+    }
+}
 
+// One level's content in the making: each step below is one job of the build, in the order
+// the build does them (the random draws depend on that order).
+class LevelBuilder {
+  public:
+    LevelBuilder(int level, const LevelDesign& design, LevelContent& out)
+        : level_(level),
+          design_(design),
+          theme_(design.theme),
+          positions_(kLevelPositions[level - 1]),
+          where_("level " + std::to_string(level) + " (" + design.theme.name + ")"),
+          out_(out),
+          stage_(out.stage) {}
+
+    bool build(EmojiFont& emoji, std::string& error) {
+        stage_ = Stage{};
+        out_.seen = LevelSeen{};
+        out_.seen.where = where_;
+        setBasics();
+        pads_ = padsFor(stage_.lightX);
+        objPads_.fill(pads_);
+        if (!sizeObjects(emoji, error) || !keepObjectsApart(error)) {
+            return false;
+        }
+        designAroundObjects();
+        if (!restObjects(error) || !loadKinds(emoji, error)) {
+            return false;
+        }
+        rng_ = Rng(static_cast<uint32_t>(level_) * 7919u + 17u);
+        placeLookAlikes();
+        strewClutter();
+        keepCompany();
+        dressWithCover();
+        coverSome();
+        paintAll();
+        mendShortfalls();
+        return true;
+    }
+
+  private:
     // The objects: glyph, pose, and a size from how near the surface they rest on stands.
     struct Obj {
         Canvas glyph{1, 1};
@@ -277,188 +195,296 @@ bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::stri
         float longSide = 0;
         ColourMix colours{};
     };
-    std::array<Obj, 10> objs;
-    auto pixelsOf = [&](size_t i) { return inkPixels(objs[i].ref, objs[i].longSide, pads, true); };
-    // The picture's box at the game's position, in design units.
-    auto boxOf = [&](size_t i) {
-        const InkPixels p = pixelsOf(i);
-        const float hw = 0.5f * static_cast<float>(p.w + pads.left + pads.right);
-        const float hh = 0.5f * static_cast<float>(p.h + pads.top + pads.bottom);
-        return Rect{positions[i].x - hw, positions[i].y - hh, positions[i].x + hw,
-                    positions[i].y + hh};
-    };
-    auto baseOf = [&](size_t i) { return boxOf(i).y0 + static_cast<float>(pads.bottom); };
-    for (size_t i = 0; i < 10; ++i) {
-        const ThingSpec& thing = theme.objects[i];
-        if (std::find(theme.clutter.begin(), theme.clutter.end(), thing.codepoint) !=
-            theme.clutter.end()) {
-            error = where + ": the " + thing.name + " is both an object and clutter";
-            return false;
-        }
-        std::optional<Canvas> g = emoji.glyph(thing.codepoint);
-        if (!g) {
-            error = where + ": the emoji font has no picture for the " + thing.name;
-            return false;
-        }
-        Obj& o = objs[i];
-        o.glyph = *g;
-        o.angle = poseAngle(*g, thing.pose);
-        o.ref = posedInk(*g, o.angle);
-        o.foot = objectFoot(level, static_cast<int>(i + 1));
-        o.want = thing.size;
-        o.colours = colourMix(*g);
-        // On the floor the foot is its own depth: settle the size against it twice.
-        o.longSide = o.want * stage.scaleAt(o.foot >= 0 ? o.foot : positions[i].y - 25);
-        for (int round = 0; round < 2 && o.foot < 0; ++round) {
-            o.longSide = o.want * stage.scaleAt(baseOf(i));
-        }
-        // Whole on the screen, above the tray.
-        for (int guard = 0; guard < 200 && o.longSide > kSmallestObject; ++guard) {
-            const Rect r = boxOf(i);
-            if (r.x0 >= 2 && r.x1 <= 1022 && r.y0 >= kShelfTop && r.y1 <= 766) {
-                break;
-            }
-            o.longSide = std::max(kSmallestObject, o.longSide * 0.98f);
-        }
+
+    InkPixels pixelsOf(size_t i) const {
+        return inkPixels(objs_[i].ref, objs_[i].longSide, pads_, true);
     }
-    // Shrink the larger of every touching pair until the two stand apart.
-    for (size_t i = 0; i < 10; ++i) {
-        for (size_t j = i + 1; j < 10; ++j) {
-            if (overlapAllowed(level, static_cast<int>(i + 1), static_cast<int>(j + 1))) {
-                continue;
-            }
-            for (int guard = 0; guard < 400 && boxOf(i).overlaps(boxOf(j)); ++guard) {
-                Obj& big = objs[i].longSide >= objs[j].longSide ? objs[i] : objs[j];
-                Obj& other = &big == &objs[i] ? objs[j] : objs[i];
-                if (big.longSide > kSmallestObject) {
-                    big.longSide = std::max(kSmallestObject, big.longSide * 0.98f);
-                } else if (other.longSide > kSmallestObject) {
-                    other.longSide = std::max(kSmallestObject, other.longSide * 0.98f);
-                } else {
-                    break;
-                }
-            }
-            if (boxOf(i).overlaps(boxOf(j))) {
-                error = where + ": the " + theme.objects[i].name + " and the " +
-                        theme.objects[j].name + " cannot be kept apart";
+    // The picture's box at the game's position, in design units.
+    Rect boxOf(size_t i) const {
+        const InkPixels p = pixelsOf(i);
+        const Pads& pd = objPads_[i];
+        const float hw = 0.5f * static_cast<float>(p.w + pd.left + pd.right);
+        const float hh = 0.5f * static_cast<float>(p.h + pd.top + pd.bottom);
+        return Rect{positions_[i].x - hw, positions_[i].y - hh, positions_[i].x + hw,
+                    positions_[i].y + hh};
+    }
+    // The object's ink, in design units.
+    Rect inkOf(size_t i) const {
+        const InkPixels p = pixelsOf(i);
+        const Rect b = boxOf(i);
+        const Pads& pd = objPads_[i];
+        const float x0 = b.x0 + static_cast<float>(pd.left),
+                    y0 = b.y0 + static_cast<float>(pd.bottom);
+        return Rect{x0, y0, x0 + static_cast<float>(p.w), y0 + static_cast<float>(p.h)};
+    }
+    float baseOf(size_t i) const { return inkOf(i).y0; }
+    std::string inkText(size_t i) const {
+        const Rect r = inkOf(i);
+        char text[96];
+        std::snprintf(text, sizeof text, "%.0f..%.0f x %.0f..%.0f", r.x0, r.x1, r.y0, r.y1);
+        return text;
+    }
+    std::string boxText(size_t i) const {
+        const Rect r = boxOf(i);
+        char text[96];
+        std::snprintf(text, sizeof text, "%.0f..%.0f x %.0f..%.0f", r.x0, r.x1, r.y0, r.y1);
+        return text;
+    }
+    // An object the game centres near an edge keeps its ink clear of it: its picture gets
+    // room on that side (twice the shift, so that it stays centred where the game puts it).
+    void fitPads(size_t i) {
+        objPads_[i] = pads_;
+        const Rect ink = inkOf(i);
+        const float m = kRules.edgeMargin;
+        const int left = static_cast<int>(std::ceil(std::max(0.0f, m - ink.x0)));
+        const int right = static_cast<int>(std::ceil(std::max(0.0f, ink.x1 - (kSceneWidth - m))));
+        const int top = static_cast<int>(std::ceil(std::max(0.0f, ink.y1 - (kSceneHeight - m))));
+        objPads_[i].left += 2 * left;
+        objPads_[i].right += 2 * right;
+        objPads_[i].top += 2 * top + 2 * static_cast<int>(theme_.objects[i].sink);
+    }
+    // How a thing of `code` rests on `s`: a swimmer floats wherever the scene is under water.
+    Rest restOf(const Surface& s, uint32_t code) const {
+        return stage_.underwater && swimmer(code) ? Rest::Water : s.rest;
+    }
+    const std::vector<uint32_t>& allowed(const Surface& s) const {
+        return s.kinds.empty() ? theme_.clutter : s.kinds;
+    }
+
+    void setBasics() {
+        const SceneBasics& b = design_.basics;
+        stage_.farY = b.farY;
+        stage_.farScale = b.farScale;
+        stage_.farHaze = b.farHaze;
+        stage_.haze = b.haze;
+        stage_.lightX = b.lightX;
+        stage_.clutter = b.clutter;
+        stage_.shadowAlpha = b.shadowAlpha;
+        stage_.ambient = b.ambient;
+        stage_.vignette = b.vignette;
+    }
+
+    bool sizeObjects(EmojiFont& emoji, std::string& error) {
+        for (size_t i = 0; i < 10; ++i) {
+            const ThingSpec& thing = theme_.objects[i];
+            if (std::find(theme_.clutter.begin(), theme_.clutter.end(), thing.codepoint) !=
+                theme_.clutter.end()) {
+                error = where_ + ": the " + thing.name + " is both an object and clutter";
                 return false;
             }
+            std::optional<Canvas> g = emoji.glyph(thing.codepoint);
+            if (!g) {
+                error = where_ + ": the emoji font has no picture for the " + thing.name;
+                return false;
+            }
+            Obj& o = objs_[i];
+            o.glyph = *g;
+            o.angle = poseAngle(*g, thing.pose);
+            o.ref = posedInk(*g, o.angle);
+            o.foot = design_.foot(static_cast<int>(i + 1));
+            o.want = thing.size;
+            o.colours = colourMix(*g);
+            // On the floor the foot is its own depth: settle the size against it twice.
+            o.longSide = o.want * stage_.scaleAt(o.foot >= 0 ? o.foot : positions_[i].y - 25);
+            for (int round = 0; round < 2 && o.foot < 0; ++round) {
+                o.longSide = o.want * stage_.scaleAt(baseOf(i));
+            }
+            // Whole on the screen, above the tray, its ink clear of the edges.
+            for (int guard = 0; guard < 200; ++guard) {
+                fitPads(i);
+                const Rect r = boxOf(i);
+                if ((r.x0 >= 0 && r.x1 <= kSceneWidth && r.y0 >= kShelfTop &&
+                     r.y1 <= kSceneHeight) ||
+                    o.longSide <= kSmallestObject) {
+                    break;
+                }
+                o.longSide = std::max(kSmallestObject, o.longSide * 0.98f);
+            }
         }
+        return true;
+    }
+
+    // Shrinks the larger of every touching pair until the two stand apart.
+    bool keepObjectsApart(std::string& error) {
+        for (size_t i = 0; i < 10; ++i) {
+            for (size_t j = i + 1; j < 10; ++j) {
+                if (const AllowedOverlap* a =
+                        overlapAllowed(level_, static_cast<int>(i + 1), static_cast<int>(j + 1))) {
+                    if (a->inkClear && !keepInkClear(i, j, error)) {
+                        return false;
+                    }
+                    continue;
+                }
+                for (int guard = 0; guard < 400 && boxOf(i).overlaps(boxOf(j)); ++guard) {
+                    Obj& big = objs_[i].longSide >= objs_[j].longSide ? objs_[i] : objs_[j];
+                    Obj& other = &big == &objs_[i] ? objs_[j] : objs_[i];
+                    if (big.longSide > kSmallestObject) {
+                        big.longSide = std::max(kSmallestObject, big.longSide * 0.98f);
+                    } else if (other.longSide > kSmallestObject) {
+                        other.longSide = std::max(kSmallestObject, other.longSide * 0.98f);
+                    } else {
+                        break;
+                    }
+                    fitPads(i);
+                    fitPads(j);
+                }
+                if (boxOf(i).overlaps(boxOf(j))) {
+                    error = where_ + ": the " + theme_.objects[i].name + " and the " +
+                            theme_.objects[j].name + " cannot be kept apart (" + boxText(i) +
+                            " and " + boxText(j) + ")";
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // Object `j` drawn over object `i`: shrinks the larger until `j`'s picture keeps off `i`'s
+    // ink.
+    bool keepInkClear(size_t i, size_t j, std::string& error) {
+        auto touching = [&] { return boxOf(j).overlaps(inkOf(i)) || inkOf(j).overlaps(inkOf(i)); };
+        for (int guard = 0; guard < 400 && touching(); ++guard) {
+            const size_t big = objs_[i].longSide >= objs_[j].longSide ? i : j;
+            const size_t other = big == i ? j : i;
+            const size_t pick = objs_[big].longSide > kSmallestObject ? big : other;
+            if (objs_[pick].longSide <= kSmallestObject) {
+                break;
+            }
+            objs_[pick].longSide = std::max(kSmallestObject, objs_[pick].longSide * 0.98f);
+            fitPads(pick);
+        }
+        if (touching()) {
+            error = where_ + ": the " + theme_.objects[j].name + " covers the " +
+                    theme_.objects[i].name + " however small they are (" + boxText(j) +
+                    " over the ink at " + inkText(i) + ")";
+            return false;
+        }
+        return true;
     }
 
     // The scene, designed around where the objects now stand.
-    std::array<ObjectSpot, 10> spots;
-    for (size_t i = 0; i < 10; ++i) {
-        const Rect r = boxOf(i);
-        const InkPixels p = pixelsOf(i);
-        spots[i] = {
-            positions[i].x,          positions[i].y,         r.x0, r.x1, r.y0, r.y1, baseOf(i),
-            static_cast<float>(p.w), static_cast<float>(p.h)};
+    void designAroundObjects() {
+        for (size_t i = 0; i < 10; ++i) {
+            const Rect r = boxOf(i);
+            const InkPixels p = pixelsOf(i);
+            spots_[i] = {
+                positions_[i].x,         positions_[i].y,        r.x0, r.x1, r.y0, r.y1, baseOf(i),
+                static_cast<float>(p.w), static_cast<float>(p.h)};
+        }
+        design_.design(stage_, spots_);
     }
-    designStage(level, spots, stage);
 
-    // Every object on something the scene paints under it.
-    std::array<Placement, 10> held;
-    std::array<Rect, 10> boxes;
-    for (size_t i = 0; i < 10; ++i) {
-        Placement& h = held[i];
-        h.x = positions[i].x;
-        h.base = spots[i].base;
-        h.inkW = spots[i].inkW;
-        h.inkH = spots[i].inkH;
-        h.surface = stage.surfaceUnder(h.x, h.base, h.inkW);
-        if (h.surface < 0) {
-            error = where + ": the " + theme.objects[i].name +
-                    " rests on nothing the scene paints (its foot at " + std::to_string(h.x) +
-                    ", " + std::to_string(h.base) + ")";
-            return false;
-        }
-        const Surface& s = stage.surfaces[static_cast<size_t>(h.surface)];
-        if ((s.foot >= 0) != (objs[i].foot >= 0)) {
-            error = where + ": the " + theme.objects[i].name + " was sized for " +
-                    (objs[i].foot >= 0 ? "a raised surface" : "the floor") + " but rests on " +
-                    s.name;
-            return false;
-        }
-        h.order = stage.orderOf(s, h.base);
-        boxes[i] = boxOf(i);
-        // Nothing of the scene nearer than the object may stand where it is drawn.
-        for (const Layer& l : stage.layers) {
-            const Rect solid{l.box.x0, rowOf(l.box.y1), l.box.x1, rowOf(l.box.y0)};
-            if (!l.cover && l.order < h.order && solid.overlaps(boxes[i].grown(-1))) {
-                error = where + ": something of the scene stands in front of the " +
-                        theme.objects[i].name;
+    // Every object on something the scene paints under it, with nothing of the scene in front.
+    bool restObjects(std::string& error) {
+        for (size_t i = 0; i < 10; ++i) {
+            Placement& h = held_[i];
+            const Rect ink = inkOf(i);
+            h.x = (ink.x0 + ink.x1) * 0.5f;
+            h.base = spots_[i].base;
+            h.inkW = spots_[i].inkW;
+            h.inkH = spots_[i].inkH;
+            h.surface = stage_.surfaceUnder(h.x, h.base, h.inkW);
+            if (h.surface < 0) {
+                error = where_ + ": the " + theme_.objects[i].name +
+                        " rests on nothing the scene paints (its foot at " + std::to_string(h.x) +
+                        ", " + std::to_string(h.base) + ")";
                 return false;
             }
+            const Surface& s = stage_.surfaces[static_cast<size_t>(h.surface)];
+            if ((s.foot >= 0) != (objs_[i].foot >= 0)) {
+                error = where_ + ": the " + theme_.objects[i].name + " was sized for " +
+                        (objs_[i].foot >= 0 ? "a raised surface" : "the floor") + " but rests on " +
+                        s.name;
+                return false;
+            }
+            h.order = stage_.orderOf(s, h.base);
+            boxes_[i] = boxOf(i);
+            // Nothing of the scene nearer than the object may stand where it is drawn.
+            for (const Layer& l : stage_.layers) {
+                const Rect solid{l.box.x0, rowOf(l.box.y1), l.box.x1, rowOf(l.box.y0)};
+                if (!l.cover && l.order < h.order && solid.overlaps(boxes_[i].grown(-1))) {
+                    error = where_ + ": something of the scene stands in front of the " +
+                            theme_.objects[i].name;
+                    return false;
+                }
+            }
         }
+        return true;
     }
 
     // The clutter kinds: the level's own and those that belong on particular surfaces.
-    std::vector<uint32_t> codes = theme.clutter;
-    for (const Surface& s : stage.surfaces) {
-        for (uint32_t c : s.kinds) {
-            if (std::find(codes.begin(), codes.end(), c) == codes.end()) {
-                codes.push_back(c);
+    bool loadKinds(EmojiFont& emoji, std::string& error) {
+        std::vector<uint32_t> codes = theme_.clutter;
+        for (const ThingSpec& thing : theme_.objects) {
+            for (uint32_t c : thing.like) {
+                if (std::find(codes.begin(), codes.end(), c) == codes.end()) {
+                    codes.push_back(c);
+                }
             }
         }
-    }
-    std::vector<Kind> kinds;
-    std::map<uint32_t, size_t> kindOf;
-    for (uint32_t c : codes) {
-        for (const ThingSpec& thing : theme.objects) {
-            if (thing.codepoint == c) {
-                error = where + ": the " + thing.name + " is both an object and clutter";
+        for (const Surface& s : stage_.surfaces) {
+            for (uint32_t c : s.kinds) {
+                if (std::find(codes.begin(), codes.end(), c) == codes.end()) {
+                    codes.push_back(c);
+                }
+            }
+        }
+        for (uint32_t c : codes) {
+            for (const ThingSpec& thing : theme_.objects) {
+                if (thing.codepoint == c) {
+                    error = where_ + ": the " + thing.name + " is both an object and clutter";
+                    return false;
+                }
+            }
+            std::optional<Canvas> g = emoji.glyph(c);
+            if (!g) {
+                error = where_ + ": the emoji font has no picture for " + hexName(c);
                 return false;
             }
+            Kind k;
+            k.codepoint = c;
+            k.glyph = *g;
+            for (size_t a = 0; a < k.angles.size(); ++a) {
+                k.angles[a] = a == kLaidFlat ? poseAngle(*g, flat()) : kTurns[a] * kPi / 180.0f;
+                k.refs[a] = posedInk(*g, k.angles[a]);
+            }
+            k.colours = colourMix(*g);
+            kindOf_[c] = kinds_.size();
+            kinds_.push_back(std::move(k));
         }
-        std::optional<Canvas> g = emoji.glyph(c);
-        if (!g) {
-            error = where + ": the emoji font has no picture for " + hexName(c);
+        placedOfKind_.assign(kinds_.size(), 0);
+        return true;
+    }
+
+    // Places a piece of clutter where it keeps clear of the objects and of the other pieces.
+    bool tryPlace(size_t kind, size_t si, float x, float base, float longSide, size_t turn,
+                  bool mirror, float spacing = 0.52f) {
+        const Surface& s = stage_.surfaces[si];
+        if (placedOfKind_[kind] >= kRules.mostOfAKind) {
             return false;
         }
-        Kind k;
-        k.codepoint = c;
-        k.glyph = *g;
-        for (size_t a = 0; a < k.angles.size(); ++a) {
-            k.angles[a] = a == kLaidFlat ? poseAngle(*g, flat()) : kTurns[a] * kPi / 180.0f;
-            k.refs[a] = posedInk(*g, k.angles[a]);
-        }
-        k.colours = colourMix(*g);
-        kindOf[c] = kinds.size();
-        kinds.push_back(std::move(k));
-    }
-    auto allowed = [&](const Surface& s) -> const std::vector<uint32_t>& {
-        return s.kinds.empty() ? theme.clutter : s.kinds;
-    };
-
-    Rng rng(static_cast<uint32_t>(level) * 7919u + 17u);
-    std::vector<Piece> pieces;
-    auto tryPlace = [&](size_t kind, size_t si, float x, float base, float longSide, size_t turn,
-                        bool mirror) {
-        const Surface& s = stage.surfaces[si];
-        const float depth = stage.depthOf(s, base);
-        const InkPixels ink = inkPixels(kinds[kind].refs[turn], longSide, pads, false);
+        const InkPixels ink = inkPixels(kinds_[kind].refs[turn], longSide, pads_, false);
         const float w = static_cast<float>(ink.w), h = static_cast<float>(ink.h);
         if (x - w * 0.5f < 2 || x + w * 0.5f > 1022 || base + h > std::min(s.ceiling, 764.0f) ||
-            base - static_cast<float>(pads.bottom) < stage.nearY - 3 || x - w * 0.3f < s.x0 ||
+            base - static_cast<float>(pads_.bottom) < stage_.nearY - 3 || x - w * 0.3f < s.x0 ||
             x + w * 0.3f > s.x1 || (s.holds && !s.holds(x, base))) {
             return false;
         }
-        const float order = stage.orderOf(s, base);
+        const float order = stage_.orderOf(s, base);
         const Rect inkBox{x - w * 0.5f, base, x + w * 0.5f, base + h};
         for (size_t i = 0; i < 10; ++i) {
             // In front of an object nothing may reach into its picture; behind it, only its
             // rim may be hidden, so that no object stands in a clearing of its own.
-            if (order <= held[i].order + 0.01f ? inkBox.overlaps(boxes[i].grown(1))
-                                               : inkBox.overlaps(boxes[i].core(0.3f))) {
+            if (order <= held_[i].order + 0.01f ? inkBox.overlaps(boxes_[i].grown(1))
+                                                : inkBox.overlaps(boxes_[i].core(0.3f))) {
                 return false;
             }
         }
         const float r = 0.25f * (w + h);
-        for (const Piece& p : pieces) {
+        for (const Piece& p : pieces_) {
             const float pr = 0.25f * (p.at.inkW + p.at.inkH);
             if (std::hypot(p.at.x - x, (p.at.base + p.at.inkH * 0.5f) - (base + h * 0.5f)) <
-                0.62f * (r + pr)) {
+                spacing * (r + pr)) {
                 return false;
             }
         }
@@ -467,181 +493,574 @@ bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::stri
         p.kind = kind;
         p.turn = turn;
         p.mirror = mirror;
-        p.pads = pads;
-        pieces.push_back(p);
-        (void)depth;
+        p.pads = pads_;
+        pieces_.push_back(p);
+        ++placedOfKind_[kind];
         return true;
-    };
-    auto uprightTurn = [&](const Surface& s) -> size_t {
-        // Things on a shelf stand nearly straight (or lie flat where there is little room
-        // above); on the ground they may lie askew.
+    }
+
+    // Things on a shelf stand nearly straight (or lie flat where there is little room above);
+    // on the ground they may lie askew.
+    size_t uprightTurn(const Surface& s) {
         if (s.flat) {
             return kLaidFlat;
         }
-        return s.foot >= 0 ? 1 + rng.next() % 3 : rng.next() % 5;
-    };
+        return s.foot >= 0 ? 1 + rng_.next() % 3 : rng_.next() % 5;
+    }
 
-    // Look-alikes first: beside every object, clutter of its colours and about its size. A
-    // kind already used beside other objects counts for less, so the level's look-alikes vary.
-    // Each object gets at least kLeastLookAlikes, reaching further afield when it must.
-    std::vector<int> usedAsLookAlike(kinds.size(), 0);
-    for (size_t i = 0; i < 10; ++i) {
+    // The mix of colours a thing of `kind` shows at an object's size and depth, as drawn.
+    ColourMix seenColours(size_t kind, size_t i) const {
+        const Surface& s = stage_.surfaces[static_cast<size_t>(held_[i].surface)];
+        const Kind& k = kinds_[kind];
+        const InkPixels ink = inkPixels(k.refs[2], objs_[i].longSide, pads_, false);
+        return inkColours(restingPicture(k.glyph, k.angles[2], false, ink.w, ink.h, pads_, stage_,
+                                         restOf(s, k.codepoint), stage_.depthOf(s, held_[i].base)));
+    }
+
+    // Whether a piece of `kind` may lie on `s` beside object `i`: what belongs on the surface,
+    // and the object's own look-alikes on any surface that takes clutter.
+    bool mayLieBeside(size_t i, const Surface& s, uint32_t code) const {
+        const std::vector<uint32_t>& like = theme_.objects[i].like;
+        return s.clutter &&
+               (std::find(allowed(s).begin(), allowed(s).end(), code) != allowed(s).end() ||
+                (s.likes && std::find(like.begin(), like.end(), code) != like.end()));
+    }
+
+    // Look-alikes first: beside every object, clutter whose colours, as drawn, overlap the
+    // object's by the rules' measure, at about its size. A kind already used beside other
+    // objects counts for less, so the level's look-alikes vary.
+    void placeLookAlikes() {
+        std::vector<int> usedAsLookAlike(kinds_.size(), 0);
+        for (size_t i = 0; i < 10; ++i) {
+            const Surface& os = stage_.surfaces[static_cast<size_t>(held_[i].surface)];
+            const float objDepth = stage_.depthOf(os, held_[i].base);
+            const InkPixels oink = pixelsOf(i);
+            const ColourMix own = inkColours(
+                restingPicture(objs_[i].glyph, objs_[i].angle, false, oink.w, oink.h, pads_, stage_,
+                               restOf(os, theme_.objects[i].codepoint), objDepth));
+            std::vector<std::pair<float, size_t>> ranked;
+            for (size_t k = 0; k < kinds_.size(); ++k) {
+                const bool somewhere = std::any_of(
+                    stage_.surfaces.begin(), stage_.surfaces.end(),
+                    [&](const Surface& s) { return mayLieBeside(i, s, kinds_[k].codepoint); });
+                if (!somewhere || sameFamily(kinds_[k].codepoint, theme_.objects[i].codepoint)) {
+                    continue;
+                }
+                const float like = likeness(own, seenColours(k, i));
+                if (like >= kRules.lookAlikeOverlap + 0.05f) {
+                    ranked.push_back(
+                        {like * std::pow(0.8f, static_cast<float>(usedAsLookAlike[k])), k});
+                }
+            }
+            std::stable_sort(ranked.begin(), ranked.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            std::vector<uint32_t>& chosen = out_.lookAlikes[i];
+            chosen.clear();
+            for (float reach : {100.0f, 140.0f}) {
+                for (int round = 0; round < 2; ++round) {
+                    for (const auto& [score, kind] : ranked) {
+                        if (chosen.size() >= kLookAlikes) {
+                            break;
+                        }
+                        if (std::count(chosen.begin(), chosen.end(), kinds_[kind].codepoint) >
+                            round) {
+                            continue;
+                        }
+                        if (placeBeside(i, kind, reach, objDepth, 0.9f, 1.08f)) {
+                            chosen.push_back(kinds_[kind].codepoint);
+                            ++usedAsLookAlike[kind];
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    void paintAll() {
+        out_.seen.objects.clear();
+        out_.seen.pieces.clear();
+        out_.seen.props.clear();
+        paintClutter();
+        out_.scene = Canvas(kSceneWidth, kSceneHeight);
+        paintStage(out_.scene, stage_, out_.pieces);
+        paintObjects();
+    }
+
+    // The pictures as drawn (their rims, the cover and the shade over them) can measure a little
+    // differently from what the placing expected: objects left short of look-alikes or company
+    // get more clutter beside them, by the colours they now show, and the level is painted again.
+    void mendShortfalls() {
+        for (int round = 0; round < 6; ++round) {
+            const LevelMeasures m = measureLevel(out_.seen, out_.scene);
+            // Closer together each round: a crowded spot takes its look-alikes overlapping.
+            const float spacing = std::max(0.2f, 0.4f - 0.05f * static_cast<float>(round));
+            bool more = false;
+            for (size_t i = 0; i < 10; ++i) {
+                const ObjectMeasures& om = m.objects[i];
+                if (om.lookAlikes <= kRules.leastLookAlikes) {
+                    more |= addLookAlikes(i, inkColours(out_.seen.objects[i].picture),
+                                          kRules.leastLookAlikes + 1 - om.lookAlikes, spacing);
+                }
+                if (om.neighbours <= kRules.leastNeighbours) {
+                    const size_t before = pieces_.size();
+                    keepCompany(i, spacing);
+                    more |= pieces_.size() > before;
+                }
+            }
+            if (!more) {
+                break;
+            }
+            paintAll();
+        }
+    }
+
+    // Up to `count` more look-alikes of the colours `own` beside object `i`.
+    bool addLookAlikes(size_t i, const ColourMix& own, int count, float spacing) {
         const float objDepth =
-            stage.depthOf(stage.surfaces[static_cast<size_t>(held[i].surface)], held[i].base);
+            stage_.depthOf(stage_.surfaces[static_cast<size_t>(held_[i].surface)], held_[i].base);
         std::vector<std::pair<float, size_t>> ranked;
-        for (const Surface& s : stage.surfaces) {
-            if (!s.clutter) {
+        for (size_t k = 0; k < kinds_.size(); ++k) {
+            if (sameFamily(kinds_[k].codepoint, theme_.objects[i].codepoint)) {
                 continue;
             }
-            for (uint32_t c : allowed(s)) {
-                const size_t k = kindOf[c];
-                if (std::none_of(ranked.begin(), ranked.end(),
-                                 [&](const auto& r) { return r.second == k; })) {
-                    ranked.push_back({likeness(objs[i].colours, kinds[k].colours) *
-                                          std::pow(0.6f, static_cast<float>(usedAsLookAlike[k])),
-                                      k});
-                }
+            const float like = likeness(own, seenColours(k, i));
+            if (like >= kRules.lookAlikeOverlap + 0.03f) {
+                ranked.push_back({like, k});
             }
         }
         std::stable_sort(ranked.begin(), ranked.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
-        out.lookAlikes[i].clear();
-        for (float reach : {150.0f, 240.0f}) {
-            for (const auto& [score, kind] : ranked) {
-                if (out.lookAlikes[i].size() >= kLookAlikes) {
+        int placed = 0;
+        for (int round = 0; round < 2 && placed < count; ++round) {
+            for (const auto& [like, kind] : ranked) {
+                if (placed >= count) {
                     break;
                 }
-                if (std::count(out.lookAlikes[i].begin(), out.lookAlikes[i].end(),
-                               kinds[kind].codepoint) >= 2) {
-                    continue;
-                }
-                std::vector<size_t> near;
-                for (size_t si = 0; si < stage.surfaces.size(); ++si) {
-                    const Surface& s = stage.surfaces[si];
-                    if (s.clutter && s.x0 < held[i].x + reach && s.x1 > held[i].x - reach &&
-                        s.front < held[i].base + reach * 0.6f &&
-                        s.back > held[i].base - reach * 0.6f &&
-                        std::find(allowed(s).begin(), allowed(s).end(), kinds[kind].codepoint) !=
-                            allowed(s).end()) {
-                        near.push_back(si);
-                    }
-                }
-                for (int t = 0; t < 60 && !near.empty(); ++t) {
-                    const size_t si = near[rng.next() % near.size()];
-                    const Surface& s = stage.surfaces[si];
-                    const float x0 = std::max(s.x0, held[i].x - reach);
-                    const float x1 = std::min(s.x1, held[i].x + reach);
-                    const float b0 = std::max(s.front, held[i].base - reach * 0.6f);
-                    const float b1 = std::min(s.back, held[i].base + reach * 0.6f);
-                    const float base = s.front == s.back ? s.front : rng.range(b0, b1);
-                    const float size = objs[i].longSide * rng.range(0.85f, 1.1f) *
-                                       stage.scaleAt(stage.depthOf(s, base)) /
-                                       stage.scaleAt(objDepth);
-                    if (tryPlace(kind, si, rng.range(x0, x1), base, size, uprightTurn(s),
-                                 (rng.next() & 1) != 0)) {
-                        out.lookAlikes[i].push_back(kinds[kind].codepoint);
-                        ++usedAsLookAlike[kind];
-                        break;
-                    }
-                }
+                placed += placeBeside(i, kind, 145.0f, objDepth, 0.85f, 1.12f, spacing) ? 1 : 0;
             }
         }
-        if (out.lookAlikes[i].size() < kLeastLookAlikes) {
-            error = where + ": only " + std::to_string(out.lookAlikes[i].size()) +
-                    " look-alikes find room beside the " + theme.objects[i].name;
-            return false;
+        return placed > 0;
+    }
+
+    // One piece of `kind` within `reach` of object `i`, at `least` to `most` times the
+    // object's size for its depth.
+    bool placeBeside(size_t i, size_t kind, float reach, float objDepth, float least, float most,
+                     float spacing = 0.52f) {
+        const Placement& o = held_[i];
+        const float oy = o.base + o.inkH * 0.5f;
+        std::vector<size_t> near;
+        for (size_t si = 0; si < stage_.surfaces.size(); ++si) {
+            const Surface& s = stage_.surfaces[si];
+            if (mayLieBeside(i, s, kinds_[kind].codepoint) && s.x0 < o.x + reach &&
+                s.x1 > o.x - reach && s.front < oy + reach && s.back > oy - reach - 60) {
+                near.push_back(si);
+            }
+        }
+        for (int t = 0; t < 60 && !near.empty(); ++t) {
+            const size_t si = near[rng_.next() % near.size()];
+            const Surface& s = stage_.surfaces[si];
+            const float x0 = std::max(s.x0, o.x - reach);
+            const float x1 = std::min(s.x1, o.x + reach);
+            const float b0 = std::max(s.front, o.base - reach * 0.7f);
+            const float b1 = std::min(s.back, o.base + reach * 0.7f);
+            if (s.front != s.back && b1 < b0) {
+                continue;
+            }
+            const float base = s.front == s.back ? s.front : rng_.range(b0, b1);
+            const float size = objs_[i].longSide * rng_.range(least, most) *
+                               stage_.scaleAt(stage_.depthOf(s, base)) / stage_.scaleAt(objDepth);
+            const float x = rng_.range(x0, x1);
+            const size_t turn = uprightTurn(s);
+            const bool mirror = (rng_.next() & 1) != 0;
+            const size_t before = pieces_.size();
+            if (!tryPlace(kind, si, x, base, size, turn, mirror, spacing)) {
+                continue;
+            }
+            // Its middle within reach of the object's.
+            const Placement& at = pieces_.back().at;
+            if (std::hypot(at.x - o.x, at.base + at.inkH * 0.5f - oy) > reach) {
+                --placedOfKind_[kind];
+                pieces_.resize(before);
+                continue;
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // Things and scene within the rules' reach of object `i`'s middle.
+    int company(size_t i) const {
+        const Placement& o = held_[i];
+        const float oy = o.base + o.inkH * 0.5f;
+        int n = 0;
+        for (const Piece& p : pieces_) {
+            if (std::hypot(p.at.x - o.x, p.at.base + p.at.inkH * 0.5f - oy) <=
+                kRules.neighbourReach) {
+                ++n;
+            }
+        }
+        for (const Layer& l : stage_.layers) {
+            if (l.cover) {
+                continue;
+            }
+            const float y0 = rowOf(l.box.y1), y1 = rowOf(l.box.y0);
+            const float dx = std::max({l.box.x0 - o.x, 0.0f, o.x - l.box.x1});
+            const float dy = std::max({y0 - oy, 0.0f, oy - y1});
+            if (std::hypot(dx, dy) <= kRules.neighbourReach) {
+                ++n;
+            }
+        }
+        return n;
+    }
+
+    // No object stands alone: clutter beside those with too little around them.
+    void keepCompany() {
+        for (size_t i = 0; i < 10; ++i) {
+            keepCompany(i);
+        }
+    }
+    void keepCompany(size_t i, float spacing = 0.45f) {
+        const float objDepth =
+            stage_.depthOf(stage_.surfaces[static_cast<size_t>(held_[i].surface)], held_[i].base);
+        for (int t = 0; t < 200 && company(i) < kRules.leastNeighbours + 1; ++t) {
+            const size_t kind = rng_.next() % kinds_.size();
+            if (std::none_of(theme_.objects.begin(), theme_.objects.end(), [&](const ThingSpec& o) {
+                    return sameFamily(o.codepoint, kinds_[kind].codepoint);
+                })) {
+                placeBeside(i, kind, kRules.neighbourReach - 6, objDepth, 0.5f, 1.0f, spacing);
+            }
         }
     }
 
     // Then the rest, spread over the surfaces by their extent.
-    std::vector<float> weights;
-    float total = 0;
-    for (const Surface& s : stage.surfaces) {
-        const float extent =
-            s.front == s.back ? (s.x1 - s.x0) : (s.x1 - s.x0) * (s.back - s.front) / 30.0f;
-        weights.push_back(s.clutter ? extent * s.share : 0.0f);
-        total += weights.back();
-    }
-    std::vector<size_t> turnOfKind(stage.surfaces.size(), 0);
-    std::vector<std::vector<uint32_t>> decks(stage.surfaces.size());
-    for (size_t si = 0; si < stage.surfaces.size(); ++si) {
-        decks[si] = allowed(stage.surfaces[si]);
-        for (size_t i = decks[si].size(); i > 1; --i) {
-            std::swap(decks[si][i - 1], decks[si][rng.next() % i]);
+    void strewClutter() {
+        std::vector<float> weights;
+        float total = 0;
+        for (const Surface& s : stage_.surfaces) {
+            const float extent =
+                s.front == s.back ? (s.x1 - s.x0) : (s.x1 - s.x0) * (s.back - s.front) / 30.0f;
+            weights.push_back(s.clutter ? extent * s.share : 0.0f);
+            total += weights.back();
         }
-    }
-    const size_t target = pieces.size() + static_cast<size_t>(std::max(0, stage.clutter));
-    for (int t = 0; t < 20000 && pieces.size() < target && total > 0; ++t) {
-        float pick = rng.uniform() * total;
-        size_t si = 0;
-        while (si + 1 < weights.size() && pick >= weights[si]) {
-            pick -= weights[si];
-            ++si;
+        std::vector<size_t> turnOfKind(stage_.surfaces.size(), 0);
+        std::vector<std::vector<uint32_t>> decks(stage_.surfaces.size());
+        for (size_t si = 0; si < stage_.surfaces.size(); ++si) {
+            decks[si] = allowed(stage_.surfaces[si]);
+            for (size_t i = decks[si].size(); i > 1; --i) {
+                std::swap(decks[si][i - 1], decks[si][rng_.next() % i]);
+            }
         }
-        const Surface& s = stage.surfaces[si];
-        if (decks[si].empty()) {
-            continue;
-        }
-        const size_t kind = kindOf[decks[si][turnOfKind[si] % decks[si].size()]];
-        const float base = s.front == s.back ? s.front : rng.range(s.front, s.back);
-        const float size = rng.range(40.0f, 58.0f) * stage.scaleAt(stage.depthOf(s, base));
-        if (tryPlace(kind, si, rng.range(s.x0, s.x1), base, size, uprightTurn(s),
-                     (rng.next() & 1) != 0)) {
-            ++turnOfKind[si];
+        const size_t target = pieces_.size() + static_cast<size_t>(std::max(0, stage_.clutter));
+        for (int t = 0; t < 20000 && pieces_.size() < target && total > 0; ++t) {
+            float pick = rng_.uniform() * total;
+            size_t si = 0;
+            while (si + 1 < weights.size() && pick >= weights[si]) {
+                pick -= weights[si];
+                ++si;
+            }
+            const Surface& s = stage_.surfaces[si];
+            if (decks[si].empty()) {
+                continue;
+            }
+            const size_t kind = kindOf_[decks[si][turnOfKind[si] % decks[si].size()]];
+            const float base = s.front == s.back ? s.front : rng_.range(s.front, s.back);
+            const float size = rng_.range(40.0f, 58.0f) * stage_.scaleAt(stage_.depthOf(s, base));
+            if (tryPlace(kind, si, rng_.range(s.x0, s.x1), base, size, uprightTurn(s),
+                         (rng_.next() & 1) != 0)) {
+                ++turnOfKind[si];
+            }
         }
     }
 
     // Cover at the feet of every thing, then strewn over the floors.
-    if (stage.dress) {
-        for (size_t i = 0; i < 10; ++i) {
-            stage.dress(stage, stage.surfaces[static_cast<size_t>(held[i].surface)], held[i], true,
-                        rng);
+    void dressWithCover() {
+        if (stage_.dress) {
+            for (size_t i = 0; i < 10; ++i) {
+                stage_.dress(stage_, stage_.surfaces[static_cast<size_t>(held_[i].surface)],
+                             held_[i], true, rng_);
+            }
+            for (const Piece& p : pieces_) {
+                stage_.dress(stage_, stage_.surfaces[static_cast<size_t>(p.at.surface)], p.at,
+                             false, rng_);
+            }
         }
-        for (const Piece& p : pieces) {
-            stage.dress(stage, stage.surfaces[static_cast<size_t>(p.at.surface)], p.at, false, rng);
+        if (stage_.strewCover) {
+            stage_.strewCover(stage_, rng_);
         }
     }
-    if (stage.strewCover) {
-        stage.strewCover(stage, rng);
+
+    // Object `i` as drawn, one pixel per unit, without the cover in front of it.
+    Canvas bareObject(size_t i) const {
+        const ThingSpec& thing = theme_.objects[i];
+        const Surface& s = stage_.surfaces[static_cast<size_t>(held_[i].surface)];
+        const InkPixels ink = pixelsOf(i);
+        return restingPicture(objs_[i].glyph, objs_[i].angle, thing.pose.mirror, ink.w, ink.h,
+                              objPads_[i], stage_, restOf(s, thing.codepoint),
+                              stage_.depthOf(s, held_[i].base));
+    }
+    float coverOf(size_t i) const {
+        Canvas pic = bareObject(i);
+        return coverAndShade(pic, V2{boxes_[i].x0, rowOf(boxes_[i].y1)}, held_[i].order, stage_);
+    }
+    // Whether object `i`, with what now lies in front of it, still shows the colours of the
+    // look-alikes placed beside it: cover of other colours can make it stand apart from them.
+    bool keepsLookAlikes(size_t i) const {
+        Canvas pic = bareObject(i);
+        coverAndShade(pic, V2{boxes_[i].x0, rowOf(boxes_[i].y1)}, held_[i].order, stage_);
+        const ColourMix own = inkColours(pic);
+        int alike = 0;
+        for (uint32_t code : out_.lookAlikes[i]) {
+            alike +=
+                likeness(own, seenColours(kindOf_.at(code), i)) >= kRules.lookAlikeOverlap + 0.03f;
+        }
+        return alike >= kRules.leastLookAlikes;
+    }
+
+    // A few objects partly behind the cover at their feet: more of it, as the clutter gets,
+    // until a tenth to near a third of the object is hidden.
+    void coverSome() {
+        int partly = 0;
+        for (size_t i = 0; i < 10; ++i) {
+            const float c = coverOf(i);
+            partly += c >= kRules.partCoverLow && c <= kRules.partCoverHigh;
+        }
+        for (size_t i = 0; i < 10 && partly < kRules.leastPartlyCovered + 1; ++i) {
+            if (coverOf(i) >= kRules.partCoverLow) {
+                continue;
+            }
+            const size_t keep = stage_.layers.size();
+            bool done = false;
+            for (int attempt = 0; attempt < 6 && !done && stage_.dress; ++attempt) {
+                for (int more = 0; more < 6; ++more) {
+                    stage_.dress(stage_, stage_.surfaces[static_cast<size_t>(held_[i].surface)],
+                                 held_[i], false, rng_);
+                    const float c = coverOf(i);
+                    if (c > kRules.partCoverHigh - 0.04f) {
+                        break;
+                    }
+                    if (c >= kRules.partCoverLow + 0.02f) {
+                        done = keepsLookAlikes(i);
+                        break;
+                    }
+                }
+                if (!done) {
+                    stage_.layers.resize(keep);
+                }
+            }
+            if (!done) {
+                done = standInFront(i);
+            }
+            partly += done;
+        }
+    }
+
+    // A piece of clutter standing just in front of object `i`, hiding a tenth to near a third
+    // of it, painted as cover so that the object's picture carries it.
+    bool standInFront(size_t i) {
+        const Placement& o = held_[i];
+        const Surface& s = stage_.surfaces[static_cast<size_t>(o.surface)];
+        const float objDepth = stage_.depthOf(s, o.base);
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            const size_t kind = rng_.next() % kinds_.size();
+            const Kind& k = kinds_[kind];
+            const bool decoy = std::any_of(
+                theme_.objects.begin(), theme_.objects.end(),
+                [&](const ThingSpec& t) { return sameFamily(t.codepoint, k.codepoint); });
+            const float side = (rng_.next() & 1) != 0 ? 1.0f : -1.0f;
+            const float size = objs_[i].longSide * rng_.range(0.5f, 0.75f);
+            const bool mirror = (rng_.next() & 1) != 0;
+            if (decoy) {
+                continue;
+            }
+            const InkPixels ink = inkPixels(k.refs[2], size, pads_, false);
+            const float w = static_cast<float>(ink.w), h = static_cast<float>(ink.h);
+            const float x = o.x + side * (o.inkW * 0.5f + w * (0.5f - rng_.range(0.25f, 0.5f)));
+            const float base = s.front == s.back ? o.base : std::max(s.front, o.base - 3.0f);
+            const Rect inkBox{x - w * 0.5f, base, x + w * 0.5f, base + h};
+            bool clear =
+                x - w * 0.5f >= 2 && x + w * 0.5f <= kSceneWidth - 2 && base >= stage_.nearY - 2;
+            for (size_t j = 0; j < 10 && clear; ++j) {
+                clear = j == i || !inkBox.overlaps(boxes_[j].grown(1));
+            }
+            if (!clear) {
+                continue;
+            }
+            auto pic = std::make_shared<Canvas>(restingPicture(k.glyph, k.angles[2], mirror, ink.w,
+                                                               ink.h, pads_, stage_,
+                                                               restOf(s, k.codepoint), objDepth));
+            const float left = std::round(x - w * 0.5f) - static_cast<float>(pads_.left);
+            const float top = std::round(rowOf(base) - h) - static_cast<float>(pads_.top);
+            const size_t keep = stage_.layers.size();
+            stage_.cover(o.order - 0.02f,
+                         Box{left, top, left + static_cast<float>(pic->width()),
+                             top + static_cast<float>(pic->height())},
+                         [pic, left, top](Canvas& c, V2 shift) {
+                             c.draw(*pic, left - shift.x, top - shift.y, 1.0f);
+                         });
+            const float c = coverOf(i);
+            if (c >= kRules.partCoverLow + 0.02f && c <= kRules.partCoverHigh - 0.04f &&
+                keepsLookAlikes(i)) {
+                return true;
+            }
+            stage_.layers.resize(keep);
+        }
+        return false;
     }
 
     // The objects' pictures: drawn as the clutter is, one pixel per unit, with the cover in
-    // front of them, then enlarged for the game's two pixels per unit.
-    for (size_t i = 0; i < 10; ++i) {
-        const ThingSpec& thing = theme.objects[i];
-        const Surface& s = stage.surfaces[static_cast<size_t>(held[i].surface)];
-        const InkPixels ink = pixelsOf(i);
-        Canvas pic = restingPicture(objs[i].glyph, objs[i].angle, thing.pose.mirror, ink.w, ink.h,
-                                    pads, stage, s.rest, stage.depthOf(s, held[i].base));
-        coverAndShade(pic, V2{boxes[i].x0, rowOf(boxes[i].y1)}, held[i].order, stage);
-        PlacedObject& o = out.objects[i];
-        o.x = positions[i].x;
-        o.y = positions[i].y;
-        o.surface = held[i].surface;
-        o.picture = enlargedTwice(pic);
-        o.thumbnail = trayCard(objs[i].glyph, objs[i].angle, thing.pose.mirror);
+    // front of them, then enlarged for the game's two pixels per unit. One whose edge melts
+    // into the scene around it gets a rim a little darker or lighter than that.
+    void paintObjects() {
+        for (size_t i = 0; i < 10; ++i) {
+            const ThingSpec& thing = theme_.objects[i];
+            const Surface& s = stage_.surfaces[static_cast<size_t>(held_[i].surface)];
+            const Canvas bare = bareObject(i);
+            const V2 corner{boxes_[i].x0, rowOf(boxes_[i].y1)};
+            const int left = static_cast<int>(std::lround(corner.x));
+            const int top = static_cast<int>(std::lround(corner.y));
+            Canvas pic = bare;
+            float cover = coverAndShade(pic, corner, held_[i].order, stage_);
+            // Fair at its edge, with its look-alikes still looking alike: the lightest rim
+            // that does both, away from the ring's colour first (white cannot get whiter).
+            const float target = kRules.leastEdgeContrast + 1;
+            auto lookAlikesOf = [&](const Canvas& p) {
+                LevelSeen one;
+                one.pieces = out_.seen.pieces;
+                SeenObject o;
+                o.picture = p;
+                o.left = left;
+                o.top = top;
+                one.objects.push_back(std::move(o));
+                return measureLevel(one, out_.scene).objects[0].lookAlikes;
+            };
+            if (edgeContrast(out_.scene, pic, left, top, kRules.ring) < target) {
+                const bool away = edgeIsDarker(out_.scene, pic, left, top);
+                Canvas best = pic;
+                float bestCover = cover;
+                bool done = false, fair = false;
+                for (bool darker : {away, !away}) {
+                    for (float t = 0.05f; t <= 0.91f && !done; t += 0.05f) {
+                        Canvas trial = bare;
+                        rim(trial, t, darker);
+                        const float c = coverAndShade(trial, corner, held_[i].order, stage_);
+                        if (edgeContrast(out_.scene, trial, left, top, kRules.ring) < target) {
+                            continue;
+                        }
+                        if (!fair) {  // the first fair one, should none keep its look-alikes
+                            best = trial;
+                            bestCover = c;
+                            fair = true;
+                        }
+                        if (lookAlikesOf(trial) >= kRules.leastLookAlikes) {
+                            best = trial;
+                            bestCover = c;
+                            done = true;
+                        }
+                    }
+                    if (done) {
+                        break;
+                    }
+                }
+                pic = best;
+                cover = bestCover;
+            }
+            SeenObject seen;
+            seen.name = thing.name;
+            seen.codepoint = thing.codepoint;
+            seen.picture = pic;
+            seen.left = left;
+            seen.top = top;
+            seen.cover = cover;
+            seen.turned = thing.pose.kind != Pose::Tilt || std::fabs(thing.pose.degrees) >= 5;
+            seen.turn = thing.pose.kind == Pose::Tilt ? thing.pose.degrees : 0.0f;
+            seen.inWater = restOf(s, thing.codepoint) == Rest::Water || stage_.underwater;
+            out_.seen.objects.push_back(std::move(seen));
+            PlacedObject& o = out_.objects[i];
+            o.x = positions_[i].x;
+            o.y = positions_[i].y;
+            o.surface = held_[i].surface;
+            o.picture = enlargedTwice(pic);
+            o.thumbnail = trayCard(objs_[i].glyph, objs_[i].angle, thing.pose.mirror);
+        }
     }
-    out.clutter.clear();
-    out.clutter.reserve(pieces.size());
-    for (const Piece& p : pieces) {
-        const Surface& s = stage.surfaces[static_cast<size_t>(p.at.surface)];
-        const Kind& k = kinds[p.kind];
-        out.clutter.push_back(restingPicture(
-            k.glyph, k.angles[p.turn], p.mirror, static_cast<int>(p.at.inkW),
-            static_cast<int>(p.at.inkH), p.pads, stage, s.rest, stage.depthOf(s, p.at.base)));
+
+    void paintClutter() {
+        out_.clutter.clear();
+        out_.clutter.reserve(pieces_.size());
+        for (const Piece& p : pieces_) {
+            const Surface& s = stage_.surfaces[static_cast<size_t>(p.at.surface)];
+            const Kind& k = kinds_[p.kind];
+            out_.clutter.push_back(
+                restingPicture(k.glyph, k.angles[p.turn], p.mirror, static_cast<int>(p.at.inkW),
+                               static_cast<int>(p.at.inkH), p.pads, stage_, restOf(s, k.codepoint),
+                               stage_.depthOf(s, p.at.base)));
+        }
+        out_.pieces.clear();
+        for (size_t n = 0; n < pieces_.size(); ++n) {
+            const Piece& p = pieces_[n];
+            const int left = static_cast<int>(std::lround(p.at.x - p.at.inkW * 0.5f)) - p.pads.left;
+            const int top =
+                static_cast<int>(std::lround(rowOf(p.at.base) - p.at.inkH)) - p.pads.top;
+            out_.pieces.push_back({p.at.order, left, top, &out_.clutter[n]});
+            SeenPiece seen;
+            seen.codepoint = kinds_[p.kind].codepoint;
+            seen.ink = {p.at.x - p.at.inkW * 0.5f, rowOf(p.at.base) - p.at.inkH,
+                        p.at.x + p.at.inkW * 0.5f, rowOf(p.at.base)};
+            seen.colours = inkColours(out_.clutter[n]);
+            seen.inWater = stage_.underwater ||
+                           stage_.surfaces[static_cast<size_t>(p.at.surface)].rest == Rest::Water;
+            out_.seen.pieces.push_back(seen);
+        }
+        for (const Layer& l : stage_.layers) {
+            if (!l.cover) {
+                out_.seen.props.push_back(l.box);
+            }
+        }
     }
-    out.pieces.clear();
-    for (size_t n = 0; n < pieces.size(); ++n) {
-        const Piece& p = pieces[n];
-        const int left = static_cast<int>(std::lround(p.at.x - p.at.inkW * 0.5f)) - p.pads.left;
-        const int top = static_cast<int>(std::lround(rowOf(p.at.base) - p.at.inkH)) - p.pads.top;
-        out.pieces.push_back({p.at.order, left, top, &out.clutter[n]});
+
+    const int level_;
+    const LevelDesign& design_;
+    const LevelTheme& theme_;
+    const std::array<assets::DesignPoint, 10>& positions_;
+    const std::string where_;
+    LevelContent& out_;
+    Stage& stage_;
+    Pads pads_;
+    std::array<Pads, 10> objPads_;
+    std::array<Obj, 10> objs_;
+    std::array<ObjectSpot, 10> spots_;
+    std::array<Placement, 10> held_;
+    std::array<Rect, 10> boxes_;
+    std::vector<Kind> kinds_;
+    std::map<uint32_t, size_t> kindOf_;
+    std::vector<Piece> pieces_;
+    std::vector<int> placedOfKind_;
+    Rng rng_{0};
+};
+
+}  // namespace
+
+const LevelTheme* levelTheme(int level) {
+    const LevelDesign* d = levelDesign(level);
+    return d ? &d->theme : nullptr;
+}
+
+bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::string& error) {
+    const LevelDesign* design = levelDesign(level);
+    if (!design) {
+        error = "there is no level " + std::to_string(level) + " (levels run 1 to " +
+                std::to_string(assets::kLevelCount) + ")";
+        return false;
     }
-    return true;
+    return LevelBuilder(level, *design, out).build(emoji, error);
 }
 
 void paintLevelContent(Canvas& scene, const LevelContent& content) {
     paintStage(scene, content.stage, content.pieces);
+}
+
+LevelMeasures measureLevelContent(const LevelContent& content) {
+    return measureLevel(content.seen, content.scene);
 }
 
 }  // namespace assetgen

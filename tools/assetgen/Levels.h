@@ -10,6 +10,8 @@
 
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Items.h"
+#include "tools/assetgen/Rules.h"
+#include "tools/assetgen/Scenes.h"
 #include "tools/assetgen/Stage.h"
 
 namespace assetgen {
@@ -19,6 +21,12 @@ struct ThingSpec {
     const char* name;
     Pose pose;
     float size;  // the longer side it would like near the front, in design units
+    // Clutter of its colours and shape that may lie beside it on any surface, besides what the
+    // surfaces around it hold.
+    std::vector<uint32_t> like{};
+    // How far its ink sits below the middle of its picture, for an object the game stands just
+    // under another.
+    float sink = 0;
 };
 
 struct LevelTheme {
@@ -27,14 +35,14 @@ struct LevelTheme {
     std::vector<uint32_t> clutter;      // never one of the objects
 };
 
-// Level 1..10.
-const LevelTheme& levelTheme(int level);
+// Level 1 to the level count, or null for any other number.
+const LevelTheme* levelTheme(int level);
 
 // Pixels per design unit of the object pictures (the game shows them at half their size).
 inline constexpr float kObjectPixelsPerUnit = 2.0f;
 // The lowest an object's picture may reach: just above the tray's wooden shelf.
 inline constexpr float kShelfTop = 107.0f;
-inline constexpr float kSmallestObject = 30.0f;  // longer side, design units
+inline constexpr float kSmallestObject = 36.0f;  // longer side, design units
 
 struct PlacedObject {
     float x = 0, y = 0;      // design units, centre, origin lower left
@@ -50,14 +58,22 @@ struct LevelContent {
     std::vector<PaintedPiece> pieces;  // where each is painted (pointing into `clutter`)
     // The kinds placed beside each object for its colours and size.
     std::array<std::vector<uint32_t>, 10> lookAlikes;
+    // What the rules measure: the objects as drawn, the clutter and the scene's own things.
+    LevelSeen seen;
+    // The scene with its clutter, without the objects and the tray.
+    Canvas scene{kSceneWidth, kSceneHeight};
 };
 
 // Sizes the objects, lays out the scene around them, strews the clutter and paints every
-// piece. Deterministic. Fails (with `error` saying why) when a glyph is missing, two objects
-// cannot be kept apart or an object rests on nothing.
+// piece. Deterministic. Fails (with `error` saying why) for a level that does not exist, when a
+// glyph is missing, two objects cannot be kept apart or an object rests on nothing.
 bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::string& error);
 
 // Paints the level's scene with its clutter, without the tray (1024 x 768).
 void paintLevelContent(Canvas& scene, const LevelContent& content);
+
+// Paints the level's scene and measures it against the rules: what the generator refuses and
+// the review sheets show.
+LevelMeasures measureLevelContent(const LevelContent& content);
 
 }  // namespace assetgen

@@ -3,6 +3,7 @@
 #include <tuple>
 #include <utility>
 
+#include "shell/catalogue/LevelTable.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Levels.h"
 #include "tools/assetgen/Props.h"
@@ -59,7 +60,8 @@ void vignette(Canvas& c, float strength) {
 }  // namespace
 
 const char* levelSceneName(int level) {
-    return levelTheme(level).name;
+    const assets::LevelEntry* entry = assets::findLevel(level);
+    return entry ? entry->name : "";
 }
 
 void paintTray(Canvas& c) {

@@ -67,8 +67,8 @@ int Stage::surfaceUnder(float x, float base, float inkW) const {
     int found = -1;
     for (size_t i = 0; i < surfaces.size(); ++i) {
         const Surface& s = surfaces[i];
-        if (base < s.front - 0.75f || base > s.back + 0.75f || x - inkW * 0.3f < s.x0 ||
-            x + inkW * 0.3f > s.x1 || (s.holds && !s.holds(x, base))) {
+        if (!s.forObjects || base < s.front - 0.75f || base > s.back + 0.75f ||
+            x - inkW * 0.3f < s.x0 || x + inkW * 0.3f > s.x1 || (s.holds && !s.holds(x, base))) {
             continue;
         }
         // A raised surface holds what stands on it rather than the floor beneath.
@@ -168,8 +168,9 @@ Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, i
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const float px = x + 0.5f, py = y + 0.5f;
-            float a = std::clamp(0.5f - contact.dist(px, py), 0.0f, 1.0f) *
-                      (rest == Rest::Water ? 0.55f : 0.9f);
+            float a = rest == Rest::Air ? 0.0f
+                                        : std::clamp(0.5f - contact.dist(px, py), 0.0f, 1.0f) *
+                                              (rest == Rest::Water ? 0.55f : 0.9f);
             float thrown = 0;
             if (rest == Rest::Floor) {
                 // The silhouette laid back along the ground, away from the light.
@@ -202,7 +203,7 @@ Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, i
     return out;
 }
 
-void coverAndShade(Canvas& picture, V2 corner, float objectOrder, const Stage& stage) {
+float coverAndShade(Canvas& picture, V2 corner, float objectOrder, const Stage& stage) {
     const Box here{corner.x, corner.y, corner.x + picture.width(), corner.y + picture.height()};
     std::vector<const Layer*> over;
     for (const Layer& l : stage.layers) {
@@ -217,11 +218,16 @@ void coverAndShade(Canvas& picture, V2 corner, float objectOrder, const Stage& s
     for (const Layer* l : over) {
         l->paint(layer, corner);
     }
+    float ink = 0, hidden = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const float* p = picture.pixel(x, y);
             const float* q = layer.pixel(x, y);
             const float pa = p[3];
+            if (pa >= 0.5f) {
+                ink += 1;
+                hidden += q[3];
+            }
             const float k = 1.0f - q[3] * pa;
             const float s = stage.shade(corner.x + x + 0.5f, corner.y + y + 0.5f);
             const float out[4] = {(q[0] * pa + p[0] * k) * s, (q[1] * pa + p[1] * k) * s,
@@ -229,6 +235,7 @@ void coverAndShade(Canvas& picture, V2 corner, float objectOrder, const Stage& s
             picture.setPixel(x, y, out);
         }
     }
+    return ink > 0 ? hidden / ink : 0.0f;
 }
 
 Canvas enlargedTwice(const Canvas& src) {

@@ -24,8 +24,8 @@ inline float rowOf(float y) {
 }
 
 // How a thing's shadow falls where it rests: cast along the ground, thrown onto the wall behind
-// it, or none on water (only the dark of the water around it).
-enum class Rest { Floor, Wall, Water };
+// it, none on water (only the dark of the water around it), or none at all in the air.
+enum class Rest { Floor, Wall, Water, Air };
 
 struct Surface {
     const char* name;   // "floor", "shelf", "branch"...: for messages
@@ -44,6 +44,8 @@ struct Surface {
     // Whether a foot at (x, base) inside the bounds above is on it (a curved shore, a pond
     // cut out of a lawn); unset: all of it is.
     std::function<bool(float x, float base)> holds{};
+    bool likes = true;       // an object's own look-alikes may lie here beside it
+    bool forObjects = true;  // an object may rest here
 };
 
 // Something painted in depth order among the clutter: a prop of the scene, or cover. `paint`
@@ -82,7 +84,8 @@ struct Stage {
     float lightX = 0.6f;      // shadows fall this way, per unit of height: + to the right
     float shadowAlpha = 0.5f;
     float vignette = 0.22f;
-    int clutter = 70;  // pieces to strew besides the look-alikes
+    int clutter = 70;         // pieces to strew besides the look-alikes
+    bool underwater = false;  // the whole scene lies under water: what swims, floats
     std::vector<Surface> surfaces;
     std::vector<Layer> layers;
     std::function<void(Canvas&)> backdrop;
@@ -132,8 +135,8 @@ Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, i
 
 // Lays the cover in front of an object (its picture's top-left corner at scene pixel
 // `corner`) over the picture, only where the picture is, and darkens it as the scene darkens
-// there.
-void coverAndShade(Canvas& picture, V2 corner, float objectOrder, const Stage& stage);
+// there. Returns the share of the picture's ink the cover hides.
+float coverAndShade(Canvas& picture, V2 corner, float objectOrder, const Stage& stage);
 
 // `src` at twice its size, linearly filtered as a screen enlarges a picture: an object's picture
 // then carries the detail of the clutter painted into the scene at one pixel per unit.

@@ -241,8 +241,8 @@ int main(int argc, char** argv) {
 
         const q2d::Image spark = sparkParticle().toImage();
         const std::vector<uint8_t> sparkPng = q2d::encodePng(spark);
-        std::vector<Canvas> sceneCards(10, Canvas(1, 1));
-        std::vector<size_t> clutterCounts(10, 0);
+        std::vector<Canvas> sceneCards(assets::kLevelCount, Canvas(1, 1));
+        std::vector<size_t> clutterCounts(assets::kLevelCount, 0);
 
         std::vector<Job> first;
         // Sounds take longest: start them first.
@@ -273,8 +273,7 @@ int main(int argc, char** argv) {
                         return err;
                     }
                     clutterCounts[static_cast<size_t>(level - 1)] = content.clutter.size();
-                    Canvas scene(kSceneWidth, kSceneHeight);
-                    paintLevelContent(scene, content);
+                    Canvas scene = content.scene;
                     Canvas card(300, 225);
                     card.draw(scene, 0, 0, 225.0f / kSceneHeight);
                     sceneCards[static_cast<size_t>(level - 1)] = card;
@@ -290,6 +289,16 @@ int main(int argc, char** argv) {
                         if (auto e = out.picture(assets::levelThumbnail(level, n), o.thumbnail)) {
                             return e;
                         }
+                    }
+                    // Written all the same, so that the review sheets can show what is wrong.
+                    const LevelMeasures measures = measureLevelContent(content);
+                    if (!measures.broken.empty()) {
+                        std::string all =
+                            "a level breaks " + std::to_string(measures.broken.size()) + " rules:";
+                        for (const std::string& b : measures.broken) {
+                            all += "\n  " + b;
+                        }
+                        return all;
                     }
                     return std::nullopt;
                 });
@@ -393,7 +402,7 @@ int main(int argc, char** argv) {
         errors.insert(errors.end(), more.begin(), more.end());
         if (errors.empty()) {
             std::string counts;
-            for (int level = 1; level <= 10; ++level) {
+            for (int level = 1; level <= assets::kLevelCount; ++level) {
                 counts += (level > 1 ? ", " : "") + std::to_string(level) + " " +
                           levelSceneName(level) + " " +
                           std::to_string(clutterCounts[static_cast<size_t>(level - 1)]);

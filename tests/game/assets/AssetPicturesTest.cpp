@@ -73,6 +73,28 @@ ObjectBox objectBox(int level, int n) {
     const assets::DesignPoint c = kLevelPositions[level - 1][n - 1];
     return {c.x - p.w * 0.25f, c.y - p.h * 0.25f, c.x + p.w * 0.25f, c.y + p.h * 0.25f};
 }
+// The box of what an object's picture shows (its ink, alpha from one half), placed as above.
+ObjectBox inkBox(int level, int n) {
+    const std::optional<Rgba> img = decodeRgbaPng(
+        readBytes(assetRoot() / levelFile(level, "Btn_" + std::to_string(n) + ".png")));
+    if (!img) {
+        return {0, 0, 0, 0};
+    }
+    int x0 = img->width, y0 = img->height, x1 = -1, y1 = -1;
+    for (int y = 0; y < img->height; ++y) {
+        for (int x = 0; x < img->width; ++x) {
+            if (img->at(x, y)[3] >= 128) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x + 1);
+                y1 = std::max(y1, y + 1);
+            }
+        }
+    }
+    const ObjectBox b = objectBox(level, n);
+    // Rows run down in the picture, y runs up on the screen.
+    return {b.x0 + x0 * 0.5f, b.y1 - y1 * 0.5f, b.x0 + x1 * 0.5f, b.y1 - y0 * 0.5f};
+}
 float overlapArea(const ObjectBox& a, const ObjectBox& b) {
     const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
     const float h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
@@ -80,9 +102,15 @@ float overlapArea(const ObjectBox& a, const ObjectBox& b) {
 }
 
 // Every object lies whole on the screen above the tray's shelf, big enough to make out and
-// small enough to hide, and takes its own taps: the one pair the table stands nine units
-// apart (level 3, objects 8 and 9) is the only overlap, and the upper, narrower object
-// leaves most of the lower one uncovered.
+// small enough to hide, and takes its own taps. The table stands three pairs so close that
+// their pictures overlap: in level 3 (objects 8 and 9, nine units apart) the upper, narrower
+// object leaves most of the lower one uncovered; in levels 7 and 10 the upper one's picture
+// keeps off all that is seen of the lower one, so a tap there always finds it.
+struct CloseGrant {
+    int level, lower, higher;
+    bool inkClear;
+};
+constexpr CloseGrant kCloseGrants[] = {{3, 8, 9, false}, {7, 4, 9, true}, {10, 2, 8, true}};
 TEST(AssetPictures, ObjectsStandApartWholeOnTheScreen) {
     for (int level = 1; level <= 10; ++level) {
         for (int n = 1; n <= 10; ++n) {
@@ -98,9 +126,18 @@ TEST(AssetPictures, ObjectsStandApartWholeOnTheScreen) {
             for (int m = n + 1; m <= 10; ++m) {
                 const ObjectBox o = objectBox(level, m);
                 const float shared = overlapArea(b, o);
-                if (level == 3 && n == 8 && m == 9) {
+                const CloseGrant* grant = nullptr;
+                for (const CloseGrant& g : kCloseGrants) {
+                    if (g.level == level && g.lower == n && g.higher == m) {
+                        grant = &g;
+                    }
+                }
+                if (grant && !grant->inkClear) {
                     EXPECT_LT(o.w(), b.w() * 0.5f);
                     EXPECT_LT(shared, b.area() * 0.4f);
+                } else if (grant) {
+                    EXPECT_EQ(overlapArea(o, inkBox(level, n)), 0.0f)
+                        << what << " is covered by object " << m << "'s tap box";
                 } else {
                     EXPECT_EQ(shared, 0.0f) << what << " and object " << m << " overlap";
                 }
@@ -383,12 +420,25 @@ TEST(AssetPictures, ObjectsAreCutOutsWithSomethingInTheMiddle) {
                                 {img.width - 1, img.height - 1}}) {
                 EXPECT_EQ(img.at(x, y)[3], 0) << rel << " corner " << x << "," << y;
             }
-            // Inked: more than half covered, which the object's soft shadow never is.
+            // Inked: more than half covered, which the object's soft shadow never is, over a
+            // sixth of the box of what is inked (a picture the game centres near the screen's
+            // edge has room on that side, to keep its ink clear of the edge).
             size_t solid = 0;
-            for (size_t i = 3; i < img.px.size(); i += 4) {
-                solid += img.px[i] > 127;
+            int x0 = img.width, y0 = img.height, x1 = 0, y1 = 0;
+            for (int y = 0; y < img.height; ++y) {
+                for (int x = 0; x < img.width; ++x) {
+                    if (img.at(x, y)[3] > 127) {
+                        ++solid;
+                        x0 = std::min(x0, x);
+                        y0 = std::min(y0, y);
+                        x1 = std::max(x1, x + 1);
+                        y1 = std::max(y1, y + 1);
+                    }
+                }
             }
-            EXPECT_GT(solid, img.px.size() / 4 / 6) << rel << " is nearly empty";
+            ASSERT_GT(solid, 0u) << rel << " is empty";
+            EXPECT_GT(solid, static_cast<size_t>((x1 - x0) * (y1 - y0)) / 6)
+                << rel << " is nearly empty";
         }
     }
 }

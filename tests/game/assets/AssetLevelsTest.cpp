@@ -1,0 +1,43 @@
+// The generator's designs: one for each level of the game's level table, and a level number
+// outside the table refused rather than built as some other level.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/catalogue/LevelTable.h"
+#include "tools/assetgen/Items.h"
+#include "tools/assetgen/LevelDesign.h"
+#include "tools/assetgen/Levels.h"
+
+namespace {
+
+using namespace assetgen;
+
+// Each row of the level table is painted by the design of its theme: the design's scene is the
+// one the table names.
+TEST(AssetLevels, EveryLevelIsPaintedByTheDesignOfItsTheme) {
+    for (int level = 1; level <= assets::kLevelCount; ++level) {
+        const LevelDesign* d = levelDesign(level);
+        ASSERT_NE(d, nullptr) << "level " << level;
+        ASSERT_NE(d->foot, nullptr) << "level " << level;
+        ASSERT_NE(d->design, nullptr) << "level " << level;
+        EXPECT_STREQ(d->theme.name, assets::findLevel(level)->name) << "level " << level;
+        ASSERT_NE(levelTheme(level), nullptr);
+        EXPECT_EQ(levelTheme(level), &d->theme);
+    }
+}
+
+TEST(AssetLevels, AnUnknownLevelIsAnErrorNotLevelOne) {
+    EmojiFont none("/nonexistent/emoji.ttf");  // never read: the level is refused first
+    for (int level : {0, -1, assets::kLevelCount + 1, 1000}) {
+        EXPECT_EQ(levelDesign(level), nullptr) << level;
+        EXPECT_EQ(levelTheme(level), nullptr) << level;
+        LevelContent content;
+        std::string error;
+        EXPECT_FALSE(buildLevelContent(level, none, content, error)) << level;
+        EXPECT_NE(error.find("no level " + std::to_string(level)), std::string::npos) << error;
+    }
+}
+
+}  // namespace
