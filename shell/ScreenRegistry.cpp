@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/services/FileArrival.h"
+#include "shell/ScreenFiles.h"
+#include "shell/WaitingScreen.h"
 
 namespace {
 
@@ -24,6 +27,14 @@ void installScreen(Screen screen, ScreenFactory factory) {
 
 q2d::RefPtr<q2d::Scene> buildScreen(Screen screen) {
     const size_t i = static_cast<size_t>(screen);
+    // A screen whose files have not all arrived yet waits for them behind a progress bar (the
+    // overlays come with the gameplay's files and are never waited for).
+    if (screen != Screen::PauseOverlay && screen != Screen::LevelComplete &&
+        q2d::installedFileArrival()) {
+        std::vector<std::string> files = filesOfScreen(screen);
+        if (q2d::filesState(files).state != q2d::FileArrival::Here)
+            return WaitingScreen::createScene(screen, std::move(files));
+    }
     if (g_factories[i]) {
         if (q2d::RefPtr<q2d::Scene> scene = g_factories[i]()) {
             return scene;

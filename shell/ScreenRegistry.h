@@ -18,6 +18,8 @@ using ScreenFactory = std::function<q2d::RefPtr<q2d::Scene>()>;
 // Puts `factory` in the place of `screen`, replacing what was there (null empties the place).
 void installScreen(Screen screen, ScreenFactory factory);
 
-// A new scene of `screen`. A screen whose place is empty, or whose factory builds nothing,
+// A new scene of `screen`. While the files it reads are still on their way (see
+// engine/services/FileArrival.h), a waiting screen that opens it once they are here.
+// A screen whose place is empty, or whose factory builds nothing,
 // gives an empty scene and one log line, so that a set-up mistake shows instead of crashing.
 q2d::RefPtr<q2d::Scene> buildScreen(Screen screen);

@@ -16,8 +16,10 @@ packages=(
   clang libclang-rt-dev clang-format clang-tidy
   # real windows for the idle benchmark and hand checks
   xvfb
-  # The web build and its browser tests: Emscripten, stb (PNG and TrueType), Chromium.
-  emscripten libstb-dev chromium
+  # The web build and its browser tests: Emscripten, stb (PNG and TrueType), Chromium; the
+  # page's lossless picture recompression (zopflipng, checked with Debian's Python and PIL) and
+  # its brotli copies.
+  emscripten libstb-dev chromium zopfli brotli python3 python3-pil
 )
 # Node.js and npm drive the browser tests; a Node.js from elsewhere (which brings its own npm)
 # is used as it is.

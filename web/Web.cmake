@@ -2,8 +2,8 @@
 #
 #     emcmake cmake -S . -B build-web && cmake --build build-web
 #
-# writes build-web/index.html with quillory.js, quillory.wasm and quillory.data (the pictures,
-# sounds and font, fetched before the game starts). The art and sound are written by the
+# writes the page into build-web/site/: index.html, the code, and the game's files in packages
+# (see make_site.py). The art and sound are written by the
 # native asset generator, which cannot run under Emscripten: give the assets folder of a native
 # build with -DQUILLORY_NATIVE_ASSETS=<native build>/assets, or leave it empty and this build
 # makes the generator in a native build of its own (build-web/native; a few minutes the first
@@ -58,22 +58,24 @@ foreach(t q2d_web quillory)
 endforeach()
 target_compile_definitions(quillory PRIVATE QUILLORY_VERSION="${PROJECT_VERSION}")
 set(QUILLORY_WEB_JS ${QUILLORY_WEB_DIR}/web_audio.js ${QUILLORY_WEB_DIR}/web_page.js
-  ${QUILLORY_WEB_DIR}/web_storage.js ${QUILLORY_WEB_DIR}/web_storage_pre.js)
+  ${QUILLORY_WEB_DIR}/web_pictures.js ${QUILLORY_WEB_DIR}/web_storage.js
+  ${QUILLORY_WEB_DIR}/web_storage_pre.js)
 target_link_options(quillory PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sFORCE_FILESYSTEM=1
-  # The data package (quillory-data.js) fills the file system through these; tests read the
-  # state through UTF8ToString.
-  -sEXPORTED_RUNTIME_METHODS=FS,FS_createPath,FS_createDataFile,FS_createPreloadedFile,addRunDependency,removeRunDependency,UTF8ToString
+  # The page's loader (web/page.js) fills the file system through these and holds the start
+  # until the main menu's package is in; tests read the state through UTF8ToString.
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString
   # The autoplay waits for the browser's frames in the middle of its play: only the functions
   # on its way there are made able to pause and resume.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sASYNCIFY_ONLY=@${CMAKE_BINARY_DIR}/asyncify-functions.txt
   "SHELL:--js-library ${QUILLORY_WEB_DIR}/web_audio.js"
   "SHELL:--js-library ${QUILLORY_WEB_DIR}/web_page.js"
+  "SHELL:--js-library ${QUILLORY_WEB_DIR}/web_pictures.js"
   "SHELL:--js-library ${QUILLORY_WEB_DIR}/web_storage.js"
   "SHELL:--pre-js ${QUILLORY_WEB_DIR}/web_storage_pre.js")
 set_property(TARGET quillory APPEND PROPERTY LINK_DEPENDS ${QUILLORY_WEB_JS}
@@ -94,11 +96,9 @@ if(QUILLORY_WEB_LAUNCH)
   set_property(TARGET quillory PROPERTY RULE_LAUNCH_LINK "${QUILLORY_WEB_LAUNCH}")
 endif()
 
-# The page itself.
-configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
-
-# The game's files, packed into quillory.data (with quillory-data.js, which fetches it and
-# reports the progress the page's loading bar shows).
+# The page: web/make_site.py puts the game's files into packages (the main menu's fetched with
+# the page, the rest in the background), recompresses the pictures losslessly, and writes the
+# page, its service worker and manifest, each file with a .gz and a .br copy, into site/.
 if(QUILLORY_NATIVE_ASSETS)
   get_filename_component(QUILLORY_WEB_ASSETS ${QUILLORY_NATIVE_ASSETS} ABSOLUTE)
   if(NOT IS_DIRECTORY ${QUILLORY_WEB_ASSETS}/Final_Images)
@@ -128,13 +128,25 @@ else()
     BUILD_BYPRODUCTS ${QUILLORY_WEB_NATIVE}/assetgen.stamp)
   set(QUILLORY_WEB_ASSET_DEPENDS ${QUILLORY_WEB_NATIVE}/assetgen.stamp quillory_native_assets)
 endif()
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/quillory.data ${CMAKE_BINARY_DIR}/quillory-data.js
-  COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py quillory.data
-          --preload ${QUILLORY_WEB_ASSETS}@/assets --js-output=quillory-data.js
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${QUILLORY_WEB_ASSETS}/licenses
-          ${CMAKE_BINARY_DIR}/licenses
-  DEPENDS ${QUILLORY_WEB_ASSET_DEPENDS}
+# The generator writes the icons beside the assets.
+get_filename_component(QUILLORY_WEB_ICONS ${QUILLORY_WEB_ASSETS}/../icons ABSOLUTE)
+# Debian's Python has PIL (python3-pil) for the picture check; a Python of the user's own may not.
+find_program(QUILLORY_SITE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT QUILLORY_SITE_PYTHON)
+  find_program(QUILLORY_SITE_PYTHON python3 REQUIRED)
+endif()
+set(QUILLORY_SITE ${CMAKE_BINARY_DIR}/site)
+set(QUILLORY_SITE_TEMPLATES ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js
+  ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/app.webmanifest
+  ${CMAKE_SOURCE_DIR}/web/make_site.py)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
+  COMMAND ${QUILLORY_SITE_PYTHON} ${CMAKE_SOURCE_DIR}/web/make_site.py
+          --assets ${QUILLORY_WEB_ASSETS} --icons ${QUILLORY_WEB_ICONS}
+          --js $<TARGET_FILE:quillory> --wasm ${CMAKE_BINARY_DIR}/quillory.wasm
+          --templates ${CMAKE_SOURCE_DIR}/web --out ${QUILLORY_SITE}
+          --cache ${CMAKE_BINARY_DIR}/site-cache
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
+  DEPENDS quillory ${QUILLORY_WEB_ASSET_DEPENDS} ${QUILLORY_SITE_TEMPLATES}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  COMMENT "Packing the game's files for the page")
-add_custom_target(quillory_web_data ALL
-  DEPENDS ${CMAKE_BINARY_DIR}/quillory.data ${CMAKE_BINARY_DIR}/quillory-data.js)
+  COMMENT "Putting the page together in site/")
+add_custom_target(quillory_web_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)

@@ -19,6 +19,7 @@
 #include "app/CommandLine.h"
 #include "app/web/WebArguments.h"
 #include "engine/backends/web/WebBackend.h"
+#include "engine/backends/web/WebFileArrival.h"
 #include "engine/backends/web/WebStorage.h"
 #include "engine/base/FileSystem.h"
 #include "engine/director/Application.h"
@@ -30,6 +31,7 @@
 #include "menus/MainScene.h"
 #include "menus/MoreGamesScene.h"
 #include "shell/GameState.h"
+#include "shell/WaitingScreen.h"
 #include "shell/catalogue/LevelTable.h"
 
 namespace {
@@ -60,20 +62,26 @@ struct AutoplayFrames {
         q2d::Director::getInstance().mainLoop(1.0 / 60.0);
         if (++frames % kAutoplayFramesPerBrowserFrame == 0) {
             g_web->renderer().presentHeld();
+            g_web->afterFrame();
             waitForBrowserFrame();
         }
     }
 };
 
-CommandLine pageCommandLine() {
+// The page's options; `sized` tells whether they give the view's size.
+CommandLine pageCommandLine(bool& sized) {
+    sized = false;
     char* query = pageQuery();
     const std::string text = query ? query : "";
     free(query);
     std::string error;
     const std::vector<std::string> args = argumentsFromQuery(text, error);
     if (error.empty()) {
-        if (auto parsed = parseCommandLine(args, error))
+        if (auto parsed = parseCommandLine(args, error)) {
+            for (const std::string& a : args)
+                sized = sized || a == "--size" || a.rfind("--size=", 0) == 0;
             return *parsed;
+        }
     }
     std::fprintf(stderr, "quillory: %s; the page starts without its options\n", error.c_str());
     return CommandLine{};
@@ -88,6 +96,8 @@ const char* screenName(q2d::Node* layer) {
         return "more-games";
     if (dynamic_cast<GamePlayScene*>(layer))
         return "gameplay";
+    if (dynamic_cast<WaitingScreen*>(layer))
+        return "waiting";
     return "other";
 }
 
@@ -116,23 +126,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillory_state() {
         "{\"screen\":\"%s\",\"fading\":%s,\"paused\":%s,"
         "\"level\":%d,\"score\":%d,\"found\":%d,\"minutes\":%d,\"seconds\":%d,"
         "\"zoom\":%.4f,\"frames\":%llu,\"presented\":%llu,\"drawCalls\":%zu,\"ending\":%s,"
-        "\"stars\":[%s]}",
+        "\"stars\":[%s],\"view\":[%d,%d],\"away\":%s}",
         layer ? screenName(layer) : "none", fading ? "true" : "false",
         d.isPaused() ? "true" : "false", currentLevel, currentScore, gameStat, currentMin,
         currentSec, static_cast<double>(zoom), static_cast<unsigned long long>(d.frameCount()),
         static_cast<unsigned long long>(g_web ? g_web->renderer().presentedFrames() : 0),
         g_web ? g_web->renderer().lastDrawCalls() : size_t(0), d.isEnding() ? "true" : "false",
-        stars.c_str());
+        stars.c_str(), g_web ? static_cast<int>(g_web->visibleSize().width) : 0,
+        g_web ? static_cast<int>(g_web->visibleSize().height) : 0,
+        g_web && g_web->isAway() ? "true" : "false");
     json = text;
     return json.c_str();
 }
 
 int main() {
-    const CommandLine cl = pageCommandLine();
+    bool sized = false;
+    const CommandLine cl = pageCommandLine(sized);
     q2d::FileSystem::setResourceRoot("/assets");
     q2d::openWebSettings();
 
-    static q2d::WebBackend web({.width = cl.width, .height = cl.height});
+    static q2d::WebBackend web({.width = cl.width, .height = cl.height, .followPage = !sized});
     g_web = &web;
     web.start();
     q2dNativeStartup(nullptr);
@@ -145,6 +158,11 @@ int main() {
     }
     if (!web.launch(*app))
         return 1;
+    // The autoplay runs on the virtual clock from the main menu on: the whole game is fetched
+    // first, so that no screen waits for a download in its middle.
+    q2d::WebFileArrival::beginBackgroundDownloads();
+    while (!q2d::WebFileArrival::everythingHere())
+        waitForBrowserFrame();
     web.setInputEnabled(false);
     web.renderer().holdFrames(true);
     const int status = playAndReport({cl.autoplayLevels, cl.wrongTaps, cl.seed}, AutoplayFrames{});

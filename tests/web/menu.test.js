@@ -1,5 +1,5 @@
-// The page's picture: the main menu as the desktop draws it, the letterbox at phone sizes, a
-// canvas that follows the page, a WebGL context that comes back.
+// The page's picture: the main menu as the desktop draws it, the view at phone sizes, a canvas
+// that follows the page, a WebGL context that comes back.
 const { test, expect } = require('@playwright/test');
 const s = require('./support');
 
@@ -76,7 +76,7 @@ test.describe('a phone on a slow network', () => {
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions',
-                   { offline: false, latency: 20, downloadThroughput: 4 << 20, uploadThroughput: 1 << 20 });
+                   { offline: false, latency: 20, downloadThroughput: 160 * 1024, uploadThroughput: 1 << 20 });
     await page.goto('index.html', { waitUntil: 'commit' });
     const bar = () => page.evaluate(() => {
       const fill = document.getElementById('loading-fill');
@@ -84,7 +84,7 @@ test.describe('a phone on a slow network', () => {
     });
     await expect.poll(bar, { intervals: [100] }).toBeGreaterThan(10);
     expect(await bar()).toBeLessThan(100);
-    await expect(page.locator('#loading-text')).toHaveText(/Loading… \d+ of \d+ MB/);
+    await expect(page.locator('#loading-text')).toHaveText(/^Loading… \d+%$/);
     await s.waitForScreen(page, 'main-menu');
     await expect(page.locator('#loading')).toBeHidden();
   });
@@ -102,59 +102,50 @@ test.describe('a desktop browser', () => {
   });
 });
 
-// A phone held upright and on its side, at three device pixels per CSS pixel.
-for (const [name, width, height] of [['portrait', 390, 844], ['landscape', 844, 390]]) {
-  test.describe(`a phone in ${name}`, () => {
-    test.use({ viewport: { width, height }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+// A phone on its side, at three device pixels per CSS pixel: the view is 16:10 at the page's
+// full height, its picture blurred in the bars either side.
+test.describe('a phone in landscape', () => {
+  test.use({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
 
-    test('shows the whole view, scaled to fit and centred, with black bars, and maps touches through them', async ({ page }) => {
-      await page.goto('index.html');
-      await s.waitForScreen(page, 'main-menu');
-      await page.waitForTimeout(300);
-      const shot = await page.screenshot();  // device pixels
-      const scale = Math.min(width / 1024, height / 768) * 3;
-      const w = 1024 * scale, h = 768 * scale;
-      const x0 = (width * 3 - w) / 2, y0 = (height * 3 - h) / 2;
-      // The bars are black; the view fills its box right to its edges.
-      const bars = name === 'portrait'
-        ? [[0, 0, width * 3, y0 - 2], [0, y0 + h + 2, width * 3, height * 3]]
-        : [[0, 0, x0 - 2, height * 3], [x0 + w + 2, 0, width * 3, height * 3]];
-      for (const bar of bars) {
-        const r = await s.region(page, shot, bar);
-        expect(Math.max(...r.mean)).toBeLessThan(1);
-      }
-      const inside = await s.region(page, shot, [x0 + 2, y0 + 2, x0 + w - 2, y0 + h - 2]);
-      expect(inside.spread).toBeGreaterThan(20);
-      const edges = await s.colours(page, shot, [[x0 + 3, y0 + h / 2], [x0 + w - 4, y0 + h / 2],
-                                                 [x0 + w / 2, y0 + 3], [x0 + w / 2, y0 + h - 4]]);
-      for (const c of edges) expect(Math.max(...c)).toBeGreaterThan(15);
-
-      // A touch on a bar is not the game's; PLAY, where the letterbox puts it, is.
-      await page.touchscreen.tap(name === 'portrait' ? width / 2 : 5, name === 'portrait' ? 5 : height / 2);
-      await page.waitForTimeout(300);
-      expect((await s.state(page)).screen).toBe('main-menu');
-      await s.tap(page, 755, 302);
-      await s.waitForScreen(page, 'level-select');
-    });
+  test('shows the whole view, scaled to fit and centred, and maps touches through the design frame', async ({ page }) => {
+    await page.goto('index.html');
+    await s.waitForScreen(page, 'main-menu');
+    await page.waitForTimeout(300);
+    const shot = await page.screenshot();  // device pixels
+    const b = s.gameBox(page.viewportSize());
+    expect((await s.state(page)).view).toEqual([b.view.width, b.view.height]);
+    const [x0, y0, w, h] = [b.x * 3, b.y * 3, b.width * 3, b.height * 3];
+    const inside = await s.region(page, shot, [x0 + 2, y0 + 2, x0 + w - 2, y0 + h - 2]);
+    expect(inside.spread).toBeGreaterThan(20);
+    // The view fills its box right to its edges.
+    const edges = await s.colours(page, shot, [[x0 + 3, y0 + h / 2], [x0 + w - 4, y0 + h / 2],
+                                               [x0 + w / 2, y0 + 3], [x0 + w / 2, y0 + h - 4]]);
+    for (const c of edges) expect(Math.max(...c)).toBeGreaterThan(15);
+    // A touch on a bar is not the game's; PLAY, where the stretched frame puts it, is.
+    await page.touchscreen.tap(5, 390 / 2);
+    await page.waitForTimeout(300);
+    expect((await s.state(page)).screen).toBe('main-menu');
+    await s.tap(page, 755, 302);
+    await s.waitForScreen(page, 'level-select');
   });
-}
+});
 
 test.describe('a phone turned on its side', () => {
   test.use({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
 
-  test('fits the view to the new shape of the page', async ({ page }) => {
+  test('fits the view to the new shape of the page and goes on', async ({ page }) => {
     await page.goto('index.html');
-    await s.waitForScreen(page, 'main-menu');
+    await page.waitForFunction(() => window.Module && Module.calledRun && JSON.parse(UTF8ToString(Module._quillory_state())).presented > 0);
     await page.setViewportSize({ width: 844, height: 390 });
+    await s.waitForScreen(page, 'main-menu');
     await page.waitForTimeout(300);
+    const b = s.gameBox({ width: 844, height: 390 });
     const size = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return [c.width, c.height];
     });
-    expect(size).toEqual([844 * 2, 390 * 2]);
-    const shot = await page.screenshot();
-    const x0 = (844 - 1024 * 390 / 768) / 2 * 2;
-    expect(Math.max(...(await s.region(page, shot, [0, 0, x0 - 2, 780])).mean)).toBeLessThan(1);
+    expect(size[0]).toBeCloseTo(b.width * 2, -1);
+    expect(size[1]).toBe(390 * 2);
     await s.tap(page, 755, 302);
     await s.waitForScreen(page, 'level-select');
   });

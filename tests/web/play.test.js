@@ -113,6 +113,7 @@ test('a missing picture gives one console line, a placeholder, and the game goes
   const missing = 'Final_Images/LevelScene/SelectlevelTitle.png';
   await page.goto('index.html');
   await s.waitForScreen(page, 'main-menu');
+  await s.waitForDownloads(page);  // the file has arrived, and then goes
   await page.evaluate((p) => Module.FS.unlink('/assets/' + p), missing);
   await s.tap(page, 755, 302);
   await s.waitForScreen(page, 'level-select');

@@ -5,7 +5,7 @@ const { defineConfig } = require('@playwright/test');
 const path = require('path');
 
 const port = Number(process.env.QUILLORY_WEB_PORT || 8765);
-const root = process.env.QUILLORY_WEB_ROOT || path.resolve(__dirname, '../../build-web');
+const root = process.env.QUILLORY_WEB_ROOT || path.resolve(__dirname, '../../build-web/site');
 
 module.exports = defineConfig({
   testDir: __dirname,

@@ -12,7 +12,7 @@ fi
 # Emscripten's JavaScript tools look for acorn here when the node in use is not Debian's.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DQUILLORY_NATIVE_ASSETS="$native/assets" >/dev/null
-cmake --build build-web -j"$(nproc)"
+cmake --build build-web -j"${QUILLORY_JOBS:-$(nproc)}"
 cd tests/web
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 QUILLORY_NATIVE="$native/quillory" npx playwright test "$@"

@@ -30,13 +30,28 @@ function consoleLines(page) {
   return lines;
 }
 
+// The game's view in points on a page of this size, as the page picks it: 768 high, as wide as
+// the page's landscape shape between 4:3 and 16:10.
+function viewFor(viewport) {
+  const aspect = Math.min(1.6, Math.max(4 / 3, Math.max(viewport.width, viewport.height) /
+                                                Math.min(viewport.width, viewport.height)));
+  return { width: Math.round(768 * aspect), height: 768 };
+}
+
+// The game's box on a page of this size (CSS pixels): the view scaled uniformly to fit, centred.
+function gameBox(viewport, view = viewFor(viewport)) {
+  const s = Math.min(viewport.width / view.width, viewport.height / view.height);
+  return { x: (viewport.width - view.width * s) / 2, y: (viewport.height - view.height * s) / 2,
+           width: view.width * s, height: view.height * s, scale: s, view };
+}
+
 // Where a point of the 1024 x 768 design frame shows on a page of this size (CSS pixels): the
-// view is scaled uniformly to fit, centred.
-function pagePoint(viewport, x, y) {
-  const s = Math.min(viewport.width / 1024, viewport.height / 768);
+// design frame stretches over the view, which is scaled uniformly to fit, centred.
+function pagePoint(viewport, x, y, view = viewFor(viewport)) {
+  const b = gameBox(viewport, view);
   return {
-    x: (viewport.width - 1024 * s) / 2 + x * s,
-    y: (viewport.height - 768 * s) / 2 + (768 - y) * s,
+    x: b.x + (x * view.width / 1024) * b.scale,
+    y: b.y + (view.height - y * view.height / 768) * b.scale,
   };
 }
 
@@ -142,7 +157,13 @@ function nativeScreenshots() {
   return shots;
 }
 
+// Until every package of the page has arrived.
+async function waitForDownloads(page, timeout = 60000) {
+  await page.waitForFunction(() => window.QuilloryLoader && QuilloryLoader.allArrived(), null, { timeout });
+}
+
 module.exports = {
-  state, waitForScreen, consoleLines, pagePoint, tap, openLevel1, withPictures, difference, colours, region,
+  state, waitForScreen, waitForDownloads, consoleLines, viewFor, gameBox, pagePoint, tap, openLevel1,
+  withPictures, difference, colours, region,
   runNative, nativeScreenshots,
 };

@@ -42,7 +42,7 @@ Canvas masterIcon() {
 }  // namespace
 
 const std::vector<int>& appIconSizes() {
-    static const std::vector<int> sizes = {16, 24, 32, 48, 64, 128, 256, 512};
+    static const std::vector<int> sizes = {16, 24, 32, 48, 64, 128, 192, 256, 512};
     return sizes;
 }
 

@@ -8,6 +8,8 @@
 
 // web_audio.js
 extern "C" {
+// web_page.js: 1 while the page still has the file to download.
+int quillory_page_file_coming(const char* fullPath);
 void quillory_audio_init();
 void quillory_audio_play_music(const char* path, int loop);
 void quillory_audio_stop_music();
@@ -37,6 +39,8 @@ bool WebAudioDevice::usable(const std::string& path, uintmax_t maxBytes, const c
     if (failed_.count(path))
         return false;
     std::string why;
+    if (quillory_page_file_coming(path.c_str()) != 0)
+        return true;  // on its way: the page plays it once it has arrived
     if (const auto bytes = assetFiles().size(path, why); bytes && *bytes > maxBytes)
         why = std::string("file too large for ") + what;
     if (why.empty())

@@ -9,8 +9,10 @@
 #include <cstring>
 
 #include "engine/backends/web/WebAudioDevice.h"
+#include "engine/backends/web/WebFileArrival.h"
 #include "engine/backends/web/WebFontRasterizer.h"
 #include "engine/backends/web/WebGlContext.h"
+#include "engine/backends/web/WebPageView.h"
 #include "engine/backends/web/WebPlatform.h"
 #include "engine/backends/web/WebTextureLoader.h"
 #include "engine/base/Log.h"
@@ -33,6 +35,8 @@ namespace {
 
 // The drawing buffer's largest side, whatever the screen: memory stays bounded.
 constexpr int kMaxBufferSide = 4096;
+// Time a frame may spend uploading pictures decoded in the background.
+constexpr double kUploadBudgetMs = 4.0;
 // The mouse's own id among the page's pointers (the browser's touch identifiers are >= 0).
 constexpr int kPageMouseId = -1;
 // Wheel deltas per notch, by the event's unit (pixels, lines, pages).
@@ -190,6 +194,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int quillory_back_navigation() {
     return Director::getInstance().isEnding() ? 1 : 0;
 }
 
+// The page's card for a phone held upright comes or goes (web/page.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void quillory_page_portrait(int portrait) {
+    if (g_active)
+        g_active->portraitChanged(portrait != 0);
+}
+
 WebBackend::WebBackend(WebOptions options)
     : options_(options),
       context_(std::make_shared<WebGlContext>()),
@@ -197,7 +207,13 @@ WebBackend::WebBackend(WebOptions options)
       textures_(std::make_unique<WebTextureLoader>(context_)),
       fonts_(std::make_unique<WebFontRasterizer>(context_)),
       audio_(std::make_unique<WebAudioDevice>()),
-      platform_(std::make_unique<WebPlatform>()) {
+      platform_(std::make_unique<WebPlatform>()),
+      arrival_(std::make_unique<WebFileArrival>()) {
+    if (options_.followPage) {
+        const Size page = page::windowSize();
+        visible_ = viewForPage(page.width, page.height);
+        return;
+    }
     int w = std::clamp(options_.width, 16, 16384);
     int h = std::clamp(options_.height, 16, 16384);
     if (h > w)
@@ -210,6 +226,8 @@ WebBackend::~WebBackend() {
         g_active = nullptr;
     if (hasBackend() && backend().windows == this)
         uninstallBackend();
+    if (installedFileArrival() == arrival_.get())
+        installFileArrival(nullptr);
 }
 
 bool WebBackend::start() {
@@ -218,6 +236,8 @@ bool WebBackend::start() {
     installBackend(Backend{renderer_.get(), textures_.get(), fonts_.get(), audio_.get(),
                            platform_.get(), this, &files_});
     g_active = this;
+    installFileArrival(arrival_.get());
+    page::setView(visible_);
     const char* canvas = options_.canvas;
     emscripten_set_touchstart_callback(canvas, this, EM_TRUE, onTouch);
     emscripten_set_touchmove_callback(canvas, this, EM_TRUE, onTouch);
@@ -237,6 +257,9 @@ bool WebBackend::start() {
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
         hidden_ = visibility.hidden;
+    portrait_ = page::isPortrait();
+    away_ = hidden_ || portrait_;
+    audio_->setHidden(away_);
     started_ = true;
     return true;
 }
@@ -319,7 +342,7 @@ bool WebBackend::toScene(double clientX, double clientY, Vec2& out) const {
 }
 
 void WebBackend::pointerDown(int id, double clientX, double clientY) {
-    if (!inputOn_ || hidden_)
+    if (!inputOn_ || away_)
         return;
     if (id == kPageMouseId ? mouseDown_ : fingers_.find(id).has_value())
         return;  // already down
@@ -374,7 +397,7 @@ void WebBackend::pointerUp(int id, double clientX, double clientY, bool cancelle
 }
 
 void WebBackend::wheel(double clientX, double clientY, float zoomSteps) {
-    if (!inputOn_ || hidden_ || zoomSteps == 0.0f)
+    if (!inputOn_ || away_ || zoomSteps == 0.0f)
         return;
     Vec2 p;
     if (!toScene(clientX, clientY, p))
@@ -393,7 +416,7 @@ void WebBackend::cancelTouches() {
 
 bool WebBackend::key(const char* name, bool down, bool repeat) {
     const KeyCode code = keyCodeOf(name);
-    if (!inputOn_ || hidden_ || repeat)
+    if (!inputOn_ || away_ || repeat)
         return code == KeyCode::Back;
     EventDispatcher& d = Director::getInstance().eventDispatcher();
     if (down) {
@@ -406,7 +429,7 @@ bool WebBackend::key(const char* name, bool down, bool repeat) {
 }
 
 void WebBackend::backNavigation() {
-    if (!inputOn_ || hidden_)
+    if (!inputOn_ || away_)
         return;
     EventDispatcher& d = Director::getInstance().eventDispatcher();
     d.dispatchKeyPressed(KeyCode::Back);
@@ -420,12 +443,23 @@ void WebBackend::setInputEnabled(bool on) {
 }
 
 void WebBackend::visibilityChanged(bool hidden) {
-    if (hidden == hidden_)
-        return;
     hidden_ = hidden;
-    audio_->setHidden(hidden);
+    updateAway();
+}
+
+void WebBackend::portraitChanged(bool portrait) {
+    portrait_ = portrait;
+    updateAway();
+}
+
+void WebBackend::updateAway() {
+    const bool away = hidden_ || portrait_;
+    if (away == away_)
+        return;
+    away_ = away;
+    audio_->setHidden(away);
     Application* app = app_ ? app_ : Application::instance();
-    if (hidden) {
+    if (away) {
         cancelTouches();
         if (app)
             app->applicationDidEnterBackground();
@@ -460,6 +494,13 @@ bool WebBackend::launch(Application& app) {
         logLine("web", "the application failed to launch");
         return false;
     }
+    if (away_) {
+        // Opened in a hidden tab or held upright: the first screen is drawn once, and stands
+        // still (under the card) until the page is in sight and on its side.
+        Director::getInstance().mainLoop(0.0);
+        afterFrame();
+        app.applicationDidEnterBackground();
+    }
     return true;
 }
 
@@ -482,7 +523,7 @@ bool WebBackend::frame(double nowMs) {
         finish();
         return false;
     }
-    if (!director.isAnimating() || hidden_) {
+    if (!director.isAnimating() || away_) {
         clock_.skipAway();  // the time away does not count
         return true;
     }
@@ -491,12 +532,28 @@ bool WebBackend::frame(double nowMs) {
     // A screen faster than the game: animation frames before the next one is due pass.
     if (!clock_.isDue(now, interval))
         return true;
+    // Pictures the browser has decoded go to the GPU a few at a time, ahead of their first
+    // draw (a fade into a new screen spreads them over its frames).
+    context_->uploadDecoded(kUploadBudgetMs);
     director.mainLoop(clock_.advance(now, interval, director.animationStartCount()));
     if (director.isEnding()) {
         finish();
         return false;
     }
+    afterFrame();
     return true;
+}
+
+void WebBackend::afterFrame() {
+    const uint64_t presented = renderer_->presentedFrames();
+    if (presented == lastPresented_)
+        return;
+    page::framePresented(lastPresented_ == 0);
+    lastPresented_ = presented;
+    if (renderer_->coverPicture() != backdrop_) {
+        backdrop_ = renderer_->coverPicture();
+        page::setBackdrop(backdrop_);
+    }
 }
 
 void WebBackend::finish() {

@@ -10,10 +10,14 @@
 //     web.run(app);  // returns at once; the page keeps the game going
 //
 // The page:
-// - the canvas fills the page; the game's view (a fixed size in points, chosen at start and
-//   turned to landscape) is scaled uniformly to fit it, centred, with black bars where the
-//   shapes differ, and drawn at the device's pixel ratio; resizing and turning the phone only
+// - the game's view is a fixed size in points, chosen at start: given, or (followPage) 768
+//   points high and as wide as the page's landscape shape between 4:3 and 16:10, so the design
+//   frame stretches as in a native window of that shape. The canvas takes the view's shape, as
+//   large as the page allows, centred (the page shows the running screen's picture, blurred,
+//   beside it), and is drawn at the device's pixel ratio; resizing and turning the phone only
 //   move and scale it;
+// - while a phone is held upright the page shows a card asking to turn it, and the game stands
+//   still under it as in the background;
 // - every finger on the screen is a touch of its own (a small id from 1 it keeps until it
 //   lifts), the mouse is one touch more (id 0); a touch that begins on a bar is not the game's;
 // - the wheel, and a trackpad's pinch (which the browser sends as a wheel with the control
@@ -29,6 +33,7 @@
 #include "engine/backends/Backend.h"
 #include "engine/backends/PointerIds.h"
 #include "engine/backends/web/WebAssetFiles.h"
+#include "engine/backends/web/WebFileArrival.h"
 #include "engine/backends/web/WebGlRenderer.h"
 #include "engine/director/FrameClock.h"
 
@@ -36,6 +41,7 @@ namespace q2d {
 
 class Application;
 class WebAudioDevice;
+class WebFileArrival;
 class WebFontRasterizer;
 class WebGlContext;
 class WebPlatform;
@@ -44,6 +50,8 @@ class WebTextureLoader;
 struct WebOptions {
     int width = 1024;  // points; a portrait size is turned to landscape
     int height = 768;
+    // The view's size from the page's shape instead of width x height.
+    bool followPage = false;
     const char* canvas = "#canvas";
 };
 
@@ -77,6 +85,10 @@ class WebBackend final : public WindowSystem {
     void backNavigation();
 
     Size visibleSize() const { return visible_; }
+    // Hidden, or held upright: the game stands still.
+    bool isAway() const { return away_; }
+    // Tells the page when a frame has reached the canvas (frames driven by hand call it too).
+    void afterFrame();
     WebGlRenderer& renderer() { return *renderer_; }
     WebAudioDevice& audio() { return *audio_; }
     WebPlatform& platform() { return *platform_; }
@@ -92,6 +104,8 @@ class WebBackend final : public WindowSystem {
     void wheel(double clientX, double clientY, float zoomSteps);
     bool key(const char* key, bool down, bool repeat);
     void visibilityChanged(bool hidden);
+    // The phone is held upright (the page's card asks to turn it) or on its side again.
+    void portraitChanged(bool portrait);
     void canvasResized();
     void contextLost();
     void contextRestored();
@@ -100,12 +114,18 @@ class WebBackend final : public WindowSystem {
     bool toScene(double clientX, double clientY, Vec2& out) const;
     void cancelTouches();
     void finish();
+    // Hidden or upright: the game stands still, silent.
+    void updateAway();
 
     WebOptions options_;
     Size visible_;
     bool started_ = false;
     bool inputOn_ = true;
     bool hidden_ = false;
+    bool portrait_ = false;
+    bool away_ = false;
+    uint64_t lastPresented_ = 0;
+    std::string backdrop_;  // the picture the page shows beside the view
     bool looping_ = false;
     Application* app_ = nullptr;
     int contextHandle_ = 0;
@@ -121,7 +141,8 @@ class WebBackend final : public WindowSystem {
     std::unique_ptr<WebFontRasterizer> fonts_;
     std::unique_ptr<WebAudioDevice> audio_;
     std::unique_ptr<WebPlatform> platform_;
-    WebAssetFiles files_;
+    WebAssetFiles files_{&WebFileArrival::isComing};
+    std::unique_ptr<WebFileArrival> arrival_;
 };
 
 }  // namespace q2d

@@ -1,6 +1,10 @@
 #include "engine/backends/web/WebGlContext.h"
 
+#include <emscripten.h>
+
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/backends/web/WebTexture.h"
 
@@ -34,6 +38,31 @@ void WebGlContext::track(WebTexture* texture) {
 
 void WebGlContext::untrack(WebTexture* texture) {
     live_.erase(texture->serial());
+}
+
+int WebGlContext::uploadDecoded(double budgetMs) {
+    if (!isReady())
+        return 0;
+    const double start = emscripten_get_now();
+    // Half the time for handing pictures to the browser's decoder, half for uploading.
+    startPictureDecodes(budgetMs * 0.5);
+    int uploaded = 0;
+    // In the order the pictures were made (serials grow): a screen's background first.
+    std::vector<uint64_t> ready;
+    for (const auto& [serial, texture] : live_) {
+        if (texture->readyToUpload())
+            ready.push_back(serial);
+    }
+    std::sort(ready.begin(), ready.end());
+    for (uint64_t serial : ready) {
+        if (emscripten_get_now() - start >= budgetMs)
+            break;
+        if (WebTexture* texture = find(serial)) {
+            texture->glTexture();
+            ++uploaded;
+        }
+    }
+    return uploaded;
 }
 
 WebTexture* WebGlContext::find(uint64_t serial) const {

@@ -42,6 +42,9 @@ class WebGlContext {
     // The live picture with this serial, or null once it has gone.
     WebTexture* find(uint64_t serial) const;
     size_t liveTextureCount() const { return live_.size(); }
+    // Uploads pictures whose pixels the browser has decoded, until `budgetMs` have passed:
+    // a new screen's pictures reach the GPU across the frames of the fade into it.
+    int uploadDecoded(double budgetMs);
 
   private:
     bool attached_ = false;

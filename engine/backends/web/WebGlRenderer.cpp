@@ -163,6 +163,7 @@ void WebGlRenderer::beginFrame(Size visibleSize, Color4B clearColor) {
     frame_.clear = clearColor;
     frame_.clear_();
     clipStack_.clear();
+    coverFound_ = false;
 }
 
 bool WebGlRenderer::clippedAway() const {
@@ -191,6 +192,21 @@ void WebGlRenderer::drawQuad(const Texture& texture, const Vec2 corners[4], Colo
     for (int i = 0; i < 4; ++i) {
         if (!finite(corners[i]))
             return;
+    }
+    if (!coverFound_) {
+        // The frame's first picture that covers the whole view: the screen's background.
+        float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+        for (int i = 1; i < 4; ++i) {
+            minX = std::min(minX, corners[i].x);
+            maxX = std::max(maxX, corners[i].x);
+            minY = std::min(minY, corners[i].y);
+            maxY = std::max(maxY, corners[i].y);
+        }
+        if (minX <= 0.5f && minY <= 0.5f && maxX >= frame_.size.width - 0.5f &&
+            maxY >= frame_.size.height - 0.5f && !texture.path().empty()) {
+            coverFound_ = true;
+            coverPicture_ = texture.path();
+        }
     }
     // Corners: bottom-left, bottom-right, top-right, top-left; v = 0 is the picture's top row.
     static const float kUv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};

@@ -16,6 +16,7 @@
 #include <GLES2/gl2.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/backends/Backend.h"
@@ -72,6 +73,9 @@ class WebGlRenderer final : public Renderer {
     // Frames actually drawn, and the draw calls of the last one (for tests and figures).
     uint64_t presentedFrames() const { return presented_; }
     size_t lastDrawCalls() const { return lastDrawCalls_; }
+    // The picture (a path under the resource root) of the last frame that had one covering the
+    // whole view: the running screen's background.
+    const std::string& coverPicture() const { return coverPicture_; }
 
   private:
     struct GpuVertex {
@@ -115,6 +119,8 @@ class WebGlRenderer final : public Renderer {
     bool held_ = false;
     uint64_t presented_ = 0;
     size_t lastDrawCalls_ = 0;
+    bool coverFound_ = false;
+    std::string coverPicture_;
 
     GLuint program_ = 0, buffer_ = 0;
     GLint viewScale_ = -1, sampler_ = -1;

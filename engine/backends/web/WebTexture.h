@@ -21,6 +21,11 @@ class WebTexture final : public TextureHandle {
     // `sourceFile`: the full path the pixels were decoded from, or empty when they were made
     // in memory and must be kept.
     WebTexture(const std::shared_ptr<WebGlContext>& context, Image pixels, std::string sourceFile);
+    // A picture file of this size whose pixels are not decoded yet: the browser decodes the
+    // file off the main thread, and the upload takes the browser's pixels once they are there
+    // (or decodes the file itself when the picture is drawn before).
+    WebTexture(const std::shared_ptr<WebGlContext>& context, int width, int height,
+               std::string sourceFile);
     ~WebTexture() override;
     WebTexture(const WebTexture&) = delete;
     WebTexture& operator=(const WebTexture&) = delete;
@@ -37,6 +42,8 @@ class WebTexture final : public TextureHandle {
     void forgetGpuTexture();
     // How many times the pixels were uploaded (again after every restored context).
     int uploadCount() const { return uploads_; }
+    // Not uploaded yet, and the browser has decoded its pixels: uploading now costs no decode.
+    bool readyToUpload() const;
 
   private:
     bool pixelsAtHand(std::string& error);
@@ -52,6 +59,9 @@ class WebTexture final : public TextureHandle {
     int uploads_ = 0;
     bool failed_ = false;
 };
+
+// Hands waiting picture files to the browser's decoder, oldest first, for about `budgetMs`.
+void startPictureDecodes(double budgetMs);
 
 // Wraps decoded pixels into the loader's result.
 LoadedTexture makeWebTexture(const std::shared_ptr<WebGlContext>& context, Image pixels,

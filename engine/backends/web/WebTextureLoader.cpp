@@ -73,10 +73,22 @@ bool WebTextureLoader::fitsTheContext(const Image& image, std::string& error) co
 
 bool WebTextureLoader::loadFile(const std::string& fullPath, LoadedTexture& out,
                                 std::string& error) {
-    Image image;
-    if (!decodePictureFile(fullPath, image, error) || !fitsTheContext(image, error))
+    // Only the header is looked at here: the browser decodes the pixels off the main thread, and
+    // the picture is uploaded once they are there (see WebTexture), so a screen built in one
+    // frame costs no decode in that frame.
+    auto bytes = assetFiles().read(fullPath, PictureLimits::kMaxFileBytes, error);
+    if (!bytes)
         return false;
-    out = makeWebTexture(context_, std::move(image), fullPath);
+    if (bytes->empty()) {
+        error = "empty file";
+        return false;
+    }
+    Image size;
+    if (!readPictureSize(*bytes, size.width, size.height, error) || !fitsTheContext(size, error))
+        return false;
+    out.pixelWidth = size.width;
+    out.pixelHeight = size.height;
+    out.handle = std::make_unique<WebTexture>(context_, size.width, size.height, fullPath);
     return true;
 }
 

@@ -28,25 +28,35 @@ var QuilloryAudioLibrary = {
       var s = QA.sounds[path];
       if (!s) {
         s = QA.sounds[path] = { buffer: null, waiting: [], failed: false };
-        var bytes;
-        try {
-          bytes = FS.readFile(path);
-        } catch (e) {
-          s.failed = true;
-          console.log("audio: cannot play '" + path + "': cannot read the file (" + e + ")");
-          return null;
-        }
-        QA.ctx.decodeAudioData(bytes.buffer).then(function (buffer) {
-          s.buffer = buffer;
-          var waiting = s.waiting;
-          s.waiting = [];
-          waiting.forEach(function (f) { f(buffer); });
-        }, function (error) {
-          s.failed = true;
-          s.waiting = [];
-          console.log("audio: cannot play '" + path + "': not a playable sound (" +
-                      (error && error.name ? error.name : error) + ")");
-        });
+        var decode = function () {
+          var bytes;
+          try {
+            bytes = FS.readFile(path);
+          } catch (e) {
+            s.failed = true;
+            s.waiting = [];
+            console.log("audio: cannot play '" + path + "': cannot read the file (" + e + ")");
+            return;
+          }
+          QA.ctx.decodeAudioData(bytes.buffer).then(function (buffer) {
+            s.buffer = buffer;
+            var waiting = s.waiting;
+            s.waiting = [];
+            waiting.forEach(function (f) { f(buffer); });
+          }, function (error) {
+            s.failed = true;
+            s.waiting = [];
+            console.log("audio: cannot play '" + path + "': not a playable sound (" +
+                        (error && error.name ? error.name : error) + ")");
+          });
+        };
+        // A file the page is still downloading is decoded once it arrives (the page's loader
+        // keeps the game's files under /assets).
+        var coming = path.indexOf('/assets/') === 0 && window.QuilloryLoader &&
+                     QuilloryLoader.byPath[path.substring(8)];
+        if (coming && coming.state !== 'arrived') QuilloryLoader.whenArrived(path.substring(8), decode);
+        else decode();
+        if (s.failed) return null;
       }
       if (s.buffer) return s.buffer;
       if (!s.failed && then) s.waiting.push(then);

@@ -132,6 +132,50 @@ var QuilloryPageLibrary = {
   fd_sync: function (fd) {
     return FS.getStream(fd) ? 0 : {{{ cDefine('EBADF') }}};
   },
+
+  // --- the page's loader and shape (web/page.js; a page without it has every file and no
+  // card) -----------------------------------------------------------------------------------
+
+  // 2: here; -1: failed for good; otherwise the share that has arrived.
+  quillory_page_files_state: function (joinedPtr) {
+    if (!window.QuilloryLoader) return 2;
+    return QuilloryLoader.filesState(UTF8ToString(joinedPtr).split('\n'));
+  },
+
+  quillory_page_begin_downloads: function () {
+    if (window.QuilloryLoader) QuilloryLoader.menuShown();
+  },
+
+  quillory_page_everything_here: function () {
+    return !window.QuilloryLoader || QuilloryLoader.allArrived() ? 1 : 0;
+  },
+
+  // 1 while the loader still has this file (a full path under /assets) to download.
+  quillory_page_file_coming: function (pathPtr) {
+    var path = UTF8ToString(pathPtr);
+    var p = path.indexOf('/assets/') === 0 && window.QuilloryLoader && QuilloryLoader.byPath[path.substring(8)];
+    return p && p.state !== 'arrived' ? 1 : 0;
+  },
+
+  quillory_page_window_width: function () { return window.innerWidth || 0; },
+  quillory_page_window_height: function () { return window.innerHeight || 0; },
+
+  quillory_page_set_view: function (width, height) {
+    if (window.QuilloryPage) QuilloryPage.setView(width, height);
+  },
+
+  quillory_page_is_portrait: function () {
+    return window.QuilloryPage && QuilloryPage.portrait ? 1 : 0;
+  },
+
+  quillory_page_frame_presented: function (first) {
+    if (window.QuilloryPage && QuilloryPage.framePresented) QuilloryPage.framePresented(!!first);
+  },
+
+  quillory_page_set_backdrop: function (picturePtr) {
+    if (window.QuilloryPage && QuilloryPage.setBackdrop) QuilloryPage.setBackdrop(UTF8ToString(picturePtr));
+  },
+
 };
 
 mergeInto(LibraryManager.library, QuilloryPageLibrary);

@@ -3,6 +3,10 @@
 // assets through the installed back end's files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "engine/backends/RegularAssetFiles.h"
 #include "engine/backends/web/WebAssetFiles.h"
 #include "engine/particles/ParticleDefinition.h"
@@ -23,6 +27,37 @@ TEST(AssetFilesTest, RegularAndWebFilesKeepTheRules) {
         WebAssetFiles files;
         testsupport::expectAssetFileRules(files);
     }
+}
+
+// The page's files while some are still downloading: those say so, by read(), size() and
+// exists() alike, however the file system has them; the others keep the rules.
+TEST(AssetFilesTest, WebFilesStillDownloadingAreNotThereYet) {
+    namespace fs = std::filesystem;
+    const fs::path here = fs::temp_directory_path() / "q2d-web-coming-here.bin";
+    const fs::path late = fs::temp_directory_path() / "q2d-web-coming-late.bin";
+    std::ofstream(here) << "here";
+    std::ofstream(late) << "late";  // an older copy on disk does not count
+    static std::string comingPath;
+    comingPath = late.string();
+    WebAssetFiles files([](const std::string& p) { return p == comingPath; });
+    std::string error;
+    EXPECT_FALSE(files.read(late.string(), 100, error));
+    EXPECT_EQ(error, "not downloaded yet");
+    error.clear();
+    EXPECT_FALSE(files.size(late.string(), error));
+    EXPECT_EQ(error, "not downloaded yet");
+    EXPECT_FALSE(files.exists(late.string()));
+    const auto bytes = files.read(here.string(), 100, error);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "here");
+    EXPECT_TRUE(files.exists(here.string()));
+    {
+        SCOPED_TRACE("web, with a check that finds nothing coming");
+        WebAssetFiles checked([](const std::string&) { return false; });
+        testsupport::expectAssetFileRules(checked);
+    }
+    fs::remove(here);
+    fs::remove(late);
 }
 
 // A back end whose files are not the file system: what the engine reads comes from it.

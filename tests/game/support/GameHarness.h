@@ -40,10 +40,11 @@ inline std::map<std::string, int> settingsOnDisk(const std::string& path) {
     return values;
 }
 
-inline q2d::Harness::Options gameOptions(q2d::Size visible, const std::string& dataDir) {
+inline q2d::Harness::Options gameOptions(q2d::Size visible, const std::string& dataDir,
+                                         const std::string& resourceRoot = QUILLORY_TEST_ASSETS) {
     q2d::Harness::Options o;
     o.visibleSize = visible;
-    o.resourceRoot = QUILLORY_TEST_ASSETS;
+    o.resourceRoot = resourceRoot;
     o.dataDir = dataDir;
     o.presetView = false;  // the game creates its own view at launch
     return o;
@@ -51,8 +52,10 @@ inline q2d::Harness::Options gameOptions(q2d::Size visible, const std::string& d
 
 class GameHarness : public q2d::Harness {
   public:
-    explicit GameHarness(q2d::Size visible = {1024, 768}, const std::string& dataDir = "")
-        : Harness(gameOptions(visible, dataDir)) {
+    // `resourceRoot`: the generated assets of the build, or a folder of a test's own.
+    explicit GameHarness(q2d::Size visible = {1024, 768}, const std::string& dataDir = "",
+                         const std::string& resourceRoot = QUILLORY_TEST_ASSETS)
+        : Harness(gameOptions(visible, dataDir, resourceRoot)) {
         resetGameState();
         GamePlayScene::resetProcessState();
         q2dNativeStartup(nullptr);
