@@ -5,7 +5,10 @@
 // - complete: the level-complete overlay from the tenth find on, the score counting up and
 //   the stars flying in;
 // - fade: the one-second fade from the overlay's next button into level 2 (the level is built
-//   in the frame of the tap).
+//   in the frame of the tap);
+// - zoomed: level 2 played as busy is, but zoomed in 2.5 times: before each find the wheel
+//   zooms about the object to find, so every frame draws the scene, its sparkles and its
+//   floating scores at the largest zoom.
 //
 // On SDL's software renderer every frame is timed as the game makes it (input, update, drawing
 // and present), then drawn again from the same draw calls by two plain SDL2 programs
@@ -37,7 +40,11 @@
 #include "bench/PlainReplay.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/ui/MenuItem.h"
 #include "gameplay/GamePlayScene.h"
+#include "gameplay/ZoomView.h"
 #include "overlays/GameOverPopUp.h"
 #include "shell/GameState.h"
 
@@ -45,7 +52,56 @@ namespace bench {
 
 namespace {
 
-enum class Segment { None, Busy, Complete, Fade };
+enum class Segment { None, Busy, Complete, Fade, Zoomed };
+constexpr size_t kSegments = 5;
+
+// The zoomed busy segment of level 2 (see the top of the file).
+bool playZoomed(GameDriver& d, const std::function<void(Segment)>& mark, std::string& error) {
+    d.wait(30.0, 0.25);
+    d.wait(0.1);
+    const float largest = std::log(ZoomView::kMaxZoom) / std::log(ZoomView::kWheelStep);
+    auto zoomOnto = [&](q2d::MenuItem* item) {
+        d.frame(GameDriver::kFrame, [item, largest] {
+            auto& input = q2d::Director::getInstance().eventDispatcher();
+            input.dispatchScroll(centreOf(item), -largest);  // out to 1x, then in about it
+            input.dispatchScroll(centreOf(item), largest);
+        });
+    };
+    auto nextWanted = [&]() -> q2d::MenuItem* {
+        q2d::MenuItem* next = nullptr;
+        for (q2d::MenuItem* i : d.objectButtons()) {
+            if (i->isEnabled())
+                next = i;
+        }
+        return next;
+    };
+    // The hint sparkles at object 1: zoomed onto it first.
+    const std::vector<q2d::MenuItem*> objects = d.objectButtons();
+    if (objects.empty()) {
+        error = "level 2 has no objects";
+        return false;
+    }
+    zoomOnto(objects.front());
+    mark(Segment::Zoomed);
+    d.tapDesign(967, 59);
+    for (int find = 0; find < 9; ++find) {
+        q2d::MenuItem* next = nextWanted();
+        if (!next) {
+            error = "no object to find zoomed in";
+            return false;
+        }
+        zoomOnto(next);
+        d.tap(centreOf(next));
+        d.wait(12.0 / 60.0);  // with the zoom's frame and the tap's two, every quarter second
+    }
+    mark(Segment::None);
+    auto* play = d.screenAs<GamePlayScene>();
+    if (gameStat != 9 || !play || play->zoomView->zoom() < ZoomView::kMaxZoom * 0.99f) {
+        error = "the zoomed finds did not all land at 2.5x";
+        return false;
+    }
+    return true;
+}
 
 // Plays the three segments, telling `mark` where each starts.
 bool playScript(GameDriver& d, const std::function<void(Segment)>& mark, std::string& error) {
@@ -78,14 +134,14 @@ bool playScript(GameDriver& d, const std::function<void(Segment)>& mark, std::st
         error = "next did not lead to level 2";
         return false;
     }
-    return true;
+    return playZoomed(d, mark, error);
 }
 
 struct Times {
-    std::vector<double> ours[4];       // microseconds, by segment
-    std::vector<double> competent[4];  // microseconds, by segment
-    std::vector<double> naive[4];
-    std::vector<double> redrawn[4];  // share of the view our renderer drew again
+    std::vector<double> ours[kSegments];       // microseconds, by segment
+    std::vector<double> competent[kSegments];  // microseconds, by segment
+    std::vector<double> naive[kSegments];
+    std::vector<double> redrawn[kSegments];  // share of the view our renderer drew again
     double worstCompetent = std::numeric_limits<double>::infinity();  // PSNR, dB
     double worstNaive = std::numeric_limits<double>::infinity();
     int compared = 0;
@@ -222,8 +278,8 @@ int runFrames(int repeat, bool plainRenderer) {
             std::fprintf(stderr, "frames: %s\n", error.c_str());
             return 1;
         }
-        const char* names[4] = {"", "busy", "complete", "fade"};
-        for (size_t s = 1; s < 4; ++s) {
+        const char* names[kSegments] = {"", "busy", "complete", "fade", "zoomed"};
+        for (size_t s = 1; s < kSegments; ++s) {
             printRun(std::string("frame_") + names[s] + "_ratio" + tail,
                      sum(t.ours[s]) / sum(t.competent[s]), "x");
             printRun(std::string("frame_") + names[s] + "_naive_ratio" + tail,
@@ -244,12 +300,18 @@ int runFrames(int repeat, bool plainRenderer) {
     printNote(std::string("frame_fade_ratio") + tail,
               "fade into level 2, ours / competent SDL2; " +
                   means(last.ours[3], last.competent[3], last.naive[3], last.redrawn[3]));
+    printNote(std::string("frame_zoomed_ratio") + tail,
+              "the busy frames zoomed in 2.5 times (level 2, the wheel onto each object before "
+              "its find), ours / competent SDL2; " +
+                  means(last.ours[4], last.competent[4], last.naive[4], last.redrawn[4]));
     printNote(std::string("frame_busy_naive_ratio") + tail,
               "the busy frames, ours / naive SDL2 replay");
     printNote(std::string("frame_complete_naive_ratio") + tail,
               "the level-complete frames, ours / naive SDL2 replay");
     printNote(std::string("frame_fade_naive_ratio") + tail,
               "the fade frames, ours / naive SDL2 replay");
+    printNote(std::string("frame_zoomed_naive_ratio") + tail,
+              "the zoomed busy frames, ours / naive SDL2 replay");
     std::snprintf(line, sizeof line,
                   "PSNR of ours against the competent replay, the worst of a run's sampled "
                   "frames (every seventh; %d in all runs; inf: identical)",
@@ -395,6 +457,7 @@ int runParticlePsnr() {
 int runProfile(const std::string& which) {
     const Segment wanted = which == "complete" ? Segment::Complete
                            : which == "fade"   ? Segment::Fade
+                           : which == "zoomed" ? Segment::Zoomed
                                                : Segment::Busy;
     GameBackend backend(BackendKind::Offscreen);
     GameDriver driver;

@@ -3,7 +3,7 @@
 //   game_bench --assets DIR frames [RUNS [plain]] busiest frames, ours against plain SDL2
 //   game_bench --assets DIR particle-psnr         frames as drawn now against the plain way
 //   game_bench --assets DIR engine [RUNS]         the engine's share of the same frames
-//   game_bench --assets DIR profile [busy|complete|fade]   under callgrind, one segment
+//   game_bench --assets DIR profile [busy|complete|fade|zoomed]   under callgrind, one segment
 //   game_bench --assets DIR play [window|offscreen] [LABEL]   hitches and memory of a play-through
 //   game_bench --assets DIR hitch [offscreen|window]
 //   game_bench --assets DIR memory [offscreen|window]

@@ -13,6 +13,8 @@
 #include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Menu.h"
+#include "gameplay/FixedStrip.h"
+#include "gameplay/ZoomView.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/ScreenParts.h"
@@ -35,6 +37,13 @@ constexpr const char* kPauseOverlay = "pause overlay";
 
 // Tray slots in design units.
 constexpr q2d::Vec2 kSlotDesign[4] = {{453, 40}, {562, 40}, {668, 40}, {778, 40}};
+
+// How far inside the play area the view brings an object that a hint sparkles at.
+constexpr float kRevealMargin = 80.0f;
+
+// The shelf that the level pictures paint along their bottom edge, under the tray, the clock,
+// the score and the buttons: its height in design units, its shadow included.
+constexpr float kShelfTop = 108.0f;
 
 }  // namespace
 
@@ -77,6 +86,19 @@ void GamePlayScene::objectNameandThumbPos() {
 }
 
 void GamePlayScene::makeUI() {
+    // The zoomable scene first, so that the display draws over it and takes its taps first;
+    // loadLevel fills it.
+    auto view = ZoomView::create(visibleSize());
+    zoomView = view.get();
+    zoomView->setGate([this] { return viewInteractive(); });
+    addChild(view, 0);
+    // The shelf, painted into the level picture, stays as at 1x over the zoomed scene.
+    const float shelfTop = designPoint(0, kShelfTop).y;
+    zoomView->setFixedBottom(shelfTop);
+    auto strip = FixedStrip::create(*zoomView, {0, 0, visibleSize().width, shelfTop});
+    shelf = strip.get();
+    addChild(strip, 0);
+
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
     const float half = designScale() * 0.5f;
 
@@ -164,7 +186,8 @@ void GamePlayScene::buildLevel(const assets::LevelEntry& level) {
     ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
 
     // The background fills the visible area, behind everything else.
-    bgSprite = addFullScreenPicture(*this, bgImage, -1);
+    bgSprite = addFullScreenPicture(*zoomView, bgImage, -1);
+    addFullScreenPicture(*shelf, bgImage);  // the same picture, decoded once
 
     // The same picture pressed, released or disabled: an object never gives itself away.
     std::vector<q2d::RefPtr<q2d::MenuItem>> items;
@@ -178,7 +201,7 @@ void GamePlayScene::buildLevel(const assets::LevelEntry& level) {
         items.push_back(btn);
     }
     // Items are tested from the last added: where two objects overlap the higher number wins.
-    addMenu(*this, std::move(items));
+    addMenu(*zoomView, std::move(items));
 
     for (int i = 0; i < 10; ++i) {
         thumbImages[i] = assets::levelThumbnail(currentLevel, i + 1);
@@ -239,6 +262,7 @@ void GamePlayScene::setStats() {
     scoreLabel->setString("0");
     timeLabel->setString("00:00");
     unscheduleAllCallbacks();
+    zoomView->reset();
     ZTAudioManager::getSharedInstance()->playGamePlaySound();
     schedule(&GamePlayScene::hintTimeCalculator, hintInterval);
     schedule(&GamePlayScene::timeCalculator, 1.0f);
@@ -248,21 +272,24 @@ void GamePlayScene::setStats() {
 // ---------------------------------------------------------------------------------------------
 // Input
 
-bool GamePlayScene::onTouchBegan(q2d::Touch* touch, q2d::Event*) {
-    // Only touches that no enabled button took arrive here.
-    const q2d::Vec2 p = touch->location();
+bool GamePlayScene::onTouchBegan(q2d::Touch*, q2d::Event*) {
+    // Only touches that no enabled button took arrive here. Whether one is a tap is known only
+    // when it ends: until then it may still become a drag or a pinch.
+    return true;
+}
+
+void GamePlayScene::onTouchMoved(q2d::Touch*, q2d::Event*) {}
+
+void GamePlayScene::onTouchEnded(q2d::Touch* touch, q2d::Event*) {
+    // A tap that no button took. The bands are parts of the screen, whatever the zoom.
+    const q2d::Vec2 p = touch->startLocation();
     const q2d::Size vs = visibleSize();
     const q2d::Rect bottomBand(0, 0, vs.width, vs.height / 100 * 13);
     const q2d::Rect topBand(0, vs.height / 100 * 92, vs.width, vs.height / 100 * 30);
     if (!bottomBand.containsPoint(p) && !topBand.containsPoint(p)) {
         minusFiveLocation(p);
     }
-    return true;
 }
-
-void GamePlayScene::onTouchMoved(q2d::Touch*, q2d::Event*) {}
-
-void GamePlayScene::onTouchEnded(q2d::Touch*, q2d::Event*) {}
 
 void GamePlayScene::onKeyReleased(q2d::KeyCode key, q2d::Event*) {
     if (key != q2d::KeyCode::Back) {
@@ -339,7 +366,7 @@ void GamePlayScene::findObject(int n) {
     loadNextObject();
     objectSelected(objBtns[i], thumbs[i]);
     thumbs[i] = nullptr;  // removed from the layer and released by objectSelected
-    plusTenAtLocation(objBtns[i]->position());
+    plusTenAtLocation(zoomView->toScreen(objBtns[i]->position()));
     checkGameStat();
 }
 
@@ -389,7 +416,7 @@ void GamePlayScene::assignPosToObject(q2d::Sprite* thumbnail) {
 void GamePlayScene::objectSelected(q2d::MenuItemSprite* button, q2d::Sprite* thumbnail) {
     auto sparkle = q2d::ParticleSystem::create(assets::kFindEffect);
     sparkle->setPosition(button->position());
-    addChild(sparkle);
+    zoomView->addChild(sparkle);
 
     button->setEnabled(false);
     button->setCascadeOpacityEnabled(true);
@@ -403,27 +430,29 @@ void GamePlayScene::objectSelected(q2d::MenuItemSprite* button, q2d::Sprite* thu
 }
 
 namespace {
-// The floating "+10" / "-5": rises 15 points, then fades out, and stays in the layer.
-void floatScore(q2d::Node* layer, q2d::Vec2 p, const char* text, q2d::Color3B color) {
+// The floating "+10" / "-5" over the screen point `at`: rises 15 points, then fades out, and
+// stays in the view, zooming and panning with the scene.
+void floatScore(ZoomView* view, q2d::Vec2 at, const char* text, q2d::Color3B color) {
+    const q2d::Vec2 p = view->toView(at);
     auto label = q2d::Label::create(text, assets::kGameFont, designScale() * 0.5f * 30);
     label->setPosition(p);
     label->setColor(color);
     label->runAction(q2d::Sequence::create(
         {q2d::MoveTo::create(0.3, {p.x, p.y + 15}), q2d::FadeOut::create(0.3)}));
-    layer->addChild(label);
+    view->addChild(label);
 }
 }  // namespace
 
 void GamePlayScene::plusTenAtLocation(q2d::Vec2 point) {
     currentScore += 10;
     ZTAudioManager::getSharedInstance()->correctObjectSound();
-    floatScore(this, point, "+10", {255, 255, 0});
+    floatScore(zoomView, point, "+10", {255, 255, 0});
 }
 
 void GamePlayScene::minusFiveLocation(q2d::Vec2 point) {
     currentScore -= 5;
     ZTAudioManager::getSharedInstance()->wrongObjectSound();
-    floatScore(this, point, "-5", {255, 0, 0});
+    floatScore(zoomView, point, "-5", {255, 0, 0});
 }
 
 void GamePlayScene::checkGameStat() {
@@ -451,6 +480,19 @@ bool GamePlayScene::pauseOverlayShown() const {
         }
     }
     return false;
+}
+
+bool GamePlayScene::viewInteractive() const {
+    // A pause overlay pauses the engine loop; the level-complete overlay comes with the tenth
+    // find.
+    return !q2d::Director::getInstance().isPaused() && !pauseOverlayShown() && !levelComplete();
+}
+
+q2d::Rect GamePlayScene::playArea() const {
+    // From the top of the bottom band to the foot of the top band (onTouchEnded).
+    const q2d::Size vs = visibleSize();
+    const float bottom = vs.height / 100 * 13;
+    return {0, bottom, vs.width, vs.height / 100 * 92 - bottom};
 }
 
 bool GamePlayScene::levelComplete() const {
@@ -501,11 +543,13 @@ void GamePlayScene::showHint() {
 
 void GamePlayScene::showHintAtObject(q2d::MenuItem* button) {
     auto glow = q2d::ParticleSystem::create(assets::kHintGlowEffect);
-    addChild(glow);
+    zoomView->addChild(glow);
     glow->setPosition(button->position());
     auto sparks = q2d::ParticleSystem::create(assets::kHintSparkEffect);
     sparks->setPosition(button->position());
-    addChild(sparks);
+    zoomView->addChild(sparks);
+    // Zoomed in elsewhere, the player would not see the sparkle: the view glides to show it.
+    zoomView->reveal(button->position(), playArea(), kRevealMargin);
 }
 
 void GamePlayScene::timeCalculator(float) {

@@ -5,6 +5,11 @@
 // outside two narrow bands at the bottom and top; the tenth find ends the level and lays the
 // level-complete overlay over this layer.
 //
+// The level's picture, its objects and their effects sit in a view that the player zooms and
+// pans (gameplay/ZoomView.h); the display, the tray and the overlays stay as they are. A
+// pinch or a drag is never a tap: the wrong-tap test runs when a finger lifts without having
+// become part of a gesture.
+//
 // A new scene is built for every level run; callers set currentLevel first and switch to the
 // scene with a fade. The level starts when that fade has finished, not when it is built.
 
@@ -21,6 +26,9 @@
 #include "shell/ScreenLayer.h"
 #include "shell/catalogue/LevelTable.h"
 
+class FixedStrip;
+class ZoomView;
+
 class GamePlayScene : public ScreenLayer<GamePlayScene> {
   public:
     // createScene() (from ScreenLayer): a new scene holding one new gameplay layer of the level in
@@ -35,7 +43,9 @@ class GamePlayScene : public ScreenLayer<GamePlayScene> {
     // Starts the level once the fade into the scene has finished.
     void onEnterTransitionDidFinish() override;
     bool init() override;
-    // Runs the wrong-tap test and always claims the touch.
+    // Claims every touch that no button took. The wrong-tap test runs when it ends, at the
+    // point where it began; a touch that became a drag or a pinch is cancelled instead, and
+    // costs nothing.
     bool onTouchBegan(q2d::Touch* touch, q2d::Event* event);
     void onTouchMoved(q2d::Touch* touch, q2d::Event* event);
     void onTouchEnded(q2d::Touch* touch, q2d::Event* event);
@@ -85,6 +95,8 @@ class GamePlayScene : public ScreenLayer<GamePlayScene> {
     void assignPosToObject(q2d::Sprite* thumbnail);
     // The find effects: sparkles, the button pulses and fades, the thumbnail leaves the tray.
     void objectSelected(q2d::MenuItemSprite* button, q2d::Sprite* thumbnail);
+    // The score and its floating label at a screen point; the label sits in the zoomed view,
+    // over the scene point shown there, and moves with it.
     void plusTenAtLocation(q2d::Vec2 point);
     void minusFiveLocation(q2d::Vec2 point);
     // Counts a find; the tenth stops the timers and shows the level-complete overlay.
@@ -109,6 +121,10 @@ class GamePlayScene : public ScreenLayer<GamePlayScene> {
     q2d::Sprite* thumbs[10] = {};
     q2d::Sprite* hintMeter = nullptr;
     q2d::MenuItemSprite* objBtns[10] = {};
+    // Holds the background, the object menu, the find and hint effects and the floating scores.
+    ZoomView* zoomView = nullptr;
+    // The bottom of the background (the tray's shelf) as at 1x, over the zoomed view.
+    FixedStrip* shelf = nullptr;
     q2d::Vec2 slotPos[4] = {};
     int hintStep = 0;
     int elapsedSec = 0;
@@ -136,4 +152,8 @@ class GamePlayScene : public ScreenLayer<GamePlayScene> {
     bool pauseOverlayShown() const;
     // Every object of this level run has been found.
     bool levelComplete() const;
+    // Nothing covers the level: gestures and the wheel may move the view.
+    bool viewInteractive() const;
+    // The part of the screen between the two bands, where the scene is not under the display.
+    q2d::Rect playArea() const;
 };

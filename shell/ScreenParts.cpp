@@ -18,6 +18,10 @@ void prefetchPictures(const std::vector<std::string>& pictures) {
 q2d::Sprite* addFullScreenPicture(q2d::Node& layer, const std::string& file, int z) {
     const q2d::Size vs = visibleSize();
     q2d::RefPtr<q2d::Sprite> picture = q2d::Sprite::create(file);
+    // 1024 x 768 points whatever its pixels: a picture painted at twice the density (2048 x
+    // 1536) stays as sharp as the screen allows when the scene is zoomed, and is laid out and
+    // stretched exactly as one of 1024 x 768.
+    picture->setContentSize({1024, 768});
     picture->setPosition(vs.width * 0.5f, vs.height * 0.5f);
     picture->setScale(backgroundScaleX(), backgroundScaleY());
     q2d::Sprite* kept = picture.get();

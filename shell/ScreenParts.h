@@ -17,8 +17,9 @@
 // Has `pictures` decoded ahead, off the frame, for a screen about to be built.
 void prefetchPictures(const std::vector<std::string>& pictures);
 
-// A 1024 x 768 picture centred on the visible area and stretched over all of it, added to
-// `layer` at `z`. The layer owns it; the pointer is for keeping.
+// A picture of 1024 x 768 points centred on the visible area and stretched over all of it,
+// added to `layer` at `z`; its file may hold more pixels than points (2048 x 1536 for twice the
+// density). The layer owns it; the pointer is for keeping.
 q2d::Sprite* addFullScreenPicture(q2d::Node& layer, const std::string& file, int z = 0);
 
 // A picture at the design point (x, y), at the design scale, added to `layer` at `z`.

@@ -26,6 +26,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GamePlayScene.h"
+#include "gameplay/ZoomView.h"
 #include "menus/LevelScene.h"
 #include "menus/MainScene.h"
 #include "menus/MoreGamesScene.h"
@@ -115,16 +116,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillory_state() {
     std::string stars;
     for (int level = 1; level <= assets::kLevelCount; ++level)
         stars += (level > 1 ? "," : "") + std::to_string(LevelScene::starForLevel(level));
+    // The level's zoom, 1 on every other screen.
+    float zoom = 1.0f;
+    if (auto* play = dynamic_cast<GamePlayScene*>(layer); play && play->zoomView)
+        zoom = play->zoomView->zoom();
     char text[640];
     std::snprintf(
         text, sizeof text,
         "{\"screen\":\"%s\",\"fading\":%s,\"paused\":%s,"
         "\"level\":%d,\"score\":%d,\"found\":%d,\"minutes\":%d,\"seconds\":%d,"
-        "\"frames\":%llu,\"presented\":%llu,\"drawCalls\":%zu,\"ending\":%s,\"stars\":[%s],"
-        "\"view\":[%d,%d],\"away\":%s}",
+        "\"zoom\":%.4f,\"frames\":%llu,\"presented\":%llu,\"drawCalls\":%zu,\"ending\":%s,"
+        "\"stars\":[%s],\"view\":[%d,%d],\"away\":%s}",
         layer ? screenName(layer) : "none", fading ? "true" : "false",
         d.isPaused() ? "true" : "false", currentLevel, currentScore, gameStat, currentMin,
-        currentSec, static_cast<unsigned long long>(d.frameCount()),
+        currentSec, static_cast<double>(zoom), static_cast<unsigned long long>(d.frameCount()),
         static_cast<unsigned long long>(g_web ? g_web->renderer().presentedFrames() : 0),
         g_web ? g_web->renderer().lastDrawCalls() : size_t(0), d.isEnding() ? "true" : "false",
         stars.c_str(), g_web ? static_cast<int>(g_web->visibleSize().width) : 0,

@@ -5,18 +5,9 @@ const s = require('./support');
 
 test.use({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
 
-// From the main menu into level 1: PLAY, then level 1's button on the level select.
-async function openLevel1(page) {
-  await s.waitForScreen(page, 'main-menu');
-  await s.tap(page, 755, 302);
-  await s.waitForScreen(page, 'level-select');
-  await s.tap(page, 200, 487.5);
-  await s.waitForScreen(page, 'gameplay');
-}
-
 test('a touch on PLAY, then on level 1, then on its first wanted object finds it for 10 points', async ({ page }) => {
   await page.goto('index.html');
-  await openLevel1(page);
+  await s.openLevel1(page);
   expect(await s.state(page)).toMatchObject({ level: 1, score: 0, found: 0 });
   await s.tap(page, 815, 193);  // object 1
   await expect.poll(async () => (await s.state(page)).found).toBe(1);
@@ -26,27 +17,34 @@ test('a touch on PLAY, then on level 1, then on its first wanted object finds it
   await expect.poll(async () => (await s.state(page)).score).toBe(5);
 });
 
-// Two fingers down at once are two touches of the game, each with its own id: the one on
-// object 1 finds it (+10) and the one held on bare ground meanwhile is a wrong tap (-5). Had
-// they shared an id, the second would have been taken for the first one again and ignored.
-test('two fingers down at once reach the game as two touches', async ({ page }) => {
+// Two fingers down at once are two touches of the game, each with its own id, and together a
+// pinch: spread apart they zoom the level, and neither the one on object 1 nor the one on bare
+// ground is a tap (no find, no cost). Had they shared an id, the second would have been taken
+// for the first one pressed again: one finger, and its lift a wrong tap.
+test('two fingers down at once reach the game as two touches: a pinch, never a tap', async ({ page }) => {
   await page.goto('index.html');
-  await openLevel1(page);
+  await s.openLevel1(page);
   const cdp = await page.context().newCDPSession(page);
   const first = { ...s.pagePoint(page.viewportSize(), 815, 193), id: 1 };   // object 1
   const second = { ...s.pagePoint(page.viewportSize(), 900, 600), id: 2 };  // bare ground
   const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
   await touch('touchStart', [first]);
   await touch('touchStart', [first, second]);
-  await touch('touchEnd', [second]);
+  const apart = { ...second, x: second.x + 60, y: second.y - 60 };
+  await touch('touchMove', [first, apart]);
+  await touch('touchEnd', [apart]);
   await touch('touchEnd', []);
-  await expect.poll(async () => (await s.state(page)).found).toBe(1);
-  await expect.poll(async () => (await s.state(page)).score).toBe(5);
+  await expect.poll(async () => (await s.state(page)).zoom).toBeGreaterThan(1.2);
+  await page.waitForTimeout(300);
+  expect(await s.state(page)).toMatchObject({ found: 0, score: 0 });
+  // A tap after it is a tap again: on the sky, zoomed or not, it costs 5.
+  await s.tap(page, 100, 650);
+  await expect.poll(async () => (await s.state(page)).score).toBe(-5);
 });
 
 test('pause stops the clock until resume', async ({ page }) => {
   await page.goto('index.html');
-  await openLevel1(page);
+  await s.openLevel1(page);
   await expect.poll(async () => (await s.state(page)).seconds, { timeout: 5000 }).toBeGreaterThan(0);
   const playing = await page.screenshot();
   await s.tap(page, 311, 40);  // pause
@@ -65,7 +63,7 @@ test('pause stops the clock until resume', async ({ page }) => {
 
 test('the browser\'s back navigation is the back key: in a level it pauses', async ({ page }) => {
   await page.goto('index.html');
-  await openLevel1(page);
+  await s.openLevel1(page);
   const url = page.url();
   await page.goBack();
   await expect.poll(async () => (await s.state(page)).paused).toBe(true);
@@ -82,7 +80,7 @@ test('the browser\'s back navigation is the back key: in a level it pauses', asy
 
 test('Escape is the back key: in a level it pauses', async ({ page }) => {
   await page.goto('index.html');
-  await openLevel1(page);
+  await s.openLevel1(page);
   await page.keyboard.press('Escape');
   await expect.poll(async () => (await s.state(page)).paused).toBe(true);
 });

@@ -60,6 +60,15 @@ async function tap(page, x, y) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
+// From the main menu into level 1: PLAY, then level 1's button on the level select.
+async function openLevel1(page) {
+  await waitForScreen(page, 'main-menu');
+  await tap(page, 755, 302);
+  await waitForScreen(page, 'level-select');
+  await tap(page, 200, 487.5);
+  await waitForScreen(page, 'gameplay');
+}
+
 // Runs `fn(images, arg)` in the page on decoded pictures (PNG buffers), each given as
 // {width, height, data} with data RGBA bytes; returns what it returns.
 async function withPictures(page, pngs, fn, arg) {
@@ -165,6 +174,7 @@ function levelCount() {
 }
 
 module.exports = {
-  state, waitForScreen, waitForDownloads, consoleLines, viewFor, gameBox, pagePoint, tap, withPictures, difference, colours, region,
+  state, waitForScreen, waitForDownloads, consoleLines, viewFor, gameBox, pagePoint, tap, openLevel1,
+  withPictures, difference, colours, region,
   runNative, nativeScreenshots, levelCount,
 };

@@ -18,8 +18,8 @@ class FindRules : public ::testing::Test {
     // The floating score labels ("+10", "-5") the layer holds.
     std::vector<q2d::Label*> floaters(const std::string& text) const {
         std::vector<q2d::Label*> out;
-        for (const auto& child : play->children()) {
-            auto* label = dynamic_cast<q2d::Label*>(child.get());
+        for (q2d::Node* child : layerAndViewChildren(play)) {
+            auto* label = dynamic_cast<q2d::Label*>(child);
             if (label && label != play->timeLabel && label != play->scoreLabel &&
                 label->string() == text) {
                 out.push_back(label);
@@ -180,12 +180,20 @@ TEST_F(FindRules, TouchThatLeavesAWantedObjectNeitherFindsNorCosts) {
     EXPECT_EQ(currentScore, 0);
     EXPECT_EQ(gameStat, 0);
     EXPECT_TRUE(floaters("-5").empty());
-    // Finger back onto the object before lifting: that is a find.
+    // Back onto the object before lifting: the touch has been a drag since it left the slop,
+    // and a drag is no tap.
     game.touchDown(objectPoint(1, 1));
     game.touchMove({512, 600});
     game.touchMove(objectPoint(1, 1));
     game.touchUp(objectPoint(1, 1));
+    EXPECT_FALSE(play->objFound[0]);
+    EXPECT_EQ(currentScore, 0);
+    // A finger that wobbles a few points on the object still finds it.
+    game.touchDown(objectPoint(1, 1));
+    game.touchMove(objectPoint(1, 1) + q2d::Vec2{6, -5});
+    game.touchUp(objectPoint(1, 1) + q2d::Vec2{6, -5});
     EXPECT_TRUE(play->objFound[0]);
+    EXPECT_EQ(currentScore, 10);
 }
 
 TEST_F(FindRules, TrayEmptiesFromTheSeventhFind) {

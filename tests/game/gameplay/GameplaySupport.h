@@ -15,6 +15,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GamePlayScene.h"
+#include "gameplay/ZoomView.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
 #include "shell/catalogue/LevelTable.h"
@@ -85,12 +86,27 @@ inline GamePlayScene* enterLevel(GameHarness& game, int level, double fadeSecond
     return game.runningScene() == scene.get() ? game.runningLayer<GamePlayScene>() : nullptr;
 }
 
-// Particle effects that the layer holds, by definition file.
+// What the layer holds itself and what it holds in its zoomed view (the scene's pictures,
+// effects and floating scores), in the order added.
+inline std::vector<q2d::Node*> layerAndViewChildren(const GamePlayScene* layer) {
+    std::vector<q2d::Node*> out;
+    for (const auto& child : layer->children()) {
+        out.push_back(child.get());
+    }
+    if (layer->zoomView) {
+        for (const auto& child : layer->zoomView->children()) {
+            out.push_back(child.get());
+        }
+    }
+    return out;
+}
+
+// Particle effects that the layer or its view holds, by definition file.
 inline std::vector<q2d::ParticleSystem*> effects(const GamePlayScene* layer,
                                                  const std::string& plist) {
     std::vector<q2d::ParticleSystem*> out;
-    for (const auto& child : layer->children()) {
-        auto* ps = dynamic_cast<q2d::ParticleSystem*>(child.get());
+    for (q2d::Node* child : layerAndViewChildren(layer)) {
+        auto* ps = dynamic_cast<q2d::ParticleSystem*>(child);
         if (ps && ps->plistPath() == plist) {
             out.push_back(ps);
         }

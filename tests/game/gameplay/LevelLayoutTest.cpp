@@ -192,13 +192,16 @@ TEST(LevelLayout, HudIsInPlaceAndStillDuringTheFade) {
     ASSERT_TRUE(meter.has_value());
     ASSERT_TRUE(button.has_value());
     EXPECT_GT(meter->order, button->order);
-    // Objects and thumbnails draw over the display, the background under everything.
+    // The background under everything, the objects over it, and the display and the tray over
+    // both: zoomed in, the scene slides under the display, which stays on top.
     auto bg = game.draw("Final_Images/Gameplay/level_2/Level_2_BG.png");
     auto pause = game.draw("Final_Images/Gameplay/ui/PauseBtn.png");
     auto obj = game.draw(objectPicture(2, 1));
-    ASSERT_TRUE(bg && pause && obj);
-    EXPECT_LT(bg->order, pause->order);
-    EXPECT_LT(pause->order, obj->order);
+    auto thumb = game.draw(thumbPicture(2, 1));
+    ASSERT_TRUE(bg && pause && obj && thumb);
+    EXPECT_LT(bg->order, obj->order);
+    EXPECT_LT(obj->order, pause->order);
+    EXPECT_LT(obj->order, thumb->order);
 }
 
 }  // namespace

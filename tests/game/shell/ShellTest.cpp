@@ -5,9 +5,12 @@
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
 #include "shell/DesignFrame.h"
+#include "shell/ScreenParts.h"
 #include "shell/ZTResourceHelper.h"
+#include "tests/engine/support/PictureFolder.h"
 #include "tests/game/support/GameHarness.h"
 
 namespace {
@@ -33,6 +36,46 @@ TEST(DesignFrame, StretchesWithTheVisibleSize) {
         EXPECT_FLOAT_EQ(designScale(), c.scale);
         EXPECT_FLOAT_EQ(backgroundScaleX(), c.bgX);
         EXPECT_FLOAT_EQ(backgroundScaleY(), c.bgY);
+    }
+}
+
+// A full-screen picture covers the visible area exactly whatever its pixels: one painted at
+// twice the density is drawn as 1024 x 768 points too, with all of its pixels.
+TEST(DesignFrame, FullScreenPicturesOfAnyDensityCoverTheVisibleArea) {
+    q2d::test::PictureFolder pics;
+    struct Picture {
+        const char* file;
+        int w, h;
+    };
+    const Picture pictures[] = {
+        {"bg.png", 1024, 768}, {"bg2x.png", 2048, 1536}, {"bg-odd.png", 1500, 1000}};
+    for (const Picture& p : pictures) {
+        pics.add(p.file, p.w, p.h);
+    }
+    const q2d::Size sizes[] = {{1024, 768}, {1280, 720}, {2400, 1080}};
+    for (const q2d::Size visible : sizes) {
+        q2d::Harness::Options o;
+        o.visibleSize = visible;
+        o.resourceRoot = pics.root();
+        q2d::Harness h(o);
+        auto scene = q2d::Scene::create();
+        auto layer = q2d::Layer::create();
+        for (const Picture& p : pictures) {
+            addFullScreenPicture(*layer, p.file);
+        }
+        scene->addChild(layer);
+        h.runScene(scene);
+        for (const Picture& p : pictures) {
+            SCOPED_TRACE(std::string(p.file) + " at " + std::to_string(int(visible.width)) + "x" +
+                         std::to_string(int(visible.height)));
+            auto d = h.draw(p.file);
+            ASSERT_TRUE(d.has_value());
+            EXPECT_NEAR(d->worldRect.minX(), 0, 1e-3);
+            EXPECT_NEAR(d->worldRect.minY(), 0, 1e-3);
+            EXPECT_NEAR(d->worldRect.size.width, visible.width, 1e-2);
+            EXPECT_NEAR(d->worldRect.size.height, visible.height, 1e-2);
+            EXPECT_EQ(d->textureSize, q2d::Size(float(p.w), float(p.h)));
+        }
     }
 }
 
