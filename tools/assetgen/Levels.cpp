@@ -517,14 +517,14 @@ class LevelBuilder {
     }
 
     // Whether a kind may stand beside object `i` as its look-alike at about its size: with
-    // sizes by class, only a kind whose class's sizes reach to within a quarter of it.
+    // sizes by class, only a kind whose class's sizes reach to within 30% of it.
     bool fitsObjectSize(size_t kind, size_t i) const {
         if (!theme_.ofThePlace) {
             return true;
         }
         const SizeRange r = sizeRangeOf(sizeClassOf(kinds_[kind].codepoint));
         const float want = objs_[i].want;
-        return r.least <= want * 1.25f && r.most >= want * 0.75f;
+        return r.least <= want * 1.3f && r.most >= want * 0.7f;
     }
     // The long side of a piece of `kind` near the front: its class's size, or the scene's one
     // size for all.
