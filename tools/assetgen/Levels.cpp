@@ -584,7 +584,7 @@ class LevelBuilder {
                     continue;
                 }
                 const float like = likeness(own, seenColours(k, i));
-                if (like >= kRules.lookAlikeOverlap + 0.05f) {
+                if (like >= kRules.lookAlikeOverlap + (theme_.ofThePlace ? 0.02f : 0.05f)) {
                     ranked.push_back(
                         {like * std::pow(0.8f, static_cast<float>(usedAsLookAlike[k])), k});
                 }
