@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/DeferredExit.h"
 #include "app/Headless.h"
+#include "app/ProcessHeap.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/base/FileSystem.h"
 #include "engine/director/Application.h"
@@ -59,6 +60,7 @@ std::string defaultDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    useOneHeapForAllThreads();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto parsed = parseCommandLine(args, error);

@@ -94,6 +94,16 @@ void printResult(const Result& r) {
     std::fflush(stdout);
 }
 
+void printRun(const std::string& name, double value, const std::string& unit) {
+    std::printf("bench: %s %.4g %s\n", name.c_str(), value, unit.c_str());
+    std::fflush(stdout);
+}
+
+void printNote(const std::string& name, const std::string& text) {
+    std::printf("note: %s %s\n", name.c_str(), text.c_str());
+    std::fflush(stdout);
+}
+
 void printDetail(const std::string& name, const std::string& text) {
     std::printf("| %s | %s | | | |\n", name.c_str(), text.c_str());
     std::fflush(stdout);

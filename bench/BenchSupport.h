@@ -35,6 +35,11 @@ struct Result {
     std::string note;
 };
 void printResult(const Result& r);
+// One paired run's figure, "bench: name value unit"; bench/run.sh gives the median, min and
+// max of a name's lines and judges them against the target.
+void printRun(const std::string& name, double value, const std::string& unit);
+// What a figure measures, "note: name text" (bench/run.sh shows the last one given).
+void printNote(const std::string& name, const std::string& text);
 // A row of detail that has no target of its own (absolute times, the paired figures).
 void printDetail(const std::string& name, const std::string& text);
 

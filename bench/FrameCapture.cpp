@@ -81,6 +81,7 @@ void CaptureRenderer::beginFrame(q2d::Size visibleSize, q2d::Color4B clearColor)
     current_.clear = clearColor;
     current_.commands.clear();
     current_.vertices.clear();
+    current_.uprights.clear();
     inner_.beginFrame(visibleSize, clearColor);
 }
 
@@ -108,6 +109,19 @@ void CaptureRenderer::drawTriangles(const q2d::Texture& texture,
     current_.vertices.insert(current_.vertices.end(), vertices.begin(),
                              vertices.begin() + static_cast<std::ptrdiff_t>(c.count));
     inner_.drawTriangles(texture, vertices, blend, debugName);
+}
+
+void CaptureRenderer::drawUprightQuads(const q2d::Texture& texture,
+                                       std::span<const q2d::UprightQuad> quads,
+                                       q2d::BlendFunc blend, std::string_view debugName) {
+    DrawCommand& c = current_.commands.emplace_back();
+    c.kind = DrawCommand::Upright;
+    c.picture = serialOf(texture.handle());
+    c.blend = blend;
+    c.first = current_.uprights.size();
+    c.count = quads.size();
+    current_.uprights.insert(current_.uprights.end(), quads.begin(), quads.end());
+    inner_.drawUprightQuads(texture, quads, blend, debugName);
 }
 
 void CaptureRenderer::fillRect(const q2d::Rect& world, q2d::Color4B color) {

@@ -75,14 +75,15 @@ class RecordingFonts final : public q2d::FontRasterizer {
 
 // One frame as the renderer was asked to draw it.
 struct DrawCommand {
-    enum Kind : uint8_t { Quad, Triangles, Fill, PushClip, PopClip };
+    enum Kind : uint8_t { Quad, Triangles, Upright, Fill, PushClip, PopClip };
     Kind kind = Quad;
     uint64_t picture = 0;  // serial; 0 for fills and clips
     q2d::Vec2 corners[4];
     q2d::Color4B color;
     q2d::BlendFunc blend;
     q2d::Rect rect;
-    size_t first = 0, count = 0;  // triangles: range of CapturedFrame::vertices
+    size_t first = 0, count = 0;  // triangles (upright quads): range of CapturedFrame::vertices
+                                  // (CapturedFrame::uprights)
 };
 
 struct CapturedFrame {
@@ -90,6 +91,7 @@ struct CapturedFrame {
     q2d::Color4B clear;
     std::vector<DrawCommand> commands;
     std::vector<q2d::Vertex> vertices;
+    std::vector<q2d::UprightQuad> uprights;
 };
 
 // Passes every call on to `inner` and keeps the last frame.
@@ -101,6 +103,8 @@ class CaptureRenderer final : public q2d::Renderer {
                   q2d::BlendFunc blend, std::string_view debugName) override;
     void drawTriangles(const q2d::Texture& texture, std::span<const q2d::Vertex> vertices,
                        q2d::BlendFunc blend, std::string_view debugName) override;
+    void drawUprightQuads(const q2d::Texture& texture, std::span<const q2d::UprightQuad> quads,
+                          q2d::BlendFunc blend, std::string_view debugName) override;
     void fillRect(const q2d::Rect& world, q2d::Color4B color) override;
     void pushClip(const q2d::Rect& world) override;
     void popClip() override;

@@ -1,15 +1,23 @@
-// Benchmarks of whole play-throughs: the longest frame of a 10-level autoplay (hitch), the peak
-// resident memory of one, and the resident memory after 50 and after 500 screen switches.
+// Benchmarks of whole play-throughs: the longest frames and the peak resident memory of a
+// ten-level play-through in a window as a player plays it (the hint, the pause, wrong taps),
+// the longest frame of a 10-level autoplay offscreen, and the resident memory after 50 and
+// after 500 screen switches.
 #include "bench/PlayBenchmarks.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "app/Autoplay.h"
 #include "bench/BenchSupport.h"
 #include "bench/GameBackends.h"
 #include "bench/GameDriver.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlRenderContext.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GamePlayScene.h"
@@ -106,6 +114,177 @@ int runHitch(BackendKind kind) {
                   play.frameMs.size(), backend.rendererName().c_str(), median(play.frameMs),
                   percentile(play.frameMs, 99), over);
     printResult({"hitch_ms", maximum(play.frameMs), "ms", 16.7, true, buffer + slowest});
+    return 0;
+}
+
+namespace {
+
+// Where the process's resident memory lies now, from /proc/self/smaps: Mesa's LLVM, the rest
+// of the graphics driver, other libraries and the program, and the heap with every anonymous
+// mapping (decoded pictures, textures a software driver keeps, the game's own data).
+std::string residentParts() {
+    std::ifstream in("/proc/self/smaps");
+    std::string line, name;
+    std::map<std::string, long> kb;
+    while (std::getline(in, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') != std::string::npos && line.find(':') > line.find(' ')) {
+            std::istringstream fields(line);
+            std::string range, perms, offset, dev, inode, path;
+            fields >> range >> perms >> offset >> dev >> inode;
+            std::getline(fields, path);
+            const size_t first = path.find_first_not_of(' ');
+            path = first == std::string::npos ? "" : path.substr(first);
+            if (path.find("LLVM") != std::string::npos)
+                name = "LLVM";
+            else if (path.find("dri") != std::string::npos ||
+                     path.find("gallium") != std::string::npos ||
+                     path.find("libGL") != std::string::npos ||
+                     path.find("glapi") != std::string::npos ||
+                     path.find("libgbm") != std::string::npos ||
+                     path.find("libdrm") != std::string::npos)
+                name = "GL driver";
+            else if (path.rfind("/", 0) == 0)
+                name = "program and libraries";
+            else
+                name = "heap and anonymous";
+        } else if (line.rfind("Rss:", 0) == 0) {
+            kb[name] += std::atol(line.c_str() + 4);
+        }
+    }
+    std::string out;
+    for (const auto& [part, size] : kb) {
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "%s%s %.1f MB", out.empty() ? "" : ", ", part.c_str(),
+                      static_cast<double>(size) / 1024.0);
+        out += buffer;
+    }
+    return out;
+}
+
+struct Played {
+    std::vector<double> frameMs;
+    std::vector<std::string> where;
+    long highestKb = 0;  // resident memory after a frame, at its highest
+    std::string highestAt;
+    long picturesThenKb = 0;  // the pixels the back end's pictures held then
+    bool ok = false;
+    std::string error;
+};
+
+// Levels 1 to 10 as a player plays them: in each level two taps on the scene that may miss
+// (a miss costs five points), the pause and resume, the hint in levels 1 and 10 once the
+// meter has filled (half a minute of play), the ten finds a third of a second apart, and next on
+// the level-complete panel.
+Played playAsAPlayer(GameBackend& backend, GameDriver& driver) {
+    Played out;
+    std::string section = "start";
+    driver.beforeFrame = [&] { backend.pumpEvents(); };
+    // The launch and its first frame are the start-up's (startup_ratio), not the play's.
+    if (!driver.launch()) {
+        out.error = "the game did not launch";
+        return out;
+    }
+    driver.onFrame = [&](const GameDriver::Frame& f) {
+        out.frameMs.push_back(static_cast<double>(f.ns) / 1e6);
+        out.where.push_back(section + ", " + what(driver.screen()));
+        // Read after the frame's time is taken; the highest resident figure and where it was.
+        const long kb = residentKb();
+        if (kb > out.highestKb) {
+            out.highestKb = kb;
+            out.highestAt = out.where.back();
+            if (backend.sdl())
+                out.picturesThenKb = static_cast<long>(
+                    backend.sdl()->renderer().context().liveTextureBytes() / 1024);
+        }
+    };
+    section = "menus";
+    if (!driver.openLevel(1, out.error))
+        return out;
+    const q2d::Size vs = visibleSize();
+    for (int level = 1; level <= 10; ++level) {
+        const std::string at = "level " + std::to_string(level);
+        section = at;
+        driver.wait(0.5);
+        section = at + " wrong taps";
+        driver.tapDesign(180.0f + 50.0f * level, 420);
+        driver.wait(0.3);
+        driver.tapDesign(820.0f - 40.0f * level, 330);
+        driver.wait(0.3);
+        section = at + " pause";
+        driver.tapDesign(311, 40);
+        driver.wait(0.6);
+        driver.tap({vs.width * 0.25f, vs.height * 300 / 768});  // resume
+        driver.wait(0.3);
+        if (level == 1 || level == 10) {
+            section = at + " hint";
+            driver.wait(30.0);
+            driver.tapDesign(967, 59);
+            driver.wait(1.0);
+        }
+        section = at + " finds";
+        for (int find = 0; find < 10 && driver.findOne(); ++find)
+            driver.wait(0.3);
+        section = at + " complete";
+        driver.wait(2.5);
+        if (level == 10)
+            break;
+        section = at + " next";
+        driver.tapDesign(641, 258);
+        if (!driver.waitUntil([&] { return driver.screenAs<GamePlayScene>() != nullptr; }, 5.0)) {
+            out.error = "next did not lead to level " + std::to_string(level + 1);
+            return out;
+        }
+    }
+    driver.beforeFrame = nullptr;
+    driver.onFrame = nullptr;
+    out.ok = true;
+    return out;
+}
+
+}  // namespace
+
+int runPlay(BackendKind kind, const std::string& label) {
+    GameBackend backend(kind);
+    if (!backend.ok())
+        return 1;
+    GameDriver driver;
+    Played play = playAsAPlayer(backend, driver);
+    if (!play.ok) {
+        std::fprintf(stderr, "play: %s\n", play.error.c_str());
+        return 1;
+    }
+    const double peak = static_cast<double>(peakResidentKb()) / 1024.0;
+    const std::string suffix = label.empty() ? "" : "_" + label;
+    const std::string renderer = backend.rendererName();
+    std::vector<size_t> order(play.frameMs.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return play.frameMs[a] > play.frameMs[b]; });
+    std::string slowest;
+    for (size_t k = 0; k < std::min<size_t>(10, order.size()); ++k) {
+        std::snprintf(buffer, sizeof buffer, "%s%.1f ms (frame %zu, %s)", k ? "; " : "",
+                      play.frameMs[order[k]], order[k] + 1, play.where[order[k]].c_str());
+        slowest += buffer;
+    }
+    const size_t over = static_cast<size_t>(std::count_if(play.frameMs.begin(), play.frameMs.end(),
+                                                          [](double ms) { return ms > 16.7; }));
+    printRun("hitch_ms" + suffix, maximum(play.frameMs), "ms");
+    std::snprintf(buffer, sizeof buffer,
+                  "longest frame of a windowed ten-level play-through with the hint, the pause "
+                  "and wrong taps on %s; last run %zu frames, median %.2f ms, %zu over 16.7 ms; "
+                  "its ten longest: ",
+                  renderer.c_str(), play.frameMs.size(), median(play.frameMs), over);
+    printNote("hitch_ms" + suffix, buffer + slowest);
+    printRun("peak_rss_mb" + suffix, peak, "MB");
+    std::snprintf(buffer, sizeof buffer,
+                  "; highest after a frame %.1f MB (%s), when the pictures' pixels held %.1f MB",
+                  static_cast<double>(play.highestKb) / 1024.0, play.highestAt.c_str(),
+                  static_cast<double>(play.picturesThenKb) / 1024.0);
+    printNote("peak_rss_mb" + suffix, "peak resident memory of the same play-through on " +
+                                          renderer + buffer +
+                                          "; resident at its end: " + residentParts());
     return 0;
 }
 
@@ -212,7 +391,8 @@ int runSwitches(BackendKind sdlKind, int first, int second) {
                   "%.2f MB; the larger growth counts",
                   first, second, mb(headless.atFirst), mb(headless.atSecond), sdl.renderer.c_str(),
                   mb(sdl.atFirst), mb(sdl.atSecond));
-    printResult({"rss_growth_mb", growth, "MB", 1.0, true, buffer});
+    printRun("rss_growth_mb", growth, "MB");
+    printNote("rss_growth_mb", buffer);
     return 0;
 }
 

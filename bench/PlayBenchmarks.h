@@ -2,10 +2,15 @@
 // Whole play-throughs of the game (see PlayBenchmarks.cpp). Each prints its result row and
 // machine-readable line and returns the process status.
 
+#include <string>
+
 #include "bench/GameBackends.h"
 
 namespace bench {
 
+// The longest frames and the peak resident memory of a ten-level play-through as a player plays
+// it; the figures' names end in "_" + label when a label is given.
+int runPlay(BackendKind kind, const std::string& label);
 // The longest frame of a 10-level autoplay.
 int runHitch(BackendKind kind);
 // The peak resident memory of a 10-level autoplay.

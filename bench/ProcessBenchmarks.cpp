@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -94,40 +95,71 @@ int runStartup(const std::string& game, const std::string& assets, const std::st
         ours.push_back(g);
         theirs.push_back(p);
     }
-    const double ratio = median(ours) / median(theirs);
-    std::snprintf(
-        line, sizeof line,
-        "exec to first presented frame, median of %d runs in alternating order: game %.1f ms "
-        "(min %.1f), one-PNG SDL2 program %.1f ms (min %.1f)",
-        runs, median(ours), percentile(ours, 0), median(theirs), percentile(theirs, 0));
-    printResult({"startup_ratio", ratio, "x", 1.15, true, line});
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        ratios.push_back(ours[i] / theirs[i]);
+        printRun("startup_ratio", ratios.back(), "x");
+    }
+    std::snprintf(line, sizeof line,
+                  "exec to first presented frame in a window, game / the smallest SDL2 program "
+                  "showing one PNG, each pair run back to back in alternating order; game median "
+                  "%.1f ms (min %.1f), one-PNG program median %.1f ms (min %.1f)",
+                  median(ours), percentile(ours, 0), median(theirs), percentile(theirs, 0));
+    printNote("startup_ratio", line);
     return 0;
 }
 
-int runIdle(const std::string& game, const std::string& assets, double seconds) {
-    TempFolder dir;
-    const pid_t pid = spawn({game, "--assets", assets, "--data-dir", dir.path()}, {});
-    if (pid < 0) {
-        std::fprintf(stderr, "idle: cannot start %s\n", game.c_str());
-        return 1;
+namespace {
+
+// CPU time every thread of a process has had, in seconds, to the nanosecond (the scheduler's
+// own count); negative if it cannot be read.
+double cpuSecondsFine(int pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    double total = 0;
+    bool any = false;
+    for (const auto& t : std::filesystem::directory_iterator(tasks, ec)) {
+        std::ifstream in(t.path() / "schedstat");
+        long long ns = 0;
+        if (in >> ns) {
+            total += static_cast<double>(ns) / 1e9;
+            any = true;
+        }
     }
-    // The main menu comes up and settles (its fade-in, the first frames) before counting.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const double before = cpuSeconds(pid);
-    const int64_t start = nowNs();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const double after = cpuSeconds(pid);
-    const double wall = static_cast<double>(nowNs() - start) / 1e9;
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (before < 0 || after < 0) {
-        std::fprintf(stderr, "idle: the game ended before it could be measured\n");
-        return 1;
+    return any ? total : cpuSeconds(pid);
+}
+
+}  // namespace
+
+int runIdle(const std::string& game, const std::string& assets, double seconds, int runs) {
+    for (int r = 0; r < runs; ++r) {
+        TempFolder dir;
+        const pid_t pid = spawn({game, "--assets", assets, "--data-dir", dir.path()}, {});
+        if (pid < 0) {
+            std::fprintf(stderr, "idle: cannot start %s\n", game.c_str());
+            return 1;
+        }
+        // The main menu comes up and settles (its fade-in, the first frames) before counting.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const double before = cpuSecondsFine(pid);
+        const int64_t start = nowNs();
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        const double after = cpuSecondsFine(pid);
+        const double wall = static_cast<double>(nowNs() - start) / 1e9;
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (before < 0 || after < 0) {
+            std::fprintf(stderr, "idle: the game ended before it could be measured\n");
+            return 1;
+        }
+        printRun("idle_cpu_pct", (after - before) / wall * 100.0, "%");
     }
-    const double pct = (after - before) / wall * 100.0;
-    std::snprintf(line, sizeof line, "main menu in a window, %.0f s after a 3 s settle", wall);
-    printResult({"idle_cpu_pct", pct, "%", 1.0, true, line});
+    std::snprintf(line, sizeof line,
+                  "CPU of the main menu in a window left alone, all threads, %.0f s after a 3 s "
+                  "settle, one process a run",
+                  seconds);
+    printNote("idle_cpu_pct", line);
     return 0;
 }
 

@@ -10,6 +10,6 @@ namespace bench {
 int runStartup(const std::string& game, const std::string& assets, const std::string& plain,
                const std::string& probe, int runs);
 // CPU use of the idle main menu over `seconds`.
-int runIdle(const std::string& game, const std::string& assets, double seconds);
+int runIdle(const std::string& game, const std::string& assets, double seconds, int runs);
 
 }  // namespace bench

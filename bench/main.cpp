@@ -1,21 +1,26 @@
 // The game's benchmarks, one per command; bench/run.sh runs them all and prints the table.
 //
-//   game_bench --assets DIR frames [RUNS]         busiest frames, ours against plain SDL2
-//   game_bench --assets DIR engine [RUNS]         the same frames' engine cost, headless
+//   game_bench --assets DIR frames [RUNS [plain]] busiest frames, ours against plain SDL2
+//   game_bench --assets DIR particle-psnr         frames as drawn now against the plain way
+//   game_bench --assets DIR engine [RUNS]         the engine's share of the same frames
+//   game_bench --assets DIR profile [busy|complete|fade]   under callgrind, one segment
+//   game_bench --assets DIR play [window|offscreen] [LABEL]   hitches and memory of a play-through
 //   game_bench --assets DIR hitch [offscreen|window]
 //   game_bench --assets DIR memory [offscreen|window]
 //   game_bench --assets DIR switches [offscreen|window] [FIRST SECOND]
 //   game_bench --assets DIR startup GAME PLAIN PROBE [RUNS]
-//   game_bench --assets DIR idle GAME [SECONDS]
+//   game_bench --assets DIR idle GAME [SECONDS [RUNS]]
 //   game_bench compare DIR_A DIR_B                 PSNR of the same-named PNGs of two folders
 //   game_bench shrink IN.png OUT.png WIDTH         a smaller copy of a screenshot (for docs/)
 //
-// Every result is printed as a row of the table and as a line "bench: NAME VALUE UNIT".
+// Every run's figure is printed as a line "bench: NAME VALUE UNIT", and what it measures as
+// "note: NAME TEXT"; bench/run.sh makes the table of them.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/ProcessHeap.h"
 #include "bench/FrameBenchmarks.h"
 #include "bench/PlainReplay.h"
 #include "bench/PlayBenchmarks.h"
@@ -27,14 +32,16 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: game_bench --assets DIR (frames [RUNS] | engine [RUNS] | hitch [BACKEND] "
-                 "| memory [BACKEND] | switches [BACKEND] [FIRST SECOND] | startup GAME PLAIN "
-                 "PROBE [RUNS] | idle GAME [SECONDS])\n");
+                 "| play [BACKEND] [LABEL] | memory [BACKEND] | switches [BACKEND] [FIRST SECOND] "
+                 "| startup GAME PLAIN PROBE [RUNS] | idle GAME [SECONDS [RUNS]])\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game's own allocator setting, so that its memory is measured as it runs.
+    useOneHeapForAllThreads();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string assets;
     if (args.size() >= 2 && args[0] == "--assets") {
@@ -54,9 +61,18 @@ int main(int argc, char** argv) {
     };
     bench::BackendKind kind = bench::BackendKind::Offscreen;
     if (command == "frames")
-        return bench::runFrames(std::atoi(arg(1, "3").c_str()));
+        return bench::runFrames(std::atoi(arg(1, "3").c_str()), arg(2, "") == "plain");
+    if (command == "particle-psnr")
+        return bench::runParticlePsnr();
+    if (command == "profile")
+        return bench::runProfile(arg(1, "busy"));
     if (command == "engine")
         return bench::runEngine(std::atoi(arg(1, "5").c_str()));
+    if (command == "play") {
+        if (!bench::parseBackend(arg(1, "window"), kind) || kind == bench::BackendKind::Headless)
+            return usage();
+        return bench::runPlay(kind, arg(2, ""));
+    }
     if (command == "hitch" || command == "memory" || command == "switches") {
         if (!bench::parseBackend(arg(1, "offscreen"), kind) || kind == bench::BackendKind::Headless)
             return usage();
@@ -71,6 +87,7 @@ int main(int argc, char** argv) {
         return bench::runStartup(args[1], assets, args[2], args[3],
                                  std::atoi(arg(4, "15").c_str()));
     if (command == "idle" && args.size() >= 2)
-        return bench::runIdle(args[1], assets, std::atof(arg(2, "10").c_str()));
+        return bench::runIdle(args[1], assets, std::atof(arg(2, "10").c_str()),
+                              std::atoi(arg(3, "1").c_str()));
     return usage();
 }

@@ -92,7 +92,7 @@ void GamePlayScene::makeUI() {
                                      hintPos.y, pressHandler(this, &GamePlayScene::hintBtnPressed));
     hintBtn = hint.get();
 
-    addMenu(*this, {hint, pause});
+    addMenu(*this, {hint, pause})->setAnchorPoint({0, 0});
 
     auto meter = q2d::Sprite::create(empty);
     meter->setPosition(hintPos);
@@ -430,6 +430,9 @@ void GamePlayScene::checkGameStat() {
     gameStat += 1;
     if (gameStat == 10) {
         unscheduleAllCallbacks();
+        // The panel now covers the level, as the pause overlay does: a touch of any pointer
+        // still held on the pause or hint button must not press it when it lifts.
+        q2d::Director::getInstance().eventDispatcher().cancelAllTouches();
         addChild(buildScreen(Screen::LevelComplete));
     }
 }

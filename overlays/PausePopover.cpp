@@ -39,7 +39,7 @@ void PausePopover::makeUI() {
     q2d::RefPtr<q2d::MenuItemSprite> home = helper->nodeButtonS(
         assets::kHomeButton, designScale() * 1, vs.width * 0.25f * 3, vs.height * 300 / 768,
         pressHandler(this, &PausePopover::homeBtnPressed));
-    addMenu(*this, {dimmer, resume, home}, 1);
+    addMenu(*this, {dimmer, resume, home}, 1)->setAnchorPoint({0, 0});
 }
 
 void PausePopover::touchStopper(q2d::MenuItem* /*sender*/) {}

@@ -40,7 +40,8 @@ q2d::Label* addDesignLabel(q2d::Node& layer, const std::string& text, float font
 
 // `items` in one new menu placed at (0, 0), so that item positions are positions in `parent`,
 // added to `parent` at `z`. The menu covers the visible area; a strip's menu is given the
-// strip's size afterwards.
+// strip's size afterwards. Its anchor stays the menu's own (the middle; a menu ignores it for
+// placing); the heads-up display and the pause overlay set theirs to (0, 0).
 q2d::Menu* addMenu(q2d::Node& parent, std::vector<q2d::RefPtr<q2d::MenuItem>> items, int z = 0);
 
 // A scroll view of `viewSize` at `position` (placed by `anchor`) in which the player drags

@@ -18,8 +18,8 @@ packages=(
   xvfb
   # The web build and its browser tests: Emscripten, stb (PNG and TrueType), Chromium; the
   # page's lossless picture recompression (zopflipng, checked with Debian's Python and PIL) and
-  # its brotli copies.
-  emscripten libstb-dev chromium zopfli brotli python3 python3-pil
+  # its brotli copies; the native tests of the web picture loader link the GLES 2 library.
+  emscripten libstb-dev libgles-dev chromium zopfli brotli python3 python3-pil
 )
 # Node.js and npm drive the browser tests; a Node.js from elsewhere (which brings its own npm)
 # is used as it is.

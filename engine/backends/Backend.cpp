@@ -5,6 +5,26 @@
 
 namespace q2d {
 
+void appendUprightTriangles(std::span<const UprightQuad> sprites, std::vector<Vertex>& out) {
+    out.reserve(out.size() + sprites.size() * 6);
+    for (const UprightQuad& s : sprites) {
+        const Vertex bl{s.min, {0.0f, 1.0f}, s.color};
+        const Vertex br{{s.max.x, s.min.y}, {1.0f, 1.0f}, s.color};
+        const Vertex tr{s.max, {1.0f, 0.0f}, s.color};
+        const Vertex tl{{s.min.x, s.max.y}, {0.0f, 0.0f}, s.color};
+        out.insert(out.end(), {bl, br, tr, bl, tr, tl});
+    }
+}
+
+void Renderer::drawUprightQuads(const Texture& texture, std::span<const UprightQuad> sprites,
+                                BlendFunc blend, std::string_view debugName) {
+    if (sprites.empty())
+        return;
+    std::vector<Vertex> vertices;
+    appendUprightTriangles(sprites, vertices);
+    drawTriangles(texture, vertices, blend, debugName);
+}
+
 namespace {
 Backend g_backend;
 bool g_installed = false;

@@ -74,6 +74,10 @@ class FontRasterizer {
                         LoadedTexture& out, Size& pointSize, std::string& error) = 0;
 };
 
+// Appends two triangles a sprite (bottom-left, bottom-right, top-right; bottom-left,
+// top-right, top-left), uv covering the whole picture.
+void appendUprightTriangles(std::span<const UprightQuad> sprites, std::vector<Vertex>& out);
+
 class Renderer {
   public:
     virtual ~Renderer() = default;
@@ -86,6 +90,11 @@ class Renderer {
     // A triangle list (three vertices a triangle) with one texture and blend function.
     virtual void drawTriangles(const Texture& texture, std::span<const Vertex> vertices,
                                BlendFunc blend, std::string_view debugName) = 0;
+    // Upright copies of one picture, in order (particles that do not turn). A renderer that
+    // has no quicker way draws each as two triangles, exactly the six vertices a triangle list
+    // of the same rectangles would hold.
+    virtual void drawUprightQuads(const Texture& texture, std::span<const UprightQuad> sprites,
+                                  BlendFunc blend, std::string_view debugName);
     // A plain coloured rectangle (fades, dimmers), normal alpha blending.
     virtual void fillRect(const Rect& world, Color4B color) = 0;
     // Clipping to a world rectangle, nested (intersected) until popped.

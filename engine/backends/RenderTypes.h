@@ -42,4 +42,13 @@ struct Vertex {
     Color4B color;  // multiplies the texel; alpha scales coverage
 };
 
+// An upright copy of a whole picture (a particle): the world rectangle from `min` (its
+// lower-left corner) to `max` (upper-right), the picture's top row at the top, its texels
+// multiplied by `color`.
+struct UprightQuad {
+    Vec2 min;
+    Vec2 max;
+    Color4B color;
+};
+
 }  // namespace q2d

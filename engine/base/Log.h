@@ -2,6 +2,10 @@
 // The engine's one log: a line with a tag, handed to the sink in force (the platform's log once
 // a back end is installed, stderr before). Used for problems a maintainer must see: a file that
 // cannot be read, a definition that makes no sense. Never for per-frame chatter.
+//
+// Safe from any thread (the picture decoders and the settings writer log too): lines are handed
+// over one at a time, whole, under one lock, so a sink is never called twice at once and must
+// not log itself.
 
 #include <functional>
 #include <string>
@@ -24,7 +28,8 @@ class LogCapture {
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
-    const std::vector<std::string>& lines() const { return lines_; }
+    // The lines so far (a copy: other threads may still be logging).
+    std::vector<std::string> lines() const;
     bool contains(std::string_view needle) const;
 
   private:

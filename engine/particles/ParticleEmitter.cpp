@@ -168,8 +168,8 @@ ParticleEmitter::StepResult ParticleEmitter::update(float dtIn, size_t birthAllo
 ParticleEmitter::DrawnPart ParticleEmitter::buildVertices(std::vector<Vertex>& out, bool flipV,
                                                           double areaBudget,
                                                           double areaCapEach) const {
-    out.clear();
-    out.reserve(particles_.size() * 6);
+    out.resize(particles_.size() * 6);
+    Vertex* next = out.data();
     const float vTop = flipV ? 1.0f : 0.0f;
     const float vBottom = flipV ? 0.0f : 1.0f;
     DrawnPart drawn;
@@ -189,17 +189,44 @@ ParticleEmitter::DrawnPart ParticleEmitter::buildVertices(std::vector<Vertex>& o
         };
         const Color4B color = p.color().toBytes();
         const Vertex bl{corner(-half, -half), {0.0f, vBottom}, color};
-        const Vertex br{corner(half, -half), {1.0f, vBottom}, color};
         const Vertex tr{corner(half, half), {1.0f, vTop}, color};
-        const Vertex tl{corner(-half, half), {0.0f, vTop}, color};
-        out.push_back(bl);
-        out.push_back(br);
-        out.push_back(tr);
-        out.push_back(bl);
-        out.push_back(tr);
-        out.push_back(tl);
+        next[0] = bl;
+        next[1] = Vertex{corner(half, -half), {1.0f, vBottom}, color};
+        next[2] = tr;
+        next[3] = bl;
+        next[4] = tr;
+        next[5] = Vertex{corner(-half, half), {0.0f, vTop}, color};
+        next += 6;
+    }
+    out.resize(static_cast<size_t>(next - out.data()));
+    return drawn;
+}
+
+ParticleEmitter::DrawnPart ParticleEmitter::buildUpright(std::vector<UprightQuad>& out,
+                                                         double areaBudget,
+                                                         double areaCapEach) const {
+    out.clear();
+    out.reserve(particles_.size());
+    DrawnPart drawn;
+    for (const Particle& p : particles_) {
+        const float size = p.size();
+        const double area = std::min(static_cast<double>(size) * size, areaCapEach);
+        if (drawn.area + area > areaBudget)
+            continue;
+        drawn.area += area;
+        ++drawn.particles;
+        const float half = size * 0.5f;
+        out.push_back(UprightQuad{{p.position.x - half, p.position.y - half},
+                                  {p.position.x + half, p.position.y + half},
+                                  p.color().toBytes()});
     }
     return drawn;
+}
+
+bool ParticleEmitter::neverTurns() const {
+    const ParticleDefinition& d = *definition_;
+    return d.rotationStart == 0.0f && d.rotationStartVariance == 0.0f && d.rotationEnd == 0.0f &&
+           d.rotationEndVariance == 0.0f;
 }
 
 }  // namespace q2d

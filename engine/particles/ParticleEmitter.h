@@ -103,6 +103,13 @@ class ParticleEmitter {
     DrawnPart buildVertices(std::vector<Vertex>& out, bool flipV = false,
                             double areaBudget = std::numeric_limits<double>::infinity(),
                             double areaCapEach = std::numeric_limits<double>::infinity()) const;
+    // The same particles as upright squares (their rotation left out: for definitions whose
+    // particles never turn), one a particle, corners exactly those buildVertices() gives them.
+    DrawnPart buildUpright(std::vector<UprightQuad>& out,
+                           double areaBudget = std::numeric_limits<double>::infinity(),
+                           double areaCapEach = std::numeric_limits<double>::infinity()) const;
+    // No particle of this definition ever turns.
+    bool neverTurns() const;
 
   private:
     float random();  // uniform in [-1, 1]

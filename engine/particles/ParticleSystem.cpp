@@ -201,8 +201,15 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world, uint8_t displ
     if (!(areaScale > 0) || !(screen > 0))
         return;
     const uint64_t frame = director.frameCount();
-    const ParticleEmitter::DrawnPart drawn = emitter_->buildVertices(
-        vertices_, flipV_, ParticleBudget::fillLeft(frame, screen) / areaScale, screen / areaScale);
+    // Particles that never turn, on a node that is upright and unmirrored, are rectangles
+    // standing upright on screen: the renderer may copy the picture instead of drawing
+    // triangles (by default it draws the very triangles of the other way).
+    const bool upright = !flipV_ && emitter_->neverTurns() && world.b == 0.0f && world.c == 0.0f &&
+                         world.a > 0.0f && world.d > 0.0f;
+    const double budget = ParticleBudget::fillLeft(frame, screen) / areaScale;
+    const ParticleEmitter::DrawnPart drawn =
+        upright ? emitter_->buildUpright(quads_, budget, screen / areaScale)
+                : emitter_->buildVertices(vertices_, flipV_, budget, screen / areaScale);
     ParticleBudget::recordFill(frame, drawn.area * areaScale);
     if (drawn.particles < emitter_->particleCount()) {
         static_assert(ParticleBudget::kFillPerFrame == 1.0, "the line below names the budget");
@@ -210,15 +217,29 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world, uint8_t displ
                                   "the particles of all effects together may cover the "
                                   "screen once a frame; some are not drawn");
     }
+    const Color3B tint = color();
+    auto tinted = [&](Color4B c) {
+        return Color4B(scale255(c.r, tint.r), scale255(c.g, tint.g), scale255(c.b, tint.b),
+                       scale255(c.a, displayedOpacity));
+    };
+    if (upright) {
+        if (quads_.empty())
+            return;
+        for (UprightQuad& q : quads_) {
+            q.min = world.apply(q.min);
+            q.max = world.apply(q.max);
+            q.color = tinted(q.color);
+        }
+        renderer.drawUprightQuads(*texture_, quads_, blend_, path_);
+        return;
+    }
     if (vertices_.empty())
         return;
-    const Color3B tint = color();
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && displayedOpacity == 255;
     for (Vertex& v : vertices_) {
         v.position = world.apply(v.position);
-        v.color.r = scale255(v.color.r, tint.r);
-        v.color.g = scale255(v.color.g, tint.g);
-        v.color.b = scale255(v.color.b, tint.b);
-        v.color.a = scale255(v.color.a, displayedOpacity);
+        if (!plain)
+            v.color = tinted(v.color);
     }
     renderer.drawTriangles(*texture_, vertices_, blend_, path_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A particle effect in the scene graph: a node that runs a ParticleEmitter every frame while
-// it is part of the running scene and draws its particles as one triangle batch. The node's
+// it is part of the running scene and draws its particles as one batch: upright sprites when
+// none of them turns and the node is neither turned nor mirrored, else triangles. The node's
 // position is the emitter's position (the file's sourcePosition is not used); particles move
 // with the node. Every effect keeps within the shared ParticleBudget. Once an effect has
 // finished (it emits no more and its last particle has died) it draws nothing again, so it
@@ -76,8 +77,9 @@ class ParticleSystem : public Node {
     BlendFunc blend_ = BlendFunc::normal();
     bool flipV_ = false;
     bool autoRemove_ = true;
-    size_t counted_ = 0;            // particles alive as last told to the budget
-    std::vector<Vertex> vertices_;  // reused every frame
+    size_t counted_ = 0;              // particles alive as last told to the budget
+    std::vector<Vertex> vertices_;    // reused every frame
+    std::vector<UprightQuad> quads_;  // reused every frame
 };
 
 }  // namespace q2d

@@ -1,11 +1,6 @@
 #include "engine/render/PictureDecoder.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace q2d {
 
@@ -83,14 +78,6 @@ PictureDecoder::~PictureDecoder() {
 }
 
 void PictureDecoder::startWorkers() {
-#if defined(__GLIBC__)
-    // A decoded picture is allocated on a worker and freed on the drawing thread. With a heap
-    // per thread (glibc's default) the workers' heaps keep megabytes of freed pixels that come
-    // and go with the timing of the decodes; with one heap for all, the memory given back when
-    // a screen's pictures go is given back for good.
-    if (threads_.empty() && !std::getenv("MALLOC_ARENA_MAX"))
-        mallopt(M_ARENA_MAX, 1);
-#endif
     while (static_cast<int>(threads_.size()) < workers_)
         threads_.emplace_back([this] { work(); });
 }

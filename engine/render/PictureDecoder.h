@@ -4,6 +4,10 @@
 // arrive while the fade into it plays. A picture needed before its turn is decoded at once on
 // the thread that needs it; one being decoded is waited for.
 //
+// A decoded picture is allocated on a worker and freed on the drawing thread; how the process's
+// allocator copes with that is the application's choice (the game's main makes it), not the
+// engine's.
+//
 // Only loaders that say loadsOffMainThread() are used here. What a decode makes (the back end's
 // handle) is only ever destroyed on the drawing thread: by the picture that waits for it, or by
 // the decoder's owner once no picture wants it.

@@ -55,8 +55,7 @@ RefPtr<Texture> TextureCache::load(const std::string& relativePath) {
     } else if (loader->loadsOffMainThread() && probed) {
         if (!decoder_)
             decoder_ = std::make_unique<PictureDecoder>();
-        tex = RefPtr<Texture>(
-            new Texture(relativePath, width, height, decoder_->submit(*loader, full)));
+        tex = adopt(new Texture(relativePath, width, height, decoder_->submit(*loader, full)));
     } else if (loader->loadFile(full, lt, err)) {
         if (!probed && !PictureBudget::admits(heldBytes(), lt.pixelWidth, lt.pixelHeight,
                                               relativePath, overBudget)) {

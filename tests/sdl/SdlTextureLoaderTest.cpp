@@ -7,6 +7,7 @@
 #include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/backends/sdl/SdlTexture.h"
 #include "engine/image/PngEncoder.h"
+#include "tests/engine/support/BadPictures.h"
 #include "tests/sdl/SdlTestSupport.h"
 
 namespace q2d {
@@ -56,17 +57,6 @@ std::vector<uint8_t> hugePngHeader() {
     return png;
 }
 
-// The same PNG header stating another size, cut short after the header chunk.
-std::vector<uint8_t> pngHeaderOfSize(uint32_t w, uint32_t h) {
-    std::vector<uint8_t> png = hugePngHeader();
-    for (int i = 0; i < 4; ++i) {
-        png[16 + i] = uint8_t(w >> (24 - 8 * i));
-        png[20 + i] = uint8_t(h >> (24 - 8 * i));
-    }
-    png.resize(33);
-    return png;
-}
-
 // A small picture in a format SDL_image reads but the game does not use.
 std::vector<uint8_t> bmpPicture() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
@@ -79,52 +69,45 @@ std::vector<uint8_t> bmpPicture() {
     return out;
 }
 
-std::vector<uint8_t> bytesOf(const std::string& text) {
-    return std::vector<uint8_t>(text.begin(), text.end());
+// How this loader words each kind of refusal.
+const char* reasonOf(test::Refusal r) {
+    switch (r) {
+        case test::Refusal::Missing:
+            return "not found";
+        case test::Refusal::Empty:
+            return "empty";
+        case test::Refusal::NotPng:
+            return "not a PNG picture";
+        case test::Refusal::CutHeader:
+            return "cut-off PNG header";
+        case test::Refusal::UnreadablePng:
+            return "not a readable picture";
+        case test::Refusal::TooLarge:
+            return "too large";
+    }
+    return "?";
 }
 
-struct BadFileCase {
-    const char* name;
-    std::vector<uint8_t> bytes;  // written to a file, unless `missing`
-    bool missing;
-    const char* reason;  // a phrase the error must contain
-};
-
+// The bad files every loader refuses (tests/engine/support/BadPictures.h), and a real BMP
+// picture that SDL_image itself would read: formats the game does not use never reach a
+// decoder.
 TEST_F(SdlTextureLoaderTest, BadFilesFailWithAReasonNamingTheProblem) {
-    const std::string text = "this is not a picture";
-    const BadFileCase cases[] = {
-        {"missing file", {}, true, "not found"},
-        {"empty file", {}, false, "empty"},
-        {"text file", bytesOf(text), false, "not a PNG picture"},
-        // Formats the game does not use never reach a decoder: neither a real picture nor a
-        // 20-byte header that would have the decoder make 14 GB of pixels.
-        {"BMP picture", bmpPicture(), false, "not a PNG picture"},
-        {"PGM header of 60000x60000", bytesOf("P5\n60000 60000\n255\n"), false,
-         "not a PNG picture"},
-        {"truncated PNG",
-         [] {
-             auto png = encodePng(solidImage(8, 8, Color4B(9, 9, 9, 255)));
-             png.resize(40);
-             return png;
-         }(),
-         false, "not a readable picture"},
-        {"absurdly large PNG", hugePngHeader(), false, "too large"},
-        {"PNG of 5000x5000 (each side allowed, not the pixels)", pngHeaderOfSize(5000, 5000), false,
-         "too large"},
-    };
-    for (const BadFileCase& c : cases) {
+    std::vector<test::BadPicture> cases = test::badPictures();
+    cases.push_back({"BMP picture written by SDL", bmpPicture(), test::Refusal::NotPng});
+    for (const test::BadPicture& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path =
-            c.missing ? dir.path("absent.png") : dir.write(std::string(c.name) + ".png", c.bytes);
+        const bool missing = c.refusal == test::Refusal::Missing;
+        const std::string path = missing ? dir.path("absent.png") : dir.write("bad.png", c.bytes);
         LoadedTexture lt;
         std::string error;
         EXPECT_FALSE(sdl->textures().loadFile(path, lt, error));
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_NE(error.find(reasonOf(c.refusal)), std::string::npos) << error;
         EXPECT_EQ(lt.handle, nullptr);
-        if (!c.missing) {
+        if (!missing) {
             error.clear();
             EXPECT_FALSE(sdl->textures().loadMemory(c.bytes, lt, error));
-            EXPECT_FALSE(error.empty());
+            EXPECT_NE(error.find(reasonOf(c.refusal)), std::string::npos) << error;
+            EXPECT_EQ(lt.handle, nullptr);
         }
     }
 }

@@ -47,6 +47,16 @@ const Files kClean = {
     {"engine/backends/sdl/Sdl.cpp", "#include <SDL.h>\n#include \"engine/scene/Node.h\"\n"},
     {"engine/backends/web/Zip.cpp", "#include \"zlib/zlib.h\"\n"},
     {"engine/backends/web/zlib/zlib.h", "#pragma once\n"},
+    {"engine/backends/web/Gl.cpp",
+     "#include <GLES2/gl2.h>\n#include <emscripten.h>\n#include <emscripten/html5.h>\n"
+     "#include \"engine/scene/Node.h\"\n"},
+    {"engine/services/Store.h", "#pragma once\n#include \"engine/base/Ref.h\"\n"},
+    {"engine/director/Director.h",
+     "#include \"engine/services/Store.h\"\n#include \"engine/scene/Node.h\"\n"},
+    {"engine/text/Label.h", "#include \"engine/director/Director.h\"\n"},
+    {"engine/backends/headless/Recorder.h", "#include \"engine/base/Ref.h\"\n"},
+    {"engine/testing/Harness.cpp",
+     "#include \"engine/backends/headless/Recorder.h\"\n#include \"engine/text/Label.h\"\n"},
     {"shell/GameState.h", "#pragma once\n"},
     {"menus/Menu.cpp", "#include \"engine/scene/Node.h\"\n#include \"shell/GameState.h\"\n"},
     {"menus/Level.cpp", "#include \"menus/Menu.h\"\n"},  // within one screen folder
@@ -72,7 +82,8 @@ TEST(LayerCheck, ACleanTreePasses) {
     Tree tree(kClean);
     const layercheck::Report report = layercheck::check(tree.root());
     EXPECT_EQ(report.files, kClean.size() - 1);
-    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    EXPECT_TRUE(report.problems.empty())
+        << (report.problems.empty() ? "" : report.problems.front());
 }
 
 TEST(LayerCheck, EachPlantedMistakeIsNamed) {
@@ -97,6 +108,44 @@ TEST(LayerCheck, EachPlantedMistakeIsNamed) {
          with(with(kClean, "engine/backends/sdl/SdlBackend.h", "#include <SDL.h>\n"),
               "engine/scene/Sprite.cpp", "#include \"engine/backends/sdl/SdlBackend.h\"\n"),
          "engine/scene/Sprite.cpp:1: includes the SDL back end's engine/backends/sdl/SdlBackend.h"},
+        {"a lower layer of the engine includes a higher one",
+         with(kClean, "engine/scene/Sprite.cpp",
+              "#include \"engine/scene/Node.h\"\n#include \"engine/services/Store.h\"\n"),
+         "engine/scene/Sprite.cpp:2: the layer engine/scene includes engine/services/Store.h of "
+         "the higher layer engine/services"},
+        {"the renderer includes the director",
+         with(kClean, "engine/render/Batch.h", "#include \"engine/director/Director.h\"\n"),
+         "engine/render/Batch.h:1: the layer engine/render includes engine/director/Director.h "
+         "of the higher layer engine/director"},
+        {"a layer includes another of its own rank",
+         with(kClean, "engine/ui/Button.cpp", "#include \"engine/text/Label.h\"\n"),
+         "engine/ui/Button.cpp:1: the layer engine/ui includes engine/text/Label.h of its "
+         "sibling layer engine/text"},
+        {"the interfaces of the back ends include a back end",
+         with(kClean, "engine/backends/Backend.h",
+              "#include \"engine/backends/headless/Recorder.h\"\n"),
+         "engine/backends/Backend.h:1: the layer engine/backends includes "
+         "engine/backends/headless/Recorder.h of the higher layer engine/backends/headless"},
+        {"an engine folder outside the layers",
+         with(kClean, "engine/physics/Body.cpp", "#include \"engine/base/Ref.h\"\n"),
+         "engine/physics/Body.cpp: lies in no layer of the engine"},
+        {"the engine core includes a browser header",
+         with(kClean, "engine/render/Gl.cpp", "#include <vector>\n#include <GLES2/gl2.h>\n"),
+         "engine/render/Gl.cpp:2: includes the web header GLES2/gl2.h outside "
+         "engine/backends/web/"},
+        {"the SDL back end includes Emscripten",
+         with(kClean, "engine/backends/sdl/Loop.cpp", "#include <emscripten.h>\n"),
+         "engine/backends/sdl/Loop.cpp:1: includes the web header emscripten.h outside "
+         "engine/backends/web/"},
+        {"the web back end includes SDL",
+         with(kClean, "engine/backends/web/Audio.cpp", "#include <SDL_mixer.h>\n"),
+         "engine/backends/web/Audio.cpp:1: includes the SDL header SDL_mixer.h outside "
+         "engine/backends/sdl/"},
+        {"the SDL back end includes the web back end",
+         with(with(kClean, "engine/backends/web/WebInput.h", "#pragma once\n"),
+              "engine/backends/sdl/Input.cpp", "#include \"engine/backends/web/WebInput.h\"\n"),
+         "engine/backends/sdl/Input.cpp:1: includes the web back end's "
+         "engine/backends/web/WebInput.h"},
         {"a screen includes another",
          with(with(kClean, "overlays/Pause.h", "#pragma once\n"), "gameplay/Play.cpp",
               "#include \"shell/GameState.h\"\n#include \"overlays/Pause.h\"\n"),
@@ -134,20 +183,44 @@ TEST(LayerCheck, EachPlantedMistakeIsNamed) {
     }
 }
 
+// Cycles of two and of three folders, among the game's folders (where no layer order says
+// which way an include may go): each is one problem naming its folders, with an include for
+// each step.
 TEST(LayerCheck, AFolderCycleIsNamedWithAnIncludeForEachStep) {
-    Files files = kClean;
-    files["engine/base/Log.cpp"] = "#include \"engine/render/Sink.h\"\n";
-    files["engine/render/Sink.h"] = "#include \"engine/scene/Node.h\"\n";
-    Tree tree(files);
-    const layercheck::Report report = layercheck::check(tree.root());
-    ASSERT_EQ(report.problems.size(), 1u);
-    const std::string& cycle = report.problems.front();
-    EXPECT_EQ(cycle.rfind("folders in a cycle: engine/base, engine/render, engine/scene", 0), 0u)
-        << cycle;
-    for (const char* step : {"engine/base -> engine/render: engine/base/Log.cpp:1",
-                             "engine/render -> engine/scene: engine/render/Sink.h:1",
-                             "engine/scene -> engine/base: engine/scene/Node.h:1"}) {
-        EXPECT_NE(cycle.find(step), std::string::npos) << step << "\n" << cycle;
+    struct Case {
+        const char* what;
+        Files planted;
+        std::string names;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"two folders",
+         {{"audio/Music.h", "#include \"shell/GameState.h\"\n"},
+          {"shell/Sound.cpp", "#include \"audio/Music.h\"\n"}},
+         "folders in a cycle: audio, shell",
+         {"audio -> shell: audio/Music.h:1", "shell -> audio: shell/Sound.cpp:1"}},
+        {"three folders",
+         {{"audio/Music.h", "#include \"shell/GameState.h\"\n"},
+          {"shell/Start.cpp", "#include \"overlays/Panel.h\"\n"},
+          {"overlays/Panel.h", "#include \"audio/Music.h\"\n"}},
+         "folders in a cycle: audio, overlays, shell",
+         {"overlays -> audio: overlays/Panel.h:1", "audio -> shell: audio/Music.h:1",
+          "shell -> overlays: shell/Start.cpp:1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Files files = kClean;
+        for (const auto& [path, content] : c.planted)
+            files[path] = content;
+        Tree tree(files);
+        const layercheck::Report report = layercheck::check(tree.root());
+        ASSERT_EQ(report.problems.size(), 1u)
+            << (report.problems.empty() ? "no problem found" : report.problems.front());
+        const std::string& cycle = report.problems.front();
+        EXPECT_EQ(cycle.rfind(c.names + "\n", 0), 0u) << cycle;
+        for (const std::string& step : c.steps) {
+            EXPECT_NE(cycle.find(step), std::string::npos) << step << "\n" << cycle;
+        }
     }
 }
 

@@ -28,8 +28,9 @@ test('the autoplay of all ten levels prints what the desktop\'s prints, line for
 });
 
 test('mistakes in the page\'s parameters are said, and the game starts without them', async ({ page }) => {
+  const count = s.levelCount();
   for (const [query, said] of [
-    ['autoplay=11', '--autoplay wants levels from 1 to 10'],
+    [`autoplay=${count + 1}`, `--autoplay wants levels from 1 to ${count}`],
     ['seed=4', '--seed needs --autoplay'],
     ['fullscreen', "the page takes autoplay, wrong-taps, seed and size, not 'fullscreen'"],
   ]) {
@@ -60,14 +61,17 @@ async function levelSelect(page) {
 const distance = (p, q) => Math.hypot(...p.map((v, i) => v - q[i]));
 
 test('stars won stay after a reload and in a new tab', async ({ page, context }) => {
+  // One count per level of the native game, level 2's won after the autoplay.
+  const none = Array(s.levelCount()).fill(0);
+  const won = none.map((stars, i) => (i === 1 ? 3 : stars));
   await page.goto('index.html');
   const before = await levelSelect(page);
-  expect((await s.state(page)).stars).toEqual([0, 0, 0, 0, 0, 0, 0, 0, 0, 0]);
+  expect((await s.state(page)).stars).toEqual(none);
 
   expect(await autoplay(page, 'autoplay=2')).toContain('level 2: score 100 time 00:02 stars 3');
   await page.goto('index.html');
   const after = await levelSelect(page);
-  expect((await s.state(page)).stars).toEqual([0, 3, 0, 0, 0, 0, 0, 0, 0, 0]);
+  expect((await s.state(page)).stars).toEqual(won);
   // Level 2's button now shows its stars; level 1's is as it was.
   expect(distance(await buttonColour(page, after, 2), await buttonColour(page, before, 2))).toBeGreaterThan(3);
   expect(distance(await buttonColour(page, after, 1), await buttonColour(page, before, 1))).toBeLessThan(0.5);
@@ -76,7 +80,7 @@ test('stars won stay after a reload and in a new tab', async ({ page, context })
   const tab = await context.newPage();
   await tab.goto('index.html');
   await s.waitForScreen(tab, 'main-menu');
-  expect((await s.state(tab)).stars).toEqual([0, 3, 0, 0, 0, 0, 0, 0, 0, 0]);
+  expect((await s.state(tab)).stars).toEqual(won);
 });
 
 test('when the browser\'s storage refuses a save, one line says so, the save before it stays, and the next page stores it', async ({ page, context }) => {

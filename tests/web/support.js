@@ -153,7 +153,18 @@ async function waitForDownloads(page, timeout = 60000) {
   await page.waitForFunction(() => window.QuilloryLoader && QuilloryLoader.allArrived(), null, { timeout });
 }
 
+// The number of levels, as the native game says it when asked for level 0.
+function levelCount() {
+  try {
+    runNative(['--headless', '--autoplay', '0']);
+  } catch (e) {
+    const said = /levels from 1 to (\d+)/.exec(String(e.stderr));
+    if (said) return Number(said[1]);
+  }
+  throw new Error('the native game did not say how many levels it has');
+}
+
 module.exports = {
   state, waitForScreen, waitForDownloads, consoleLines, viewFor, gameBox, pagePoint, tap, withPictures, difference, colours, region,
-  runNative, nativeScreenshots,
+  runNative, nativeScreenshots, levelCount,
 };

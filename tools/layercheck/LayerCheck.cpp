@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -87,10 +88,67 @@ bool closedToTools(const std::string& target) {
            !under(target, kSharedWithTools) && target != kToolOptions;
 }
 
+// The engine's layers as the README gives them, lowest first. A folder includes only folders
+// of lower layers (and itself); folders of one layer include nothing of one another. A file
+// lies in the folder of the longest entry its path starts with.
+struct EngineLayer {
+    const char* folder;
+    int layer;
+};
+constexpr EngineLayer kEngineLayers[] = {
+    {"engine/base", 0},
+    {"engine/image", 1},
+    {"engine/backends", 2},  // the interfaces a back end fills
+    {"engine/render", 3},
+    {"engine/scene", 4},
+    {"engine/actions", 5},
+    {"engine/input", 6},
+    {"engine/scheduler", 7},
+    {"engine/services", 8},
+    {"engine/director", 9},
+    {"engine/text", 10},
+    {"engine/ui", 10},
+    {"engine/particles", 10},
+    {"engine/backends/sdl", 11},
+    {"engine/backends/web", 11},
+    {"engine/backends/headless", 11},
+    {"engine/testing", 12},  // the headless test harness
+};
+
+const EngineLayer* engineLayerOf(const std::string& relative) {
+    const EngineLayer* best = nullptr;
+    for (const EngineLayer& l : kEngineLayers) {
+        if (under(relative, l.folder) &&
+            (!best || std::string_view(l.folder).size() > std::string_view(best->folder).size()))
+            best = &l;
+    }
+    return best;
+}
+
+// The headers of each platform, which only its back end's folder of the engine includes.
+struct Platform {
+    const char* name;
+    const char* folder;
+    bool (*owns)(const std::string& header);
+};
+
 bool isSdlHeader(const std::string& name) {
     const std::string file = fs::path(name).filename().string();
     return name.rfind("SDL2/", 0) == 0 || file == "SDL.h" || file.rfind("SDL_", 0) == 0;
 }
+
+bool isBrowserHeader(const std::string& name) {
+    for (const char* start : {"emscripten/", "GLES2/", "GLES3/", "EGL/"}) {
+        if (name.rfind(start, 0) == 0)
+            return true;
+    }
+    return name == "emscripten.h";
+}
+
+constexpr Platform kPlatforms[] = {
+    {"SDL", "engine/backends/sdl", isSdlHeader},
+    {"web", "engine/backends/web", isBrowserHeader},
+};
 
 // The project file a quoted include names, relative to the root, if there is one.
 std::optional<std::string> resolve(const fs::path& root, const std::string& includer,
@@ -184,14 +242,18 @@ Report check(const fs::path& rootIn) {
         const std::string folder = folderOf(file);
         folders.insert(folder);
         const bool engine = under(file, "engine");
-        const bool sdlBackend = under(file, "engine/backends/sdl");
+        const EngineLayer* layer = engineLayerOf(file);
+        if (engine && !layer && folder != "engine")
+            report.problems.push_back(file + ": lies in no layer of the engine");
         for (const Include& inc : includesOf(root / file)) {
             const std::string where = file + ":" + std::to_string(inc.line) + ": ";
             const std::optional<std::string> target =
                 inc.quoted ? resolve(root, file, inc.name) : std::nullopt;
-            if (engine && !sdlBackend && isSdlHeader(inc.name)) {
-                report.problems.push_back(where + "includes the SDL header " + inc.name +
-                                          " outside engine/backends/sdl/");
+            for (const Platform& platform : kPlatforms) {
+                if (engine && !under(file, platform.folder) && platform.owns(inc.name)) {
+                    report.problems.push_back(where + "includes the " + platform.name + " header " +
+                                              inc.name + " outside " + platform.folder + "/");
+                }
             }
             if (!target)
                 continue;
@@ -200,8 +262,22 @@ Report check(const fs::path& rootIn) {
                 report.problems.push_back(where + "includes the source file " + *target);
             if (engine && !under(*target, "engine")) {
                 report.problems.push_back(where + "includes the game header " + *target);
-            } else if (engine && !sdlBackend && under(*target, "engine/backends/sdl")) {
-                report.problems.push_back(where + "includes the SDL back end's " + *target);
+            } else if (engine) {
+                bool backEnd = false;
+                for (const Platform& platform : kPlatforms) {
+                    if (!under(file, platform.folder) && under(*target, platform.folder)) {
+                        report.problems.push_back(where + "includes the " + platform.name +
+                                                  " back end's " + *target);
+                        backEnd = true;
+                    }
+                }
+                const EngineLayer* to = engineLayerOf(*target);
+                if (!backEnd && layer && to && layer != to && to->layer >= layer->layer) {
+                    report.problems.push_back(
+                        where + "the layer " + layer->folder + " includes " + *target + " of " +
+                        (to->layer == layer->layer ? "its sibling layer " : "the higher layer ") +
+                        to->folder);
+                }
             }
             if (under(file, kSharedWithTools) && !under(*target, kSharedWithTools)) {
                 report.problems.push_back(where + "includes " + *target + " (" + kSharedWithTools +

@@ -1,7 +1,14 @@
 #pragma once
 // The layering rules of the source tree, checked from its #include lines:
 // - a file under engine/ includes no header of the game's folders (only engine/ and outside
-//   libraries), and outside engine/backends/sdl/ neither an SDL header nor the SDL back end's;
+//   libraries);
+// - the engine's folders keep the layer order of the README (base, image, backends, render,
+//   scene, actions, input, scheduler, services, director, then text, ui and particles, then
+//   the sdl, web and headless back ends, then testing): a folder includes only folders of
+//   lower layers, never a higher one nor another of its own layer, and every engine file lies
+//   in one of them;
+// - a platform's headers (SDL's; the browser's: Emscripten, GLES2) and its back end's own are
+//   included only in its back end's folder (engine/backends/sdl/, engine/backends/web/);
 // - the screens' folders (menus/, gameplay/, overlays/) include nothing of one another: screens
 //   open each other through the screen registry;
 // - shell/catalogue/ (the level table and the asset catalogue, which the tools share with the

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "engine/backends/sdl/SdlAudioDevice.h"
@@ -38,6 +40,30 @@ void presentSoftwareFramesDirectly() {
     const char* video = SDL_GetCurrentVideoDriver();
     if (video && SDL_strcmp(video, "x11") == 0 && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// A desktop without a graphics device (a virtual machine, a remote or virtual display): its
+// OpenGL is Mesa drawing on the CPU. For this game SDL's own software renderer is faster there
+// (it draws again only what changed) and far lighter: Mesa's rasteriser brings the LLVM
+// compiler with it, some 60 MB resident, and compiles a shader in the middle of a frame when a
+// new kind of draw first comes. A renderer the user names (SDL_RENDER_DRIVER) is kept.
+bool cpuDrawnOpenGl() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (!video || (SDL_strcmp(video, "x11") != 0 && SDL_strcmp(video, "wayland") != 0))
+        return false;
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+        return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0)
+            return false;
+    }
+    return true;
+#else
+    return false;
+#endif
 }
 
 int clampBits(int32_t bits) {
@@ -147,7 +173,7 @@ Size SdlBackend::openView(const std::string& title, const ContextAttributes& att
         closeView();
         return visible_;  // nothing is drawn, but the game keeps running
     }
-    context_->attach(sdlRenderer_);
+    context_->attach(sdlRenderer_, options_.offscreen ? surface_ : nullptr);
     refreshPixelDensity();
     platform_->applyScreenSaver();
     return visible_;
@@ -174,7 +200,13 @@ bool SdlBackend::openWindow(const std::string& title, const ContextAttributes& a
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (driver && SDL_strcasecmp(driver, "software") == 0)
         presentSoftwareFramesDirectly();
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (cpuDrawnOpenGl()) {
+        logLine("sdl", "no graphics device: drawing with SDL's software renderer");
+        presentSoftwareFramesDirectly();
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRenderer_)
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!sdlRenderer_) {
         logLine("sdl", std::string("no accelerated renderer (") + SDL_GetError() +
                            "); drawing in software");

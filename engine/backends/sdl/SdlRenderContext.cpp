@@ -13,12 +13,22 @@ SdlRenderContext::~SdlRenderContext() {
     detach();
 }
 
-void SdlRenderContext::attach(SDL_Renderer* renderer) {
+void SdlRenderContext::attach(SDL_Renderer* renderer, SDL_Surface* target) {
     renderer_ = renderer;
+    target_ = target;
     ++generation_;
     SDL_RendererInfo info{};
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SDL_Surface* SdlRenderContext::softwareTarget() const {
+    if (!renderer_ || !software_)
+        return nullptr;
+    if (target_)
+        return target_;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
 uint32_t SdlRenderContext::pictureFormat() const {
@@ -44,11 +54,20 @@ size_t SdlRenderContext::liveTextureCount() const {
     return live_.size();
 }
 
+size_t SdlRenderContext::liveTextureBytes() const {
+    std::lock_guard<std::mutex> lock(liveMutex_);
+    size_t bytes = 0;
+    for (const SdlTexture* t : live_)
+        bytes += t->pixelBytes();
+    return bytes;
+}
+
 void SdlRenderContext::detach() {
     std::lock_guard<std::mutex> lock(liveMutex_);
     for (SdlTexture* t : live_)
         t->releaseGpuTexture();
     renderer_ = nullptr;
+    target_ = nullptr;
     software_ = false;
     ++generation_;
 }

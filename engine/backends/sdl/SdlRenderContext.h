@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace q2d {
 
@@ -27,13 +28,18 @@ class SdlRenderContext {
 
     // Null before the view opens and after it closes.
     SDL_Renderer* renderer() const { return renderer_; }
-    void attach(SDL_Renderer* renderer);
+    // `target`: the surface a software renderer made on a surface draws into (a window's
+    // renderer finds its own).
+    void attach(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     // Destroys every SDL texture made with the renderer, then forgets the renderer. Call it
     // before the renderer itself is destroyed.
     void detach();
 
     // True for SDL's software renderer (offscreen views, and windows without a GPU).
     bool isSoftware() const { return software_; }
+    // The software renderer's screen, to be written directly (after SDL_RenderFlush); null for
+    // other renderers.
+    SDL_Surface* softwareTarget() const;
     // The pixel format pictures are converted to when they are made: the one the renderer
     // blends and copies fastest (SDL's software renderer draws ARGB8888 onto ARGB8888 with its
     // quick loops, and every other format through slower general ones).
@@ -56,9 +62,13 @@ class SdlRenderContext {
         observer_ = std::move(observer);
     }
     size_t liveTextureCount() const;
+    // Bytes of pixels the live pictures hold: their textures, kept stretched copies and pixels
+    // still waiting for their upload.
+    size_t liveTextureBytes() const;
 
   private:
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;
     bool software_ = false;
     uint64_t generation_ = 0;
     std::function<void(SdlTexture*)> observer_;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/backends/sdl/SdlRenderContext.h"
+#include "engine/backends/sdl/SdlRendererBlit.h"
 #include "engine/backends/sdl/SdlTexture.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
@@ -116,18 +117,31 @@ SDL_BlendMode SdlRenderer::blendModeFor(BlendFunc blend) {
                                       SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
-void SdlRenderer::beginNow(Size visibleSize, Color4B clearColor, bool clear) {
+void SdlRenderer::beginNow(Size visibleSize, Color4B clearColor, bool clear,
+                           const SDL_Rect* region) {
     visibleSize_ = visibleSize;
     clips_.clear();
+    baseClips_ = 0;
     SDL_Renderer* r = context_->renderer();
     if (!r)
         return;
-    SDL_RenderSetClipRect(r, nullptr);
+    if (region) {
+        // The frame's own clips nest inside the region, and never pop it.
+        clips_.push_back(*region);
+        baseClips_ = 1;
+    }
+    applyClip();
     if (!clear)
         return;
     // The screen is opaque whatever the clear colour's alpha.
     SDL_SetRenderDrawColor(r, clearColor.r, clearColor.g, clearColor.b, 255);
-    SDL_RenderClear(r);
+    if (region) {
+        // SDL's clear ignores the clip; a solid fill gives the clear's very pixels.
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r, region);
+    } else {
+        SDL_RenderClear(r);
+    }
 }
 
 SDL_FPoint SdlRenderer::toScreen(Vec2 world) const {
@@ -410,6 +424,10 @@ void SdlRenderer::trianglesNow(SdlTexture* handle, std::span<const Vertex> verti
         return;
     scratch_.clear();
     scratch_.reserve(count);
+    // With these blend functions a triangle of no opacity changes nothing; and one wholly
+    // outside the clip (or the region being drawn again) shows nothing.
+    const bool clearIsNothing = blend == BlendFunc::normal() || blend == BlendFunc::additive();
+    const SDL_Rect* clip = clips_.empty() ? nullptr : &clips_.back();
     for (size_t i = 0; i < count; i += 3) {
         SDL_Vertex tri[3];
         bool ok = true;
@@ -420,11 +438,126 @@ void SdlRenderer::trianglesNow(SdlTexture* handle, std::span<const Vertex> verti
             tri[k].color = sdlColor(in.color);
             tri[k].tex_coord = SDL_FPoint{in.uv.x, in.uv.y};
         }
+        if (ok && clearIsNothing && tri[0].color.a == 0 && tri[1].color.a == 0 &&
+            tri[2].color.a == 0) {
+            continue;
+        }
+        if (ok && clip) {
+            const float x0 = std::min({tri[0].position.x, tri[1].position.x, tri[2].position.x});
+            const float x1 = std::max({tri[0].position.x, tri[1].position.x, tri[2].position.x});
+            const float y0 = std::min({tri[0].position.y, tri[1].position.y, tri[2].position.y});
+            const float y1 = std::max({tri[0].position.y, tri[1].position.y, tri[2].position.y});
+            if (x1 < float(clip->x) - 1.0f || x0 > float(clip->x + clip->w) + 1.0f ||
+                y1 < float(clip->y) - 1.0f || y0 > float(clip->y + clip->h) + 1.0f) {
+                continue;
+            }
+        }
         if (ok)
             appendClipped(tri, 3);
     }
     applyBlend(tex, blend, false);
     submit(r, tex, scratch_.data(), scratch_.size());
+}
+
+void SdlRenderer::spritesNow(SdlTexture* handle, std::span<const UprightQuad> sprites,
+                             BlendFunc blend) {
+    SDL_Renderer* r = context_->renderer();
+    if (!r || clippedAway() || sprites.empty())
+        return;
+    if (!handle || !handle->gpuTexture())
+        return;
+    auto asTriangles = [&](std::span<const UprightQuad> some) {
+        spriteVertices_.clear();
+        appendUprightTriangles(some, spriteVertices_);
+        trianglesNow(handle, spriteVertices_, blend);
+    };
+    if (!context_->isSoftware() || !spriteCopies_) {
+        asTriangles(sprites);
+        return;
+    }
+    // Each sprite covers the pixels whose centres lie inside it, as its two triangles would;
+    // the copy is the picture stretched once to that many pixels.
+    const float viewW = visibleSize_.width, viewH = visibleSize_.height;
+    constexpr float kLargest = 1024.0f;  // larger sprites (zoomed far) stay triangles
+    // Blended straight onto the screen when it can be (unscaled, the software renderer's own
+    // surface), SDL's queue flushed first.
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(r, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(r, &viewport);
+    const bool direct =
+        directBlits_ && sx == 1.0f && sy == 1.0f && viewport.x == 0 && viewport.y == 0;
+    bool flushed = false;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const UprightQuad& s = sprites[i];
+        if (s.color.a == 0)
+            continue;
+        const float left = s.min.x, right = s.max.x;
+        const float top = viewH - s.max.y, bottom = viewH - s.min.y;
+        if (!(right - left <= kLargest && bottom - top <= kLargest && left > -kLargest &&
+              top > -kLargest && right < viewW + kLargest && bottom < viewH + kLargest)) {
+            if (std::isfinite(left + right + top + bottom))
+                asTriangles(sprites.subspan(i, 1));
+            continue;
+        }
+        const int x0 = static_cast<int>(std::lround(left)),
+                  x1 = static_cast<int>(std::lround(right));
+        const int y0 = static_cast<int>(std::lround(top)),
+                  y1 = static_cast<int>(std::lround(bottom));
+        if (x1 <= x0 || y1 <= y0 || x1 <= 0 || y1 <= 0 || x0 >= viewW || y0 >= viewH)
+            continue;
+        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        if (direct && blendDirect(*handle, dst, s.color, blend, r, flushed))
+            continue;
+        SDL_Texture* copy = handle->sizedCopy(x1 - x0, y1 - y0);
+        if (!copy) {
+            asTriangles(sprites.subspan(i, 1));
+            continue;
+        }
+        applyBlend(copy, blend, false);
+        SDL_SetTextureColorMod(copy, s.color.r, s.color.g, s.color.b);
+        SDL_SetTextureAlphaMod(copy, s.color.a);
+        SDL_RenderCopy(r, copy, nullptr, &dst);
+    }
+}
+
+bool SdlRenderer::blendDirect(SdlTexture& picture, const SDL_Rect& dst, Color4B color,
+                              BlendFunc blend, SDL_Renderer* r, bool& flushed) {
+    const bool additive = blend == BlendFunc::additive();
+    // Normal blending of an untinted picture is SDL's own quick blit already (and rounds its
+    // own way): left to SDL.
+    if (!additive &&
+        !(blend == BlendFunc::normal() && (color.r != 255 || color.g != 255 || color.b != 255))) {
+        return false;
+    }
+    SDL_Surface* screen = context_->softwareTarget();
+    if (!screen || screen->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(screen))
+        return false;
+    const uint32_t* pixels = picture.sizedPixels(dst.w, dst.h);
+    if (!pixels)
+        return false;
+    SDL_Rect limit{0, 0, std::min(screen->w, static_cast<int>(visibleSize_.width)),
+                   std::min(screen->h, static_cast<int>(visibleSize_.height))};
+    if (!clips_.empty())
+        SDL_IntersectRect(&limit, &clips_.back(), &limit);
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&dst, &limit, &part))
+        return true;  // nothing of it shows
+    if (!flushed) {
+        SDL_RenderFlush(r);  // what SDL has queued lies beneath
+        flushed = true;
+    }
+    const int pitch = screen->pitch / 4;
+    uint32_t* to =
+        static_cast<uint32_t*>(screen->pixels) + static_cast<long>(part.y) * pitch + part.x;
+    const uint32_t* from = pixels + static_cast<long>(part.y - dst.y) * dst.w + (part.x - dst.x);
+    const BlitTint tint{color.r, color.g, color.b, color.a};
+    ++directBlitCount_;
+    if (additive)
+        blitAdditive(to, pitch, from, dst.w, part.w, part.h, tint);
+    else
+        blitBlended(to, pitch, from, dst.w, part.w, part.h, tint);
+    return true;
 }
 
 void SdlRenderer::fillNow(const Rect& world, Color4B color) {
@@ -474,7 +607,7 @@ void SdlRenderer::pushClipNow(const Rect& world) {
 }
 
 void SdlRenderer::popClipNow() {
-    if (clips_.empty())
+    if (clips_.size() <= baseClips_)
         return;
     clips_.pop_back();
     applyClip();
@@ -556,7 +689,208 @@ bool SdlRenderer::Frame::sameAs(const Frame& o) const {
         if (!same(a.position, b.position) || !same(a.uv, b.uv) || !(a.color == b.color))
             return false;
     }
+    if (sprites.size() != o.sprites.size())
+        return false;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const UprightQuad& a = sprites[i];
+        const UprightQuad& b = o.sprites[i];
+        if (!same(a.min, b.min) || !same(a.max, b.max) || !(a.color == b.color))
+            return false;
+    }
     return true;
+}
+
+void SdlRenderer::Frame::reset() {
+    commands.clear();
+    vertices.clear();
+    sprites.clear();
+    boxes.clear();
+}
+
+bool SdlRenderer::sameDraw(const Frame& fa, const Command& a, const Frame& fb, const Command& b) {
+    if (a.kind != b.kind || a.textureSerial != b.textureSerial || !(a.blend == b.blend) ||
+        !(a.color == b.color) || a.count != b.count || !same(a.rect, b.rect)) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!same(a.corners[i], b.corners[i]))
+            return false;
+    }
+    if (a.kind == Command::Kind::Triangles) {
+        for (size_t i = 0; i < a.count; ++i) {
+            const Vertex& x = fa.vertices[a.first + i];
+            const Vertex& y = fb.vertices[b.first + i];
+            if (!same(x.position, y.position) || !same(x.uv, y.uv) || !(x.color == y.color))
+                return false;
+        }
+    } else if (a.kind == Command::Kind::Sprites) {
+        for (size_t i = 0; i < a.count; ++i) {
+            const UprightQuad& x = fa.sprites[a.first + i];
+            const UprightQuad& y = fb.sprites[b.first + i];
+            if (!same(x.min, y.min) || !same(x.max, y.max) || !(x.color == y.color))
+                return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Screen pixels (whole, with a margin for filtering and rounding) around world points.
+struct Bounds {
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    void add(Vec2 p) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // In screen pixels of a view `h` points high, within `limit`; empty when nothing.
+    SDL_Rect screen(float h, const SDL_Rect& limit) const {
+        constexpr float kMargin = 2.0f;
+        if (!(minX <= maxX && minY <= maxY))
+            return SDL_Rect{0, 0, 0, 0};
+        auto edge = [](float v, bool up) {
+            const float c = std::clamp(up ? std::ceil(v) : std::floor(v), -1e6f, 1e6f);
+            return std::isfinite(c) ? static_cast<int>(c) : (up ? 1000000 : -1000000);
+        };
+        const int x0 = edge(minX - kMargin, false), x1 = edge(maxX + kMargin, true);
+        const int y0 = edge(h - maxY - kMargin, false), y1 = edge(h - minY + kMargin, true);
+        const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+        SDL_Rect both{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&box, &limit, &both))
+            return SDL_Rect{0, 0, 0, 0};
+        return both;
+    }
+};
+
+bool empty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+long area(const SDL_Rect& r) {
+    return empty(r) ? 0 : static_cast<long>(r.w) * r.h;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (empty(a))
+        return b;
+    if (empty(b))
+        return a;
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+}  // namespace
+
+void SdlRenderer::computeBoxes(Frame& f) const {
+    const float h = f.size.height;
+    const SDL_Rect view{0, 0, static_cast<int>(std::ceil(f.size.width)),
+                        static_cast<int>(std::ceil(f.size.height))};
+    std::vector<SDL_Rect> clips{view};
+    f.boxes.assign(f.commands.size(), SDL_Rect{0, 0, 0, 0});
+    for (size_t i = 0; i < f.commands.size(); ++i) {
+        const Command& c = f.commands[i];
+        Bounds b;
+        switch (c.kind) {
+            case Command::Kind::Quad:
+                for (const Vec2& p : c.corners)
+                    b.add(p);
+                break;
+            case Command::Kind::Triangles:
+                for (size_t k = 0; k < c.count; ++k)
+                    b.add(f.vertices[c.first + k].position);
+                break;
+            case Command::Kind::Sprites:
+                for (size_t k = 0; k < c.count; ++k) {
+                    b.add(f.sprites[c.first + k].min);
+                    b.add(f.sprites[c.first + k].max);
+                }
+                break;
+            case Command::Kind::Fill:
+            case Command::Kind::PushClip:
+                b.add({c.rect.minX(), c.rect.minY()});
+                b.add({c.rect.maxX(), c.rect.maxY()});
+                break;
+            case Command::Kind::PopClip:
+                break;
+        }
+        f.boxes[i] = b.screen(h, clips.back());
+        if (c.kind == Command::Kind::PushClip)
+            clips.push_back(f.boxes[i]);
+        else if (c.kind == Command::Kind::PopClip && clips.size() > 1)
+            clips.pop_back();
+    }
+}
+
+bool SdlRenderer::changedRegions(std::vector<SDL_Rect>& out) const {
+    out.clear();
+    const std::vector<Command>& a = shown_.commands;
+    const std::vector<Command>& b = frame_.commands;
+    if (a.size() != shown_.boxes.size() || b.size() != frame_.boxes.size())
+        return false;
+    // What the two frames share at their starts and ends is drawn alike; what lies between
+    // changed (paired draw by draw when as many, else all of it on both sides).
+    size_t head = 0;
+    while (head < a.size() && head < b.size() && sameDraw(shown_, a[head], frame_, b[head]))
+        ++head;
+    size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           sameDraw(shown_, a[a.size() - 1 - tail], frame_, b[b.size() - 1 - tail])) {
+        ++tail;
+    }
+    const size_t na = a.size() - head - tail, nb = b.size() - head - tail;
+    auto add = [&out](const SDL_Rect& r) {
+        if (!empty(r))
+            out.push_back(r);
+    };
+    for (size_t k = 0; k < std::max(na, nb); ++k) {
+        if (na == nb && sameDraw(shown_, a[head + k], frame_, b[head + k]))
+            continue;
+        if (k < na)
+            add(shown_.boxes[head + k]);
+        if (k < nb)
+            add(frame_.boxes[head + k]);
+    }
+    // Overlapping or touching rectangles become one; then the closest are joined until few
+    // are left (each is a pass over the frame's draws).
+    constexpr size_t kMostRegions = 6;
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < out.size() && !joined; ++i) {
+            for (size_t j = i + 1; j < out.size() && !joined; ++j) {
+                SDL_Rect grown{out[i].x - 4, out[i].y - 4, out[i].w + 8, out[i].h + 8};
+                if (SDL_HasIntersection(&grown, &out[j])) {
+                    out[i] = unite(out[i], out[j]);
+                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
+            }
+        }
+    }
+    while (out.size() > kMostRegions) {
+        size_t bi = 0, bj = 1;
+        long best = -1;
+        for (size_t i = 0; i < out.size(); ++i) {
+            for (size_t j = i + 1; j < out.size(); ++j) {
+                const long grows = area(unite(out[i], out[j])) - area(out[i]) - area(out[j]);
+                if (best < 0 || grows < best) {
+                    best = grows;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        }
+        out[bi] = unite(out[bi], out[bj]);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+    // Overlaps left are drawn twice, which changes nothing: every pass draws the same pixels.
+    long changed = 0;
+    for (const SDL_Rect& r : out)
+        changed += area(r);
+    const double view = static_cast<double>(frame_.size.width) * frame_.size.height;
+    return static_cast<double>(changed) <= 0.5 * view;
 }
 
 bool SdlRenderer::covers(const Command* c) const {
@@ -598,8 +932,7 @@ std::optional<size_t> SdlRenderer::lastCover() const {
 void SdlRenderer::beginFrame(Size visibleSize, Color4B clearColor) {
     frame_.size = visibleSize;
     frame_.clear = clearColor;
-    frame_.commands.clear();
-    frame_.vertices.clear();
+    frame_.reset();
 }
 
 void SdlRenderer::drawQuad(const Texture& texture, const Vec2 corners[4], Color4B color,
@@ -634,6 +967,22 @@ void SdlRenderer::drawTriangles(const Texture& texture, std::span<const Vertex> 
     frame_.commands.push_back(c);
 }
 
+void SdlRenderer::drawUprightQuads(const Texture& texture, std::span<const UprightQuad> sprites,
+                                   BlendFunc blend, std::string_view) {
+    auto* handle = dynamic_cast<SdlTexture*>(texture.handle());
+    if (!handle || sprites.empty())
+        return;
+    Command c;
+    c.kind = Command::Kind::Sprites;
+    c.texture = handle;
+    c.textureSerial = handle->serial();
+    c.blend = blend;
+    c.first = frame_.sprites.size();
+    c.count = sprites.size();
+    frame_.sprites.insert(frame_.sprites.end(), sprites.begin(), sprites.end());
+    frame_.commands.push_back(c);
+}
+
 void SdlRenderer::fillRect(const Rect& world, Color4B color) {
     if (color.a == 0)
         return;
@@ -657,20 +1006,18 @@ void SdlRenderer::popClip() {
     frame_.commands.push_back(c);
 }
 
-void SdlRenderer::endFrame() {
-    SDL_Renderer* r = context_->renderer();
-    if (!r)
-        return;
-    // A frame like the one on screen is not drawn again: an idle menu costs next to nothing.
-    if (!dirty_ && shownOn_ == context_->generation() && shown_.sameAs(frame_))
-        return;
+void SdlRenderer::drawRecorded(const SDL_Rect* region) {
     // Whatever lies beneath the last draw that covers the whole view with solid pixels is
     // hidden: neither the clear nor the draws before it are made.
     const std::optional<size_t> cover = lastCover();
     const size_t start = cover.value_or(0);
-    beginNow(frame_.size, frame_.clear, !cover);
+    beginNow(frame_.size, frame_.clear, !cover, region);
+    const bool boxed = region && frame_.boxes.size() == frame_.commands.size();
     for (size_t i = start; i < frame_.commands.size(); ++i) {
         const Command& c = frame_.commands[i];
+        const bool draws = c.kind != Command::Kind::PushClip && c.kind != Command::Kind::PopClip;
+        if (boxed && draws && !SDL_HasIntersection(&frame_.boxes[i], region))
+            continue;
         switch (c.kind) {
             case Command::Kind::Quad:
                 quadNow(c.texture, c.corners, c.color, c.blend);
@@ -679,6 +1026,11 @@ void SdlRenderer::endFrame() {
                 trianglesNow(c.texture,
                              std::span<const Vertex>(frame_.vertices).subspan(c.first, c.count),
                              c.blend);
+                break;
+            case Command::Kind::Sprites:
+                spritesNow(c.texture,
+                           std::span<const UprightQuad>(frame_.sprites).subspan(c.first, c.count),
+                           c.blend);
                 break;
             case Command::Kind::Fill:
                 fillNow(c.rect, c.color);
@@ -691,11 +1043,43 @@ void SdlRenderer::endFrame() {
                 break;
         }
     }
+}
+
+void SdlRenderer::endFrame() {
+    SDL_Renderer* r = context_->renderer();
+    if (!r)
+        return;
+    // A frame like the one on screen is not drawn again: an idle menu costs next to nothing.
+    const bool screenHoldsShown = !dirty_ && shownOn_ == context_->generation();
+    if (screenHoldsShown && shown_.sameAs(frame_))
+        return;
+    // The software renderer's screen keeps what was drawn: when it holds the last frame at
+    // the same size and scale, only the regions that changed are drawn again.
+    bool partial = false;
+    if (context_->isSoftware()) {
+        computeBoxes(frame_);
+        float sx = 0, sy = 0;
+        SDL_RenderGetScale(r, &sx, &sy);
+        SDL_Rect viewport{};
+        SDL_RenderGetViewport(r, &viewport);
+        partial = partialRedraw_ && screenHoldsShown && sx == 1.0f && sy == 1.0f &&
+                  viewport.x == 0 && viewport.y == 0 && shown_.size == frame_.size &&
+                  shown_.clear == frame_.clear && changedRegions(regions_);
+    }
+    if (partial) {
+        redrawnPixels_ = 0;
+        for (const SDL_Rect& region : regions_) {
+            drawRecorded(&region);
+            redrawnPixels_ += area(region);
+        }
+    } else {
+        drawRecorded(nullptr);
+        redrawnPixels_ = static_cast<long>(frame_.size.width * frame_.size.height);
+    }
     SDL_RenderPresent(r);
     ++presented_;
     std::swap(shown_, frame_);
-    frame_.commands.clear();
-    frame_.vertices.clear();
+    frame_.reset();
     shownOn_ = context_->generation();
     dirty_ = false;
 }

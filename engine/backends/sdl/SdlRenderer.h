@@ -13,6 +13,11 @@
 // the software renderer a scaled picture comes from a stretched copy kept for its size
 // (SdlTexture::scaledTexture); and nothing is drawn beneath the last solid draw that covers the
 // whole view, the clear included.
+//
+// On the software renderer upright sprites (particles) are copies of the picture stretched
+// once per size (SdlTexture::sizedCopy) and tinted by colour and alpha modulation, placed on
+// whole pixels; and since the software renderer's screen keeps the last frame, a frame that
+// differs from it in a few places is drawn again only there (see changedRegions()).
 
 #include <SDL.h>
 
@@ -44,6 +49,8 @@ class SdlRenderer final : public Renderer {
                   std::string_view debugName) override;
     void drawTriangles(const Texture& texture, std::span<const Vertex> vertices, BlendFunc blend,
                        std::string_view debugName) override;
+    void drawUprightQuads(const Texture& texture, std::span<const UprightQuad> sprites,
+                          BlendFunc blend, std::string_view debugName) override;
     void fillRect(const Rect& world, Color4B color) override;
     void pushClip(const Rect& world) override;
     void popClip() override;
@@ -52,8 +59,22 @@ class SdlRenderer final : public Renderer {
     // The picture on screen may be damaged (window exposed, resized, device reset): the next
     // frame is drawn whatever it holds.
     void invalidate() { dirty_ = true; }
+    const SdlRenderContext& context() const { return *context_; }
     // Frames actually drawn and presented.
     uint64_t presentedFrames() const { return presented_; }
+    // Screen pixels the last presented frame drew again (the whole view unless only changed
+    // regions were drawn).
+    long lastRedrawnPixels() const { return redrawnPixels_; }
+
+    // Both on by default; off gives the plain way, for comparisons: sprites as two triangles
+    // each, and every frame drawn whole.
+    void setSpriteCopies(bool on) { spriteCopies_ = on; }
+    void setPartialRedraw(bool on) { partialRedraw_ = on; }
+    // On by default: upright copies blended straight onto the software renderer's screen where
+    // SDL would modulate them (the same pixels, quicker); off: through SDL.
+    void setDirectBlits(bool on) { directBlits_ = on; }
+    // Sprites blended directly so far.
+    uint64_t directBlitCount() const { return directBlitCount_; }
 
     // The SDL blend mode for a blend function: the two common ones are SDL's own modes, the
     // rest composed (the renderer may still refuse those; drawing then falls back to normal).
@@ -61,7 +82,7 @@ class SdlRenderer final : public Renderer {
 
   private:
     struct Command {
-        enum class Kind : uint8_t { Quad, Triangles, Fill, PushClip, PopClip };
+        enum class Kind : uint8_t { Quad, Triangles, Sprites, Fill, PushClip, PopClip };
         Kind kind = Kind::Quad;
         SdlTexture* texture = nullptr;  // quads and triangles; null once the picture died
         uint64_t textureSerial = 0;
@@ -69,7 +90,8 @@ class SdlRenderer final : public Renderer {
         Color4B color;
         Vec2 corners[4];
         Rect rect;                    // fills and clips
-        size_t first = 0, count = 0;  // triangles: their range of Frame::vertices
+        size_t first = 0, count = 0;  // triangles (sprites): their range of Frame::vertices
+                                      // (Frame::sprites)
         bool sameAs(const Command& other) const;
     };
     struct Frame {
@@ -77,19 +99,39 @@ class SdlRenderer final : public Renderer {
         Color4B clear;
         std::vector<Command> commands;
         std::vector<Vertex> vertices;
+        std::vector<UprightQuad> sprites;
+        // Software renderer: the screen pixels each command may touch (within its clips and
+        // the view), made at endFrame.
+        std::vector<SDL_Rect> boxes;
         bool sameAs(const Frame& other) const;
+        void reset();
     };
+    // The same draw in two frames (what it draws, wherever its data sits in each frame).
+    static bool sameDraw(const Frame& a, const Command& ca, const Frame& b, const Command& cb);
     void forgetTexture(SdlTexture* gone);
 
     // Drawing with SDL, in world points.
-    // `clear`: false when a solid draw covers the whole view anyway.
-    void beginNow(Size visibleSize, Color4B clearColor, bool clear);
+    // `clear`: false when a solid draw covers the whole view anyway. `region`: null for the
+    // whole view, else the only screen rectangle drawn (and cleared).
+    void beginNow(Size visibleSize, Color4B clearColor, bool clear, const SDL_Rect* region);
     // A draw of the frame being recorded that covers the whole view with solid pixels.
     bool covers(const Command* c) const;
     // The index of the last such draw outside any clip, if any.
     std::optional<size_t> lastCover() const;
     void quadNow(SdlTexture* texture, const Vec2 corners[4], Color4B color, BlendFunc blend);
     void trianglesNow(SdlTexture* texture, std::span<const Vertex> vertices, BlendFunc blend);
+    void spritesNow(SdlTexture* texture, std::span<const UprightQuad> sprites, BlendFunc blend);
+    // One sprite's copy blended onto the screen directly; false when SDL is to draw it.
+    bool blendDirect(SdlTexture& picture, const SDL_Rect& dst, Color4B color, BlendFunc blend,
+                     SDL_Renderer* r, bool& flushed);
+    // Draws the recorded frame, all of it or (software renderer) only inside `region`.
+    void drawRecorded(const SDL_Rect* region);
+    // Software renderer: the boxes of frame_'s commands.
+    void computeBoxes(Frame& frame) const;
+    // Software renderer, the screen holding shown_: the few screen rectangles outside which
+    // frame_ draws the very pixels shown_ drew. False when the frame is to be drawn whole (the
+    // screen may not hold shown_, or too much changed).
+    bool changedRegions(std::vector<SDL_Rect>& out) const;
     void fillNow(const Rect& world, Color4B color);
     void pushClipNow(const Rect& world);
     void popClipNow();
@@ -124,12 +166,20 @@ class SdlRenderer final : public Renderer {
     std::vector<SDL_Rect> clips_;  // screen rectangles, already intersected
     std::vector<SDL_Vertex> scratch_;
     std::vector<SDL_Vertex> split_;
+    std::vector<Vertex> spriteVertices_;
+    std::vector<SDL_Rect> regions_;
+    size_t baseClips_ = 0;  // clips_ entries below the frame's own (the region being drawn)
     std::set<SDL_BlendMode> refused_;  // blend modes this renderer declined (logged once each)
     Frame frame_;                      // being recorded
     Frame shown_;                      // on screen
     uint64_t shownOn_ = 0;             // the context generation that drew shown_
     bool dirty_ = true;
     uint64_t presented_ = 0;
+    long redrawnPixels_ = 0;
+    bool spriteCopies_ = true;
+    bool partialRedraw_ = true;
+    bool directBlits_ = true;
+    uint64_t directBlitCount_ = 0;
 };
 
 }  // namespace q2d

@@ -101,6 +101,11 @@ void SdlTexture::releaseScaled() {
             SDL_DestroyTexture(s.texture);
         s = Scaled{};
     }
+    for (auto& [size, s] : sized_)
+        SDL_DestroyTexture(s.texture);
+    sized_.clear();
+    sizedPixels_ = 0;
+    ownPixels_.clear();
 }
 
 void SdlTexture::releaseGpuTexture() {
@@ -178,6 +183,96 @@ SDL_Texture* SdlTexture::scaledTexture(int w, int h, SDL_Rect& source) {
     slot->lastUse = uses_;
     source = SDL_Rect{0, 0, slot->w, slot->h};
     return slot->texture;
+}
+
+size_t SdlTexture::pixelBytes() const {
+    size_t pixels = texture_ ? static_cast<size_t>(width_) * height_ : 0;
+    if (surface_)
+        pixels += static_cast<size_t>(width_) * height_;
+    for (const Scaled& s : scaled_) {
+        if (s.texture)
+            pixels += static_cast<size_t>(s.capacityW) * s.capacityH;
+    }
+    pixels += static_cast<size_t>(sizedPixels_) * 2 + ownPixels_.size();  // textures and read-backs
+    return pixels * 4;
+}
+
+SDL_Texture* SdlTexture::sizedCopy(int w, int h) {
+    if (w <= 0 || h <= 0 || !gpuTexture())
+        return nullptr;
+    if (w == width_ && h == height_)
+        return texture_;
+    const long pixels = static_cast<long>(w) * h;
+    if (!streaming_ || pixels > kMaxSizedCopyPixels / 4)
+        return nullptr;
+    ++uses_;
+    const auto key = std::make_pair(w, h);
+    if (auto it = sized_.find(key); it != sized_.end()) {
+        it->second.lastUse = uses_;
+        return it->second.texture;
+    }
+    while (!sized_.empty() && sizedPixels_ + pixels > kMaxSizedCopyPixels) {
+        auto oldest = sized_.begin();
+        for (auto it = sized_.begin(); it != sized_.end(); ++it) {
+            if (it->second.lastUse < oldest->second.lastUse)
+                oldest = it;
+        }
+        sizedPixels_ -= static_cast<long>(oldest->second.w) * oldest->second.h;
+        SDL_DestroyTexture(oldest->second.texture);
+        sized_.erase(oldest);
+    }
+    auto context = context_.lock();
+    Uint32 format = 0;
+    SDL_QueryTexture(texture_, &format, nullptr, nullptr, nullptr);
+    Scaled slot;
+    slot.texture =
+        SDL_CreateTexture(context->renderer(), format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!slot.texture)
+        return nullptr;
+    slot.capacityW = w;
+    slot.capacityH = h;
+    SDL_SetTextureScaleMode(slot.texture, SDL_ScaleModeNearest);
+    if (!stretchInto(slot, w, h)) {
+        SDL_DestroyTexture(slot.texture);
+        return nullptr;
+    }
+    slot.lastUse = uses_;
+    sizedPixels_ += pixels;
+    sized_.emplace(key, std::move(slot));
+    return sized_[key].texture;
+}
+
+bool SdlTexture::readBack(SDL_Texture* texture, int w, int h, std::vector<uint32_t>& out) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+        return false;
+    out.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out.data() + static_cast<size_t>(y) * w,
+                    static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
+                    static_cast<size_t>(w) * 4);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+const uint32_t* SdlTexture::sizedPixels(int w, int h) {
+    SDL_Texture* copy = sizedCopy(w, h);
+    if (!copy || !streaming_)
+        return nullptr;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(copy, &format, nullptr, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return nullptr;
+    if (copy == texture_) {
+        if (ownPixels_.empty() && !readBack(texture_, width_, height_, ownPixels_))
+            return nullptr;
+        return ownPixels_.data();
+    }
+    Scaled& slot = sized_[{w, h}];
+    if (slot.pixels.empty() && !readBack(slot.texture, w, h, slot.pixels))
+        return nullptr;
+    return slot.pixels.data();
 }
 
 LoadedTexture makeLoadedTexture(const std::shared_ptr<SdlRenderContext>& context,

@@ -12,7 +12,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/backends/Backend.h"
 
@@ -52,6 +55,20 @@ class SdlTexture final : public TextureHandle {
     // `source` receives the part of the returned texture that holds it. Null when it cannot be
     // made; the caller then lets SDL scale.
     SDL_Texture* scaledTexture(int w, int h, SDL_Rect& source);
+    // Software renderer only: the picture stretched to exactly `w` x `h` pixels, as
+    // scaledTexture() stretches it, for pictures drawn at many sizes in one frame (particles).
+    // Every size is kept until the copies together pass kMaxSizedCopyPixels; then the size used
+    // longest ago goes. The picture itself at its own size. Null when it cannot be made.
+    SDL_Texture* sizedCopy(int w, int h);
+    // The ARGB8888 pixels of sizedCopy(w, h), rows of `w`, for drawing them directly; null
+    // when it cannot be made.
+    const uint32_t* sizedPixels(int w, int h);
+    static constexpr long kMaxSizedCopyPixels = 64L * 1024;
+    // Sizes kept by sizedCopy() now (tests).
+    size_t sizedCopyCount() const { return sized_.size(); }
+    long sizedCopyPixels() const { return sizedPixels_; }
+    // Bytes of pixels held: the texture, the kept stretched copies, pixels awaiting upload.
+    size_t pixelBytes() const;
 
   private:
     struct Scaled {
@@ -59,7 +76,10 @@ class SdlTexture final : public TextureHandle {
         int capacityW = 0, capacityH = 0;  // the texture's size
         int w = 0, h = 0;                  // the stretched picture in its top-left corner
         uint64_t lastUse = 0;
+        std::vector<uint32_t> pixels;  // sized copies: the stretched picture, read back once
     };
+    // The pixels of a streaming texture, rows of `w`; false when it cannot be locked.
+    static bool readBack(SDL_Texture* texture, int w, int h, std::vector<uint32_t>& out);
     bool stretchInto(Scaled& slot, int w, int h);
     void releaseScaled();
 
@@ -68,6 +88,9 @@ class SdlTexture final : public TextureHandle {
     SDL_Texture* texture_ = nullptr;
     bool streaming_ = false;  // texture_ can be locked to read its pixels
     Scaled scaled_[2];
+    std::map<std::pair<int, int>, Scaled> sized_;  // by width and height
+    long sizedPixels_ = 0;
+    std::vector<uint32_t> ownPixels_;  // the picture's own, read back for sizedPixels()
     uint64_t uses_ = 0;
     uint64_t serial_ = 0;
     int width_ = 0;

@@ -1,8 +1,7 @@
 #include "engine/backends/web/WebGlContext.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -43,7 +42,13 @@ void WebGlContext::untrack(WebTexture* texture) {
 int WebGlContext::uploadDecoded(double budgetMs) {
     if (!isReady())
         return 0;
-    const double start = emscripten_get_now();
+    // The steady clock is the page's performance.now() under Emscripten; the web loader's tests
+    // build this natively too.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    auto elapsedMs = [start] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
     // Half the time for handing pictures to the browser's decoder, half for uploading.
     startPictureDecodes(budgetMs * 0.5);
     int uploaded = 0;
@@ -55,7 +60,7 @@ int WebGlContext::uploadDecoded(double budgetMs) {
     }
     std::sort(ready.begin(), ready.end());
     for (uint64_t serial : ready) {
-        if (emscripten_get_now() - start >= budgetMs)
+        if (elapsedMs() >= budgetMs)
             break;
         if (WebTexture* texture = find(serial)) {
             texture->glTexture();

@@ -5,6 +5,7 @@
 // give it back later) only costs an upload: when it comes back every picture is uploaded again
 // on its next draw.
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 

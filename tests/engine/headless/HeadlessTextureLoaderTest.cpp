@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/image/PngInfo.h"
+#include "tests/engine/support/BadPictures.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -261,6 +262,47 @@ TEST_F(HeadlessTextureLoaderTest, BrokenPicturesFailWithAReason) {
         error.clear();
         EXPECT_FALSE(loader_.loadFile(write("broken.png", bytes), out, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    EXPECT_EQ(loader_.loadCount(), 0);
+}
+
+// How this loader words each kind of refusal.
+const char* reasonOf(q2d::test::Refusal r) {
+    using q2d::test::Refusal;
+    switch (r) {
+        case Refusal::Missing:
+            return "no such file";
+        case Refusal::Empty:
+        case Refusal::NotPng:
+            return "not a PNG picture";
+        case Refusal::CutHeader:
+            return "cut-off PNG header";
+        case Refusal::UnreadablePng:
+            return "cut-off PNG";
+        case Refusal::TooLarge:
+            return "too large";
+    }
+    return "?";
+}
+
+// The bad files every loader refuses (tests/engine/support/BadPictures.h).
+TEST_F(HeadlessTextureLoaderTest, BadFilesAreRefusedAsByEveryLoader) {
+    for (const q2d::test::BadPicture& c : q2d::test::badPictures()) {
+        SCOPED_TRACE(c.name);
+        const bool missing = c.refusal == q2d::test::Refusal::Missing;
+        const std::string path =
+            missing ? (dir_ / "absent.png").string() : write("bad.png", c.bytes);
+        q2d::LoadedTexture out;
+        std::string error;
+        EXPECT_FALSE(loader_.loadFile(path, out, error));
+        EXPECT_NE(error.find(reasonOf(c.refusal)), std::string::npos) << error;
+        EXPECT_EQ(out.handle, nullptr);
+        if (!missing) {
+            error.clear();
+            EXPECT_FALSE(loader_.loadMemory(c.bytes, out, error));
+            EXPECT_NE(error.find(reasonOf(c.refusal)), std::string::npos) << error;
+            EXPECT_EQ(out.handle, nullptr);
+        }
     }
     EXPECT_EQ(loader_.loadCount(), 0);
 }

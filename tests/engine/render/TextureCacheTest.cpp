@@ -67,6 +67,7 @@ class GatedLoader : public TextureLoader {
         out.handle = std::make_unique<FakeHandle>(deaths);
         out.pixelWidth = 64;
         out.pixelHeight = 32;
+        ++finished_;
         return true;
     }
     bool loadMemory(std::span<const uint8_t>, LoadedTexture& out, std::string&) override {
@@ -98,6 +99,11 @@ class GatedLoader : public TextureLoader {
         std::lock_guard<std::mutex> lock(mutex_);
         return started_;
     }
+    // Decodes that have returned a picture.
+    int finished() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return finished_;
+    }
     std::thread::id decodedOn(const std::string& path) {
         std::lock_guard<std::mutex> lock(mutex_);
         return decodedOn_[path];
@@ -110,6 +116,7 @@ class GatedLoader : public TextureLoader {
     std::condition_variable changed_;
     bool open_ = true;
     int started_ = 0;
+    int finished_ = 0;
     std::map<std::string, std::thread::id> decodedOn_;
 };
 
@@ -218,6 +225,31 @@ TEST_F(TextureCacheTest, StoppingDropsTheDecodesNotYetStarted) {
     EXPECT_FALSE(waiting->take(out, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(loader.started(), 1);
+}
+
+// stop() returns only once no worker is inside a loader: the owner may take the loader (and the
+// back end) away right after it. While a decode is held at the gate, stop() must still be
+// waiting; once the decode returns, so does stop().
+TEST_F(TextureCacheTest, StopWaitsForTheDecodeInProgress) {
+    PictureDecoder decoder(1);
+    loader.close();
+    auto running = decoder.submit(loader, "/hold-running.png");
+    loader.awaitStarted(1);
+    std::atomic<bool> stopped{false};
+    std::atomic<int> finishedWhenStopped{-1};
+    std::thread stopper([&] {
+        decoder.stop();
+        finishedWhenStopped = loader.finished();
+        stopped = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(stopped) << "stop() returned while a worker was still decoding";
+    loader.open();
+    stopper.join();
+    EXPECT_EQ(finishedWhenStopped, 1);
+    LoadedTexture out;
+    std::string error;
+    EXPECT_TRUE(running->take(out, error)) << error;
 }
 
 TEST_F(TextureCacheTest, PrefetchedPictureSurvivesPurgesUntilItIsUsed) {

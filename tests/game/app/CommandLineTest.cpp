@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "shell/catalogue/LevelTable.h"
 
 namespace {
 
@@ -27,6 +28,19 @@ TEST(CommandLine, LevelListsAsWrittenByPeople) {
         SCOPED_TRACE("'" + c.text + "'");
         EXPECT_EQ(parseLevelList(c.text), c.levels);
     }
+}
+
+// The last level is the level table's last row, whatever the count.
+TEST(CommandLine, LevelListsEndAtTheTablesLastLevel) {
+    const std::string last = std::to_string(assets::kLevelCount);
+    std::vector<int> all;
+    for (int level = 1; level <= assets::kLevelCount; ++level) {
+        all.push_back(level);
+    }
+    EXPECT_EQ(parseLevelList("1-" + last), all);
+    EXPECT_EQ(parseLevelList(last), std::vector<int>{assets::kLevelCount});
+    EXPECT_EQ(parseLevelList(std::to_string(assets::kLevelCount + 1)), std::nullopt);
+    EXPECT_EQ(parseLevelList("2-" + std::to_string(assets::kLevelCount + 1)), std::nullopt);
 }
 
 TEST(CommandLine, OptionsAndTheirMistakes) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/services/SettingsStore.h"
+#include "shell/catalogue/LevelTable.h"
 #include "tests/game/assets/AssetTestSupport.h"
 #include "tests/game/support/GameHarness.h"
 
@@ -47,7 +48,8 @@ TEST_F(Executable, MistakesOnTheCommandLineExitWithTwoAndSayWhat) {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--size", "12x"}, "--size wants WIDTHxHEIGHT"},
         {{"--headless", "--autoplay"}, "--autoplay needs a value"},
-        {{"--headless", "--autoplay", "0"}, "--autoplay wants levels from 1 to 10"},
+        {{"--headless", "--autoplay", "0"},
+         "--autoplay wants levels from 1 to " + std::to_string(assets::kLevelCount)},
         {{"--assets", (scratch.path() / "nowhere").string()}, "--assets wants a folder"},
     };
     for (const Case& c : cases) {

@@ -45,7 +45,7 @@ std::string levelFile(int level, const std::string& what) {
 TEST(AssetPictures, FullScreenBackdropsAreDesignSizedAndOpaque) {
     std::vector<std::string> backdrops{"Final_Images/Mainscreen/MainScreenBG.png",
                                        "Final_Images/Common/BG.png"};
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= assets::kLevelCount; ++level) {
         backdrops.push_back(levelFile(level, "BG.png"));
     }
     for (const std::string& rel : backdrops) {
@@ -112,7 +112,7 @@ struct CloseGrant {
 };
 constexpr CloseGrant kCloseGrants[] = {{3, 8, 9, false}, {7, 4, 9, true}, {10, 2, 8, true}};
 TEST(AssetPictures, ObjectsStandApartWholeOnTheScreen) {
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= assets::kLevelCount; ++level) {
         for (int n = 1; n <= 10; ++n) {
             const ObjectBox b = objectBox(level, n);
             const std::string what =
@@ -147,7 +147,7 @@ TEST(AssetPictures, ObjectsStandApartWholeOnTheScreen) {
 }
 
 TEST(AssetPictures, ThumbnailsAreTrayCards) {
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= assets::kLevelCount; ++level) {
         for (int n = 1; n <= 10; ++n) {
             const std::string thumb = levelFile(level, "Thumb_" + std::to_string(n) + ".png");
             const PixelSize t = sizeOf(thumb);
@@ -170,7 +170,7 @@ TEST(AssetPictures, HintMeterFramesShareOneSize) {
 
 TEST(AssetPictures, StarOverlaysMatchTheLevelButtonsTheyCover) {
     const PixelSize button = sizeOf("Final_Images/LevelScene/Level1Btn.png");
-    for (int level = 2; level <= 10; ++level) {
+    for (int level = 2; level <= assets::kLevelCount; ++level) {
         const PixelSize b =
             sizeOf("Final_Images/LevelScene/Level" + std::to_string(level) + "Btn.png");
         EXPECT_EQ(b.w, button.w) << level;
@@ -409,7 +409,7 @@ TEST(AssetPictures, StarOverlaysShowTheButtonAndFillStarsLeftToRight) {
 }
 
 TEST(AssetPictures, ObjectsAreCutOutsWithSomethingInTheMiddle) {
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= assets::kLevelCount; ++level) {
         for (int n = 1; n <= 10; ++n) {
             const std::string rel = levelFile(level, "Btn_" + std::to_string(n) + ".png");
             const Rgba img = pixelsOf(rel);
@@ -444,7 +444,7 @@ TEST(AssetPictures, ObjectsAreCutOutsWithSomethingInTheMiddle) {
 }
 
 TEST(AssetPictures, EachLevelHidesTenDifferentObjects) {
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= assets::kLevelCount; ++level) {
         std::map<std::vector<uint8_t>, int> seen;
         for (int n = 1; n <= 10; ++n) {
             const auto bytes =
@@ -476,7 +476,7 @@ std::array<double, 8 * 6 * 3> coarse(const Rgba& img) {
 
 TEST(AssetPictures, TheTenScenesLookDifferent) {
     std::vector<std::array<double, 144>> scenes;
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= assets::kLevelCount; ++level) {
         scenes.push_back(coarse(pixelsOf(levelFile(level, "BG.png"))));
     }
     for (size_t a = 0; a < scenes.size(); ++a) {

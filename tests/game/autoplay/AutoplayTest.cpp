@@ -5,6 +5,7 @@
 #include "app/Autoplay.h"
 #include "engine/director/Director.h"
 #include "engine/services/SettingsStore.h"
+#include "shell/catalogue/LevelTable.h"
 #include "tests/game/support/GameHarness.h"
 
 namespace {
@@ -23,10 +24,10 @@ TEST(Autoplay, EveryLevelCanBePlayedToTheEndAndItsStarsAreKept) {
     GameHarness game;
     ASSERT_TRUE(game.launched);
     AutoplayOptions o;
-    for (int l = 1; l <= 10; ++l)
+    for (int l = 1; l <= assets::kLevelCount; ++l)
         o.levels.push_back(l);
     const auto results = play(game, o);
-    ASSERT_EQ(results.size(), 10u);
+    ASSERT_EQ(results.size(), size_t(assets::kLevelCount));
     for (const LevelResult& r : results) {
         SCOPED_TRACE(Autoplayer::describe(r));
         EXPECT_EQ(r.score, 100);  // ten finds, no wrong taps

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "gameplay/GamePlayScene.h"
 #include "shell/DesignFrame.h"
 #include "shell/GameState.h"
+#include "shell/catalogue/LevelTable.h"
 
 #include "tests/game/support/GameHarness.h"
 
@@ -44,8 +46,13 @@ inline constexpr DesignXY kObjects[10][10] = {
 };
 // clang-format on
 
-// Screen point of object n (1..10) of level (1..10).
+// Screen point of object n (1..10) of a level: the ten levels written out above, and a level
+// added to the game's table after them where the table puts it.
 inline q2d::Vec2 objectPoint(int level, int n) {
+    if (level > static_cast<int>(std::size(kObjects))) {
+        const assets::DesignPoint p = assets::findLevel(level)->positions[n - 1];
+        return designPoint(p.x, p.y);
+    }
     const DesignXY p = kObjects[level - 1][n - 1];
     return designPoint(p.x, p.y);
 }

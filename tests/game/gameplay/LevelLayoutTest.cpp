@@ -5,6 +5,8 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Menu.h"
+#include "overlays/PausePopover.h"
 #include "shell/catalogue/AssetCatalogue.h"
 #include "tests/game/gameplay/GameplaySupport.h"
 
@@ -114,6 +116,46 @@ TEST(LevelLayout, UnknownLevelIsRefusedWithOneLogLine) {
         game.runScene(scene);
         EXPECT_EQ(game.runningLayer<GamePlayScene>(), nullptr);
         EXPECT_FALSE(game.drew(assets::levelBackground(1)));
+    }
+}
+
+// The heads-up display's menu and the pause overlay's menu cover the screen from their
+// lower-left corner: anchored at (0, 0), placed at (0, 0), the size of the visible area. (A
+// menu ignores its anchor for placing, so item positions alone cannot show a wrong anchor.)
+TEST(LevelLayout, HudAndPauseMenusAreAnchoredAtTheirLowerLeftCorner) {
+    GameHarness game({1280, 800});
+    GamePlayScene* play = enterLevel(game, 1);
+    ASSERT_NE(play, nullptr);
+    game.tap(designPoint(311, 40));  // pause
+    const std::vector<PausePopover*> pauses = overlays<PausePopover>(play);
+    ASSERT_EQ(pauses.size(), 1u);
+
+    auto menuOf = [](q2d::Node* item) {
+        return item ? dynamic_cast<q2d::Menu*>(item->parent()) : nullptr;
+    };
+    auto firstMenuIn = [](q2d::Node* layer) -> q2d::Menu* {
+        for (const auto& child : layer->children()) {
+            if (auto* menu = dynamic_cast<q2d::Menu*>(child.get())) {
+                return menu;
+            }
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        q2d::Menu* menu;
+    };
+    const Case cases[] = {{"heads-up display", menuOf(play->hintBtn)},
+                          {"pause overlay", firstMenuIn(pauses.front())}};
+    EXPECT_EQ(menuOf(play->pauseBtn), cases[0].menu);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.menu, nullptr);
+        EXPECT_EQ(c.menu->anchorPoint().x, 0.0f);
+        EXPECT_EQ(c.menu->anchorPoint().y, 0.0f);
+        EXPECT_TRUE(nearly(c.menu->position(), {0, 0}));
+        EXPECT_EQ(c.menu->contentSize().width, 1280.0f);
+        EXPECT_EQ(c.menu->contentSize().height, 800.0f);
     }
 }
 

@@ -144,6 +144,64 @@ const HeldTarget kHeldTargets[] = {
 INSTANTIATE_TEST_SUITE_P(PauseAndKeys, HeldUnderPause, ::testing::ValuesIn(kHeldTargets),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A second pointer (a finger while the mouse plays, or two fingers) held on a control across
+// the tenth find: the level-complete overlay cancels it as the pause does, so lifting it acts
+// on nothing. Left uncancelled, the pause button opened a pause overlay over the panel and
+// froze its count-up, and the ready hint button spent the hint, whose meter then chimed again
+// 29.5 s later over the panel.
+struct HeldAcrossTheEnd {
+    const char* name;
+    bool waitForHint;
+    DesignXY held;
+};
+
+void PrintTo(const HeldAcrossTheEnd& t, std::ostream* os) {
+    *os << t.name;
+}
+
+class HeldAcrossTheTenthFind : public PauseAndKeys,
+                               public ::testing::WithParamInterface<HeldAcrossTheEnd> {};
+
+TEST_P(HeldAcrossTheTenthFind, LiftingTheSecondPointerActsOnNothing) {
+    const HeldAcrossTheEnd& c = GetParam();
+    for (int n = 1; n <= 9; ++n) {
+        game.tap(objectPoint(1, n));
+    }
+    if (c.waitForHint) {
+        game.advance(30.0);
+        ASSERT_TRUE(play->hintReady);
+    }
+    const q2d::Vec2 held = designPoint(c.held.x, c.held.y);
+    game.touchDown(held, 1);
+    game.step();
+    game.touchDown(objectPoint(1, 10), 0);
+    game.step();
+    game.touchUp(objectPoint(1, 10), 0);
+    game.step();
+    ASSERT_EQ(overlays<GameOverPopUp>(play).size(), 1u);
+    game.backend().audio().clearCalls();
+    game.touchUp(held, 1);
+    game.step();
+
+    EXPECT_TRUE(overlays<PausePopover>(play).empty());
+    EXPECT_FALSE(paused());
+    EXPECT_TRUE(effects(play, "Particles/Hint_ZT.plist").empty());
+    EXPECT_EQ(soundsPlayed(game, "Sounds/HintClicked.MP3"), 0);
+    // The panel plays on: its stars fly in, and no hint meter fills behind it.
+    game.advance(31.0);
+    EXPECT_GT(visibleDraws(game, "Final_Images/GameOverPopup/GOStar1.png"), 0);
+    EXPECT_EQ(soundsPlayed(game, "Sounds/HintsAvailable.MP3"), 0);
+}
+
+const HeldAcrossTheEnd kHeldAcrossTheEnd[] = {
+    {"PauseButton", false, {311, 40}},
+    {"ReadyHintButton", true, {967, 59}},
+};
+
+INSTANTIATE_TEST_SUITE_P(PauseAndKeys, HeldAcrossTheTenthFind,
+                         ::testing::ValuesIn(kHeldAcrossTheEnd),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The same with two fingers: one holds the tenth object while the other taps the pause button.
 TEST_F(PauseAndKeys, SecondFingerOnThePauseButtonCancelsTheHeldObject) {
     for (int n = 1; n <= 9; ++n) {

@@ -1,5 +1,6 @@
-// The level table: every row a level of its own, with objects inside the design frame, and the
-// catalogue's level pictures read from the rows.
+// The level table: every row a level of its own (two levels may share a theme and its name, never
+// their pictures), with objects inside the design frame, and the catalogue's level pictures read
+// from the rows.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace {
 
 TEST(LevelTable, EveryRowIsALevelOfItsOwn) {
-    std::set<std::string> names, pictures;
+    std::set<std::string> pictures;
     for (int level = 1; level <= assets::kLevelCount; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         const assets::LevelEntry* entry = assets::findLevel(level);
@@ -20,7 +21,6 @@ TEST(LevelTable, EveryRowIsALevelOfItsOwn) {
         EXPECT_EQ(entry, &assets::kLevels[static_cast<size_t>(level - 1)]);
         // A row copied without its pictures renamed would draw over another level's art.
         EXPECT_TRUE(pictures.insert(entry->pictures).second) << entry->pictures;
-        EXPECT_TRUE(names.insert(entry->name).second) << entry->name;
         std::set<std::pair<float, float>> points;
         for (const assets::DesignPoint& p : entry->positions) {
             EXPECT_GE(p.x, 0);
