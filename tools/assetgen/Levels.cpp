@@ -453,6 +453,14 @@ class LevelBuilder {
             kinds_.push_back(std::move(k));
         }
         placedOfKind_.assign(kinds_.size(), 0);
+        pool_ = theme_.clutter;
+        for (const Surface& s : stage_.surfaces) {
+            for (uint32_t c : s.kinds) {
+                if (std::find(pool_.begin(), pool_.end(), c) == pool_.end()) {
+                    pool_.push_back(c);
+                }
+            }
+        }
         return true;
     }
 
@@ -508,6 +516,26 @@ class LevelBuilder {
         return s.foot >= 0 ? 1 + rng_.next() % 3 : rng_.next() % 5;
     }
 
+    // Whether a kind may stand beside object `i` as its look-alike at about its size: with
+    // sizes by class, only a kind whose class's sizes reach to within 30% of it.
+    bool fitsObjectSize(size_t kind, size_t i) const {
+        if (!theme_.ofThePlace) {
+            return true;
+        }
+        const SizeRange r = sizeRangeOf(sizeClassOf(kinds_[kind].codepoint));
+        const float want = objs_[i].want;
+        return r.least <= want * 1.3f && r.most >= want * 0.7f;
+    }
+    // The long side of a piece of `kind` near the front: its class's size, or the scene's one
+    // size for all.
+    float strewnSize(size_t kind) {
+        if (!theme_.ofThePlace) {
+            return rng_.range(40.0f, 58.0f);
+        }
+        const SizeRange r = sizeRangeOf(sizeClassOf(kinds_[kind].codepoint));
+        return rng_.range(r.least, r.most);
+    }
+
     // The mix of colours a thing of `kind` shows at an object's size and depth, as drawn.
     ColourMix seenColours(size_t kind, size_t i) const {
         const Surface& s = stage_.surfaces[static_cast<size_t>(held_[i].surface)];
@@ -521,9 +549,17 @@ class LevelBuilder {
     // and the object's own look-alikes on any surface that takes clutter.
     bool mayLieBeside(size_t i, const Surface& s, uint32_t code) const {
         const std::vector<uint32_t>& like = theme_.objects[i].like;
+        if (landOnly(code) && (stage_.underwater || s.rest == Rest::Water)) {
+            return false;
+        }
+        // In a place with a pool, any kind of it may stand beside an object as its look-alike,
+        // but for the water, which takes only what the level names for it.
+        const std::vector<uint32_t>& pool = theme_.clutter;
         return s.clutter &&
                (std::find(allowed(s).begin(), allowed(s).end(), code) != allowed(s).end() ||
-                (s.likes && std::find(like.begin(), like.end(), code) != like.end()));
+                (s.likes && std::find(like.begin(), like.end(), code) != like.end()) ||
+                (s.likes && theme_.ofThePlace && s.rest != Rest::Water &&
+                 std::find(pool.begin(), pool.end(), code) != pool.end()));
     }
 
     // Look-alikes first: beside every object, clutter whose colours, as drawn, overlap the
@@ -543,11 +579,12 @@ class LevelBuilder {
                 const bool somewhere = std::any_of(
                     stage_.surfaces.begin(), stage_.surfaces.end(),
                     [&](const Surface& s) { return mayLieBeside(i, s, kinds_[k].codepoint); });
-                if (!somewhere || sameFamily(kinds_[k].codepoint, theme_.objects[i].codepoint)) {
+                if (!somewhere || sameFamily(kinds_[k].codepoint, theme_.objects[i].codepoint) ||
+                    !fitsObjectSize(k, i)) {
                     continue;
                 }
                 const float like = likeness(own, seenColours(k, i));
-                if (like >= kRules.lookAlikeOverlap + 0.05f) {
+                if (like >= kRules.lookAlikeOverlap + (theme_.ofThePlace ? 0.02f : 0.05f)) {
                     ranked.push_back(
                         {like * std::pow(0.8f, static_cast<float>(usedAsLookAlike[k])), k});
                 }
@@ -580,6 +617,8 @@ class LevelBuilder {
         out_.seen.objects.clear();
         out_.seen.pieces.clear();
         out_.seen.props.clear();
+        out_.seen.pool = pool_;
+        out_.seen.outsiders = theme_.outsiders;
         paintClutter();
         out_.scene = Canvas(kSceneWidth, kSceneHeight);
         paintStage(out_.scene, stage_, out_.pieces);
@@ -620,7 +659,8 @@ class LevelBuilder {
             stage_.depthOf(stage_.surfaces[static_cast<size_t>(held_[i].surface)], held_[i].base);
         std::vector<std::pair<float, size_t>> ranked;
         for (size_t k = 0; k < kinds_.size(); ++k) {
-            if (sameFamily(kinds_[k].codepoint, theme_.objects[i].codepoint)) {
+            if (sameFamily(kinds_[k].codepoint, theme_.objects[i].codepoint) ||
+                !fitsObjectSize(k, i)) {
                 continue;
             }
             const float like = likeness(own, seenColours(k, i));
@@ -727,7 +767,13 @@ class LevelBuilder {
             if (std::none_of(theme_.objects.begin(), theme_.objects.end(), [&](const ThingSpec& o) {
                     return sameFamily(o.codepoint, kinds_[kind].codepoint);
                 })) {
-                placeBeside(i, kind, kRules.neighbourReach - 6, objDepth, 0.5f, 1.0f, spacing);
+                float least = 0.5f, most = 1.0f;
+                if (theme_.ofThePlace) {
+                    const SizeRange r = sizeRangeOf(sizeClassOf(kinds_[kind].codepoint));
+                    least = r.least / objs_[i].want;
+                    most = r.most / objs_[i].want;
+                }
+                placeBeside(i, kind, kRules.neighbourReach - 6, objDepth, least, most, spacing);
             }
         }
     }
@@ -764,7 +810,7 @@ class LevelBuilder {
             }
             const size_t kind = kindOf_[decks[si][turnOfKind[si] % decks[si].size()]];
             const float base = s.front == s.back ? s.front : rng_.range(s.front, s.back);
-            const float size = rng_.range(40.0f, 58.0f) * stage_.scaleAt(stage_.depthOf(s, base));
+            const float size = strewnSize(kind) * stage_.scaleAt(stage_.depthOf(s, base));
             if (tryPlace(kind, si, rng_.range(s.x0, s.x1), base, size, uprightTurn(s),
                          (rng_.next() & 1) != 0)) {
                 ++turnOfKind[si];
@@ -1035,6 +1081,7 @@ class LevelBuilder {
     std::map<uint32_t, size_t> kindOf_;
     std::vector<Piece> pieces_;
     std::vector<int> placedOfKind_;
+    std::vector<uint32_t> pool_;
     Rng rng_{0};
 };
 

@@ -33,6 +33,13 @@ struct LevelTheme {
     const char* name;
     std::array<ThingSpec, 10> objects;  // object 1 to 10
     std::vector<uint32_t> clutter;      // never one of the objects
+    // The place's pool is its clutter and the kinds its surfaces hold; every object's
+    // look-alikes come from it but for these few outsiders, which the rules then allow.
+    std::vector<uint32_t> outsiders{};
+    // Of the place: clutter drawn at the size of its kind's class (an insect tiny, a dog
+    // large), look-alikes only of classes that fit their object's size, and any kind of the
+    // pool may stand beside an object as its look-alike.
+    bool ofThePlace = false;
 };
 
 // Level 1 to the level count, or null for any other number.

@@ -80,6 +80,164 @@ bool swimmer(uint32_t c) {
     return std::find(std::begin(swimmers), std::end(swimmers), c) != std::end(swimmers);
 }
 
+bool landOnly(uint32_t c) {
+    static const uint32_t land[] = {
+        // Animals of the land, furred, feathered or scaled.
+        0x1F400,
+        0x1F401,
+        0x1F402,
+        0x1F403,
+        0x1F404,
+        0x1F405,
+        0x1F406,
+        0x1F407,
+        0x1F408,
+        0x1F40C,
+        0x1F40E,
+        0x1F410,
+        0x1F411,
+        0x1F412,
+        0x1F413,
+        0x1F414,
+        0x1F415,
+        0x1F416,
+        0x1F418,
+        0x1F41B,
+        0x1F41C,
+        0x1F41D,
+        0x1F41E,
+        0x1F423,
+        0x1F424,
+        0x1F425,
+        0x1F429,
+        0x1F42A,
+        0x1F42B,
+        0x1F43F,
+        0x1F577,
+        0x1F982,
+        0x1F983,
+        0x1F985,
+        0x1F987,
+        0x1F989,
+        0x1F98B,
+        0x1F98C,
+        0x1F98D,
+        0x1F98E,
+        0x1F98F,
+        0x1F992,
+        0x1F993,
+        0x1F994,
+        0x1F995,
+        0x1F996,
+        0x1F997,
+        0x1F998,
+        0x1F999,
+        0x1F99A,
+        0x1F99C,
+        0x1F99D,
+        0x1F99F,
+        0x1F9A1,
+        0x1F9A3,
+        0x1F9A5,
+        0x1F9A7,
+        0x1F9A8,
+        0x1F9AC,
+        0x1F9AE,
+        0x1FAB0,
+        0x1FAB2,
+        // Machines, lamps and furniture.
+        0x23F0,
+        0x2328,
+        0x260E,
+        0x1F3AE,
+        0x1F4A1,
+        0x1F4BB,
+        0x1F4DE,
+        0x1F4E0,
+        0x1F4F1,
+        0x1F4F2,
+        0x1F4F7,
+        0x1F4F8,
+        0x1F4F9,
+        0x1F4FA,
+        0x1F4FB,
+        0x1F50B,
+        0x1F50C,
+        0x1F526,
+        0x1F579,
+        0x1F5A5,
+        0x1F5A8,
+        0x1F6CB,
+        0x1F6CF,
+        0x1F6BD,
+        0x1FA91,
+        0x1F9F1,
+    };
+    return std::find(std::begin(land), std::end(land), c) != std::end(land);
+}
+
+SizeClass sizeClassOf(uint32_t c) {
+    static const uint32_t tiny[] = {
+        // Insects and the like, coins, rings, pins, berries, nuts, sweets.
+        0x1F41B, 0x1F41C, 0x1F41D, 0x1F41E, 0x1F40C, 0x1F577, 0x1F997, 0x1F99F, 0x1FAB0,
+        0x1FAB1, 0x1FAB2, 0x1FA99, 0x1F48D, 0x1F48E, 0x1F4CC, 0x1F4CD, 0x1F9F7, 0x1F353,
+        0x1F352, 0x1FAD0, 0x1F330, 0x1F95C, 0x1F36C, 0x1F340, 0x1F36A,
+    };
+    static const uint32_t small[] = {
+        // Fruit, vegetables, eggs, mushrooms; shells, flowers, leaves, pebbles; small animals,
+        // birds and fish; small balls, cups, cakes; keys.
+        0x1F34A, 0x1F34B, 0x1F34C, 0x1F34D, 0x1F34E, 0x1F34F, 0x1F350, 0x1F351, 0x1F345, 0x1F347,
+        0x1F95D, 0x1F96D, 0x1F965, 0x1F955, 0x1F95A, 0x1F344, 0x1F9C5, 0x1F9C4, 0x1F336, 0x1F41A,
+        0x1F337, 0x1F338, 0x1F339, 0x1F33A, 0x1F33C, 0x1F940, 0x1FABB, 0x1F341, 0x1F342, 0x1F343,
+        0x1F33F, 0x1FAA8, 0x1F401, 0x1F400, 0x1F43F, 0x1F994, 0x1F423, 0x1F424, 0x1F425, 0x1F426,
+        0x1F980, 0x1F990, 0x1F41F, 0x1F420, 0x1F421, 0x1FABC, 0x26BE,  0x1F3BE, 0x1F94E, 0x1F964,
+        0x1F9C3, 0x2615,  0x1F9CB, 0x1F36F, 0x1F9C1, 0x1F369, 0x1F95E, 0x1F9C7, 0x1F511, 0x1F5DD,
+        0x1F9C0, 0x1F95F, 0x1F359, 0x1F358, 0x1F96E,
+    };
+    static const uint32_t large[] = {
+        // Animals the size of a dog and above; boats, trees, furniture.
+        0x1F415, 0x1F429, 0x1F406, 0x1F405, 0x1F40E, 0x1F404, 0x1F402, 0x1F403, 0x1F416, 0x1F411,
+        0x1F410, 0x1F42A, 0x1F42B, 0x1F418, 0x1F98F, 0x1F992, 0x1F993, 0x1F98C, 0x1F998, 0x1F999,
+        0x1F9AC, 0x1F98D, 0x1F9AD, 0x1F42C, 0x1F433, 0x1F40B, 0x1F988, 0x1F40A, 0x1F6CB, 0x1FA91,
+        0x1F6B2, 0x1F6F6, 0x26F5,  0x1F334, 0x1F333, 0x1F332, 0x1F335,
+    };
+    auto in = [c](const auto& list) {
+        return std::find(std::begin(list), std::end(list), c) != std::end(list);
+    };
+    return in(tiny)    ? SizeClass::Tiny
+           : in(small) ? SizeClass::Small
+           : in(large) ? SizeClass::Large
+                       : SizeClass::Medium;
+}
+
+SizeRange sizeRangeOf(SizeClass c) {
+    switch (c) {
+        case SizeClass::Tiny:
+            return {20, 30};
+        case SizeClass::Small:
+            return {30, 46};
+        case SizeClass::Medium:
+            return {42, 60};
+        case SizeClass::Large:
+            return {58, 80};
+    }
+    return {42, 60};
+}
+
+const char* sizeClassName(SizeClass c) {
+    switch (c) {
+        case SizeClass::Tiny:
+            return "tiny";
+        case SizeClass::Small:
+            return "small";
+        case SizeClass::Medium:
+            return "medium";
+        case SizeClass::Large:
+            return "large";
+    }
+    return "medium";
+}
+
 namespace {
 
 struct Lab {
@@ -385,8 +543,23 @@ LevelMeasures measureLevel(const LevelSeen& level, const Canvas& scene, const Ru
             ++out.upperPieces;
         }
     }
-    std::vector<uint32_t> reported;
+    std::vector<uint32_t> reported, strangers;
+    auto listed = [](const std::vector<uint32_t>& list, uint32_t c) {
+        return std::find(list.begin(), list.end(), c) != list.end();
+    };
     for (const SeenPiece& p : level.pieces) {
+        if (!level.pool.empty() && !listed(level.pool, p.codepoint) &&
+            !listed(level.outsiders, p.codepoint) && !listed(strangers, p.codepoint)) {
+            out.broken.push_back(level.where + ": clutter " + hexName(p.codepoint) +
+                                 " does not belong here (neither of the place's kinds nor an "
+                                 "allowed outsider)");
+            strangers.push_back(p.codepoint);
+        }
+        if (landOnly(p.codepoint) && p.inWater) {
+            out.broken.push_back(level.where + ": clutter " + hexName(p.codepoint) +
+                                 fmt(" is a thing of the land in the water at (%.0f, %.0f)",
+                                     middle(p.ink).x, middle(p.ink).y));
+        }
         if (faceOnly(p.codepoint) &&
             std::find(reported.begin(), reported.end(), p.codepoint) == reported.end()) {
             out.broken.push_back(level.where + ": clutter " + hexName(p.codepoint) +

@@ -53,6 +53,19 @@ bool sameFamily(uint32_t a, uint32_t b);
 bool faceOnly(uint32_t codepoint);
 // Animals that swim and never lie on the ground.
 bool swimmer(uint32_t codepoint);
+// Things that are absurd in the water: animals of the land and machines that run on mains or
+// batteries.
+bool landOnly(uint32_t codepoint);
+
+// How large a kind of thing is beside the others, and the long side clutter of the class is
+// drawn at near the front (design units; farther away it is smaller with the scene's depth).
+enum class SizeClass { Tiny, Small, Medium, Large };
+SizeClass sizeClassOf(uint32_t codepoint);
+struct SizeRange {
+    float least, most;
+};
+SizeRange sizeRangeOf(SizeClass c);
+const char* sizeClassName(SizeClass c);
 
 // An object as the level shows it.
 struct SeenObject {
@@ -77,6 +90,10 @@ struct LevelSeen {
     std::vector<SeenObject> objects;
     std::vector<SeenPiece> pieces;
     std::vector<Box> props;  // the scene's own things (trees, furniture, rocks)
+    // The kinds that belong in the place, and the few others its file allows; with a pool,
+    // clutter of any other kind breaks a rule.
+    std::vector<uint32_t> pool;
+    std::vector<uint32_t> outsiders;
 };
 
 struct ObjectMeasures {

@@ -257,4 +257,86 @@ TEST(AssetRules, PictureFamiliesHoldWhatAPlayerTakesForOneAnother) {
     }
 }
 
+// A place's clutter comes from its pool or its few allowed outsiders, and nothing of the land
+// lies in its water.
+TEST(AssetRules, ClutterOutsideThePlaceIsRefusedByName) {
+    struct Case {
+        const char* what;
+        uint32_t code;
+        bool inWater;
+        std::vector<uint32_t> outsiders;
+        std::vector<std::string> broken;  // each must be among the rules broken
+        std::vector<std::string> kept;    // and none of these
+    };
+    const std::string stranger = "does not belong here";
+    const std::string land = "is a thing of the land in the water";
+    const Case cases[] = {
+        {"a kind of the pool", 0x1F345, false, {}, {}, {stranger, land}},
+        {"a stranger", 0x1F406, false, {}, {"clutter U+1F406 " + stranger}, {land}},
+        {"an allowed outsider", 0x1F406, false, {0x1F406}, {}, {stranger, land}},
+        {"an allowed outsider in the sea",
+         0x1F406,
+         true,
+         {0x1F406},
+         {"clutter U+1F406 " + land + " at (800, 600)"},
+         {stranger}},
+        {"a phone in the sea", 0x1F4F1, true, {0x1F4F1}, {"U+1F4F1 " + land}, {stranger}},
+        {"a fish in the sea", 0x1F41F, true, {0x1F41F}, {}, {stranger, land}},
+    };
+    for (const Case& c : cases) {
+        LevelSeen level = fairLevel();
+        level.pool = {0x1F345, 0x1F9E2};
+        level.outsiders = c.outsiders;
+        SeenPiece p = piece(800, 600, 30, kBlue, c.code);
+        p.inWater = c.inWater;
+        level.pieces.push_back(p);
+        const LevelMeasures m = measureLevel(level, plainScene());
+        for (const std::string& b : c.broken) {
+            EXPECT_TRUE(breaks(m, b)) << c.what << ": " << b;
+        }
+        for (const std::string& k : c.kept) {
+            EXPECT_FALSE(breaks(m, k)) << c.what << ": " << k;
+        }
+    }
+    // Without a pool a scene keeps any kind on land; the sea is kept clear all the same.
+    LevelSeen open = fairLevel();
+    SeenPiece leopard = piece(800, 600, 30, kBlue, 0x1F406);
+    open.pieces.push_back(leopard);
+    EXPECT_FALSE(breaks(measureLevel(open, plainScene()), stranger));
+    leopard.inWater = true;
+    open.pieces.push_back(leopard);
+    EXPECT_TRUE(breaks(measureLevel(open, plainScene()), land));
+}
+
+TEST(AssetRules, SizeClassesRunFromInsectsToLargeAnimals) {
+    struct Case {
+        uint32_t code;
+        SizeClass size;
+    };
+    const Case cases[] = {
+        {0x1F41E, SizeClass::Tiny},    // ladybird
+        {0x1FA99, SizeClass::Tiny},    // coin
+        {0x1F34E, SizeClass::Small},   // apple
+        {0x1F41A, SizeClass::Small},   // shell
+        {0x1F408, SizeClass::Medium},  // cat
+        {0x1F3A9, SizeClass::Medium},  // hat
+        {0x1F415, SizeClass::Large},   // dog
+        {0x1F40E, SizeClass::Large},   // horse
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sizeClassOf(c.code), c.size)
+            << std::hex << c.code << " is " << sizeClassName(sizeClassOf(c.code));
+    }
+    // Each class larger than the one before, and the classes meet, so that a look-alike of
+    // any object's size has a class to come from.
+    const SizeClass order[] = {SizeClass::Tiny, SizeClass::Small, SizeClass::Medium,
+                               SizeClass::Large};
+    for (size_t n = 1; n < std::size(order); ++n) {
+        const SizeRange a = sizeRangeOf(order[n - 1]), b = sizeRangeOf(order[n]);
+        EXPECT_LT(a.least, b.least) << sizeClassName(order[n]);
+        EXPECT_LT(a.most, b.most) << sizeClassName(order[n]);
+        EXPECT_GE(a.most, b.least) << sizeClassName(order[n]);
+    }
+}
+
 }  // namespace

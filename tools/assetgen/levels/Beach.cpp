@@ -102,8 +102,27 @@ void beach(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     water.holds = [](float x, float base) { return base > shoreAt(x) + 3; };
     water.rest = Rest::Water;
     water.dressing = kWet;
-    water.kinds = {0x1F42C, 0x1F433, 0x1FABC, 0x1F419, 0x1F421, 0x1F986, 0x1F41F, 0x1F6F6, 0x1F3C4};
+    // What swims or floats; of the objects' own look-alikes, nothing of the land.
+    water.kinds = {0x1F42C, 0x1F433, 0x1FABC, 0x1F419, 0x1F421, 0x1F986,
+                   0x1F41F, 0x1F6F6, 0x1F3C4, 0x1F422, 0x1F965, 0x26F5};
     water.share = 0.7f;
+    sand.share = 0.55f;
+    // What the sea leaves along the tide line, thicker than the dry sand gets.
+    Surface& tide = addSurface(st, {"the tide line", 0, W, 150, 330});
+    tide.holds = [](float x, float base) {
+        return base < shoreAt(x) - 3 && base > shoreAt(x) - 34;
+    };
+    tide.dressing = kSandy;
+    tide.kinds = {0x1F9AA, 0x1FAB8, 0x1F990, 0x1F99E, 0x1FAA8, 0x1FAB6};
+    tide.share = 3.0f;
+    tide.forObjects = false;
+    // Toys beside the sand castle.
+    Surface& toys = addSurface(st, {"the sand by the castle", 590, 800, 150, 200});
+    toys.holds = sand.holds;
+    toys.dressing = kSandy;
+    toys.kinds = {0x1FAA3, 0x1FA81, 0x1FA80, 0x1F94F, 0x1F3F8};
+    toys.share = 2.5f;
+    toys.forObjects = false;
 
     // The jetty on the left, the anchor's.
     {
@@ -141,7 +160,9 @@ void beach(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             c.fill(Ellipse{(x0 + x1) * 0.5f, lr, (x1 - x0) * 0.55f, 4}, hex(0xffffff, 0.55f));
         });
         Surface& sf = addSurface(st, {name, x0 + 14, x1 - 6, top - 2, top + 7, foot});
-        sf.kinds = {0x1F9AD, 0x1FAB8, 0x1F9AA, 0x1F990, 0x1F99E, 0x1F422, 0x1F9A9, 0x1FABC};
+        // What the sea leaves on a rock, and what someone sunbathing there left beside them.
+        sf.kinds = {0x1F9AD, 0x1FAB8, 0x1F9AA, 0x1F990, 0x1F99E, 0x1F422, 0x1F9A9, 0x1FABC, 0x1F4F1,
+                    0x1F4F2, 0x1F4D3, 0x1F4F7, 0x1F3A7, 0x1F95B, 0x1F366, 0x1F54A, 0x1F367};
         return &sf;
     };
     flatRock("the rock", 836, 944, spots[0].base, 256, hex(0x8a8f9a), 37);
@@ -193,7 +214,7 @@ void beach(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     }
 
     // Gulls over the sea.
-    addSky(st, 300, 900, 560, 730, {0x1F426, 0x1F54A, 0x1F99C}, 0.9f);
+    addSky(st, 260, 940, 560, 730, {0x1F426, 0x1F54A, 0x1F99C}, 1.4f);
     st.dress = [sea](Stage& s, const Surface& surface, const Placement& p, bool forObject,
                      Rng& rng) {
         if (surface.dressing == kWet) {
@@ -229,42 +250,47 @@ void beach(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& beachLevel() {
     static const LevelDesign design{
         {"Beach",
-         {{{0x1F41A, "shell", tilt(-10), 54, {0x1F54A, 0x1F94B, 0x26F8, 0x1FABD, 0x26BE, 0x1F3B2}},
-           {0x1F980, "crab", tilt(0), 56, {0x1F990, 0x1F34E, 0x1F3D3, 0x1F3F5, 0x1F336}},
+         {{{0x1F41A,
+            "shell",
+            tilt(-10),
+            54,
+            {0x1F9AA, 0x1FAB6, 0x1F54A, 0x1F366, 0x1F3F8, 0x1FAB8}},
+           {0x1F980, "crab", tilt(0), 56, {0x1F990, 0x1F99E, 0x1F349, 0x1F33A, 0x1FAB8, 0x1F964}},
            {0x1F3D0,
             "volleyball",
             tilt(0),
             52,
-            {0x1FABD, 0x26F8, 0x1F3B2, 0x1F54A, 0x1F94B, 0x26BE}},
-           {0x1F420,
-            "tropical fish",
-            tilt(0),
-            56,
-            {0x1F34A, 0x1F36F, 0x1F425, 0x1F424, 0x1F96D, 0x1F406}},
+            {0x1F9AA, 0x1FAB6, 0x1F3F8, 0x1F54A, 0x1F366, 0x1F368}},
+           {0x1F420, "tropical fish", tilt(0), 56, {0x1F965, 0x1F34A, 0x1F421, 0x1F986, 0x1F96D}},
            {0x1F6DF,
             "ring buoy",
             tilt(-10),
             66,
-            {0x1F3D3, 0x1F34E, 0x1F990, 0x1F344, 0x1F9F1, 0x1F336}},
+            {0x1F349, 0x1F99E, 0x1F3D3, 0x1F392, 0x1FA80, 0x1F36D, 0x1F964}},
            {0x1F379,
             "tropical drink",
             tilt(8),
             52,
-            {0x1F36E, 0x1F37A, 0x1F370, 0x1F96B, 0x1F95E, 0x1F96A}},
-           {0x1F459, "bikini", tilt(0), 54, {0x1FA80, 0x1F392, 0x1F99E, 0x1F419, 0x260E, 0x1F9F0}},
-           {0x1F576, "sunglasses", tilt(0), 66, {0x1F4F1, 0x1F4F2, 0x1F3A9, 0x1F373, 0x1F4D3}},
-           {0x1F37C,
-            "baby bottle",
-            stand(),
-            42,
-            {0x26BE, 0x1F9E6, 0x1F95B, 0x1F4D6, 0x1F9FB, 0x1F9C2}},
+            {0x1F964, 0x1F9C3, 0x1F367, 0x1F368, 0x1F34A, 0x1F34D, 0x1F96D}},
+           {0x1F459, "bikini", tilt(0), 54, {0x1FA80, 0x1F392, 0x1F99E, 0x1F419, 0x1F452, 0x1F33A}},
+           {0x1F576, "sunglasses", tilt(0), 66, {0x1F93F, 0x1F4F1, 0x1F4F2, 0x1F4F7}},
+           {0x1F37C, "baby bottle", stand(), 42, {0x1F9CA, 0x1FAB6, 0x1F9AA, 0x1F367, 0x1F95B}},
            {0x2693,
             "anchor",
             tilt(-12),
             58,
-            {0x1F9E4, 0x26D3, 0x1F527, 0x1F9F7, 0x2699, 0x1F5DC}}}},
+            {0x1F9E4, 0x26D3, 0x1F527, 0x1FA9D, 0x1F3A3, 0x1F9F0}}}},
+         // The beach: drinks and fruit, toys, what beach-goers bring, shells and the sea's
+         // creatures, birds; the sand, the sea, the jetty and the rocks hold their own.
          {0x1F419, 0x1FAB8, 0x1F965, 0x1F349, 0x1FA74, 0x1F452, 0x1FAA3, 0x1F9A9, 0x1F422, 0x1F34D,
-          0x1F964, 0x1FA73, 0x1F990, 0x1F34B, 0x1F96D, 0x1FAA8, 0x1F334}},
+          0x1F964, 0x1FA73, 0x1F990, 0x1F34B, 0x1F96D, 0x1FAA8, 0x1F334, 0x1F99E, 0x1F33A, 0x1F9AA,
+          0x1FAB6, 0x1F54A, 0x1F366, 0x1F367, 0x1F368, 0x1F3F8, 0x1F34A, 0x1F9C3, 0x1F9CB, 0x1F95B,
+          0x1F9CA, 0x1F6A9, 0x1FA80, 0x1FA81, 0x1F36D, 0x1F392, 0x1F93F, 0x1F4F1, 0x1F3A7, 0x1F4F7,
+          0x1F3A3, 0x1F9E4, 0x26D3,  0x1F527, 0x1FA9D, 0x1F9F0, 0x1F94F, 0x1F34C, 0x1F37A, 0x1F35F,
+          0x1F32D, 0x1F3D3, 0x1F34E, 0x1F96B, 0x1F45B, 0x1F4FB, 0x1F4D3, 0x1F45F, 0x1FA74, 0x1F4F2,
+          0x1F4F9, 0x1F9E3, 0x1F380, 0x1F45D, 0x26F1,  0x1F45C, 0x1F97F},
+         {},
+         true},
         {420, 0.68f, 0.32f, hex(0xd4ecfa), 0.55f, 58},
         beachFoot,
         beach,

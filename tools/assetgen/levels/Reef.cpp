@@ -94,6 +94,13 @@ void reef(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         water.kinds = {0x1F420, 0x1F41F, 0x1F988};
         water.share = 0.4f;
         water.forObjects = false;
+        // A school of fish together over the rocks, rather than fish strewn everywhere.
+        Surface& school = addSurface(st, {"a school of fish", 560, 940, 560, 690, st.farY});
+        school.rest = Rest::Air;
+        school.kinds = {0x1F41F, 0x1F420};
+        school.share = 3.0f;
+        school.forObjects = false;
+        school.likes = false;
     }
     const float lx = st.lightX;
     const Terrain bed = ground(rowOf(248), {{6, 0.006f, 0.8f}, {4, 0.02f, 2}}, 4, 82);
@@ -132,6 +139,14 @@ void reef(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     Surface& sand = addSurface(st, {"the sea bed", 0, W, 107, 244});
     sand.holds = [bed](float x, float base) { return rowOf(base) > topAt(bed, x) + 3; };
     sand.dressing = kSeaBed;
+    // What spilled from the old ship across the sea bed on the left: its treasure, its gear.
+    Surface& spill = addSurface(st, {"the wreck's spill", 40, 400, 116, 236});
+    spill.holds = sand.holds;
+    spill.dressing = kSeaBed;
+    spill.kinds = {0x1FA99, 0x1F4B0, 0x1F48E, 0x1F451, 0x1F48D, 0x1F3FA,
+                   0x26D3,  0x1F514, 0x1F52D, 0x1F5E1, 0x2694,  0x1FAD9};
+    spill.share = 2.5f;
+    spill.forObjects = false;
     const std::vector<uint32_t> onRock{0x1FAB8, 0x1F41A, 0x1F99E, 0x1F990,
                                        0x1F48E, 0x1F451, 0x1F9AD, 0x1F3FA};
     auto rockProp = [&](const Poly& outline, float foot, const std::vector<float>& flats,
@@ -259,7 +274,7 @@ const LevelDesign& reefLevel() {
             "octopus",
             tilt(8),
             60,
-            {0x1FAB8, 0x1F9F1, 0x1F344, 0x1FA9B, 0x1F4FF, 0x1F9EF}},
+            {0x1FAB8, 0x1F99E, 0x1F344, 0x1FA9B, 0x1F4FF, 0x1F41A}},
            {0x1F422,
             "turtle",
             tilt(-8),
@@ -275,18 +290,22 @@ const LevelDesign& reefLevel() {
             "dolphin",
             tilt(0),
             64,
-            {0x1FAA3, 0x1FAE7, 0x1FA72, 0x1F426, 0x1F6CB, 0x1F94F}},
+            {0x1FAD9, 0x1FAE7, 0x1F48E, 0x1F988, 0x1F41F, 0x1F9AD}},
            {0x1FABC,
             "jellyfish",
             tilt(0),
             58,
-            {0x1FA93, 0x1F344, 0x1F953, 0x1F355, 0x1FA97, 0x1FA86}},
+            {0x1FA93, 0x1F344, 0x1F4DC, 0x1F3FA, 0x1FAB8, 0x1F4FF}},
            {0x1F991, "squid", tilt(12), 58, {0x1F9A9, 0x1F45B, 0x1F33A, 0x1F9F6, 0x1F349}},
            {0x1F433, "whale", tilt(0), 64, {0x1F48D, 0x2693, 0x1FAD9, 0x1F378, 0x1F4CE}},
            {0x1F9AA, "oyster", tilt(0), 48, {0x1F3F9, 0x1F368, 0x1F378, 0x1F3B3, 0x1F989, 0x1FA95}},
            {0x1F5DD, "old key", stand(), 50, {0x1F4CE, 0x2693, 0x1F48D, 0x1FAD9, 0x1F378}}}},
          {0x1F41A, 0x1FAB8, 0x1F99E, 0x1F990, 0x1F9AD, 0x2693, 0x1F48E, 0x1F3FA, 0x1F33F, 0x1FAA8,
-          0x1FAE7, 0x1F9A6, 0x1F9ED, 0x1F48D, 0x1F451, 0x1F6DF}},
+          0x1FAE7, 0x1F9A6, 0x1F9ED, 0x1F48D, 0x1F451, 0x1F6DF},
+         // Look-alikes kept from before the scene had a pool of its own, not all of the place.
+         {0x1F344, 0x1FA9B, 0x1F4FF, 0x1FA9C, 0x1FAB9, 0x1FAA4, 0x1FABA, 0x1F336,
+          0x1F34E, 0x1F3F5, 0x1F960, 0x1F9C5, 0x1F9FA, 0x1FA93, 0x1F4DC, 0x1F9A9,
+          0x1F45B, 0x1F33A, 0x1F9F6, 0x1F349, 0x1F378, 0x1F4CE, 0x1F3B3, 0x1F368}},
         {250, 0.78f, 0.42f, hex(0x2a86c0), 0.25f, 60, 0.45f, Col{0.86f, 0.95f, 1.0f, 1}},
         reefFoot,
         reef,
