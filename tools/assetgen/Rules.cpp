@@ -331,27 +331,7 @@ float labDistance(Col a, Col b) {
 }
 
 ColourMix inkColours(const Canvas& picture) {
-    ColourMix mixOf{};
-    float total = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const float* p = picture.pixel(x, y);
-            if (p[3] < kInk) {
-                continue;
-            }
-            auto level = [&](float v) {
-                return std::clamp(static_cast<int>(v / p[3] * 4.0f), 0, 3);
-            };
-            mixOf[static_cast<size_t>(level(p[0]) * 16 + level(p[1]) * 4 + level(p[2]))] += p[3];
-            total += p[3];
-        }
-    }
-    if (total > 0) {
-        for (float& v : mixOf) {
-            v /= total;
-        }
-    }
-    return mixOf;
+    return colourMix(picture, kInk);
 }
 
 Box inkBox(const Canvas& picture) {

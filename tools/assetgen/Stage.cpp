@@ -94,13 +94,13 @@ Pads padsFor(float lightX) {
     return p;
 }
 
-ColourMix colourMix(const Canvas& picture) {
+ColourMix colourMix(const Canvas& picture, float inkAlpha) {
     ColourMix mixOf{};
     float total = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const float* p = picture.pixel(x, y);
-            if (p[3] < 0.3f) {
+            if (p[3] < inkAlpha) {
                 continue;
             }
             auto level = [&](float v) {

@@ -121,9 +121,10 @@ struct Pads {
 };
 Pads padsFor(float lightX);
 
-// The colour mix of a picture: a coarse histogram of its inked colours, summing to 1.
+// The colour mix of a picture: a coarse histogram of its inked colours (pixels of at least
+// `inkAlpha`), summing to 1.
 using ColourMix = std::array<float, 64>;
-ColourMix colourMix(const Canvas& picture);
+ColourMix colourMix(const Canvas& picture, float inkAlpha = 0.3f);
 // 1 for the same mix of colours, 0 for nothing in common.
 float likeness(const ColourMix& a, const ColourMix& b);
 
