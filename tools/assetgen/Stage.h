@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,7 +87,8 @@ struct Stage {
     float vignette = 0.22f;
     int clutter = 70;         // pieces to strew besides the look-alikes
     bool underwater = false;  // the whole scene lies under water: what swims, floats
-    std::vector<Surface> surfaces;
+    std::deque<Surface>
+        surfaces;  // a deque, so that a painter may keep a reference to one it added
     std::vector<Layer> layers;
     std::function<void(Canvas&)> backdrop;
     // Cover for the feet of a thing resting on `surface` (ink box in design units): blades in
