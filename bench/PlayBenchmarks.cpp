@@ -83,6 +83,29 @@ Autoplay autoplayTenLevels(GameBackend& backend, GameDriver& driver) {
 
 char buffer[256];
 
+// The `count` slowest frames, slowest first, each with what was on screen: "8.1 ms (frame N,
+// where)", joined by `separator`; frames numbered from `firstFrame`.
+std::string slowestFrames(const std::vector<double>& frameMs, const std::vector<std::string>& where,
+                          size_t count, const char* separator, size_t firstFrame) {
+    std::vector<size_t> order(frameMs.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return frameMs[a] > frameMs[b]; });
+    std::string slowest;
+    for (size_t k = 0; k < std::min(count, order.size()); ++k) {
+        std::snprintf(buffer, sizeof buffer, "%s%.1f ms (frame %zu, %s)", k ? separator : "",
+                      frameMs[order[k]], order[k] + firstFrame, where[order[k]].c_str());
+        slowest += buffer;
+    }
+    return slowest;
+}
+
+size_t framesOver(const std::vector<double>& frameMs, double ms) {
+    return static_cast<size_t>(
+        std::count_if(frameMs.begin(), frameMs.end(), [ms](double f) { return f > ms; }));
+}
+
 }  // namespace
 
 int runHitch(BackendKind kind) {
@@ -96,19 +119,8 @@ int runHitch(BackendKind kind) {
         return 1;
     }
     // The slowest frames and what was on screen.
-    std::vector<size_t> order(play.frameMs.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](size_t a, size_t b) { return play.frameMs[a] > play.frameMs[b]; });
-    std::string slowest;
-    for (size_t k = 0; k < std::min<size_t>(5, order.size()); ++k) {
-        std::snprintf(buffer, sizeof buffer, "%s%.1f ms (frame %zu, %s)", k ? ", " : "",
-                      play.frameMs[order[k]], order[k], play.screens[order[k]].c_str());
-        slowest += buffer;
-    }
-    const size_t over = static_cast<size_t>(std::count_if(play.frameMs.begin(), play.frameMs.end(),
-                                                          [](double ms) { return ms > 16.7; }));
+    const std::string slowest = slowestFrames(play.frameMs, play.screens, 5, ", ", 0);
+    const size_t over = framesOver(play.frameMs, 16.7);
     std::snprintf(buffer, sizeof buffer,
                   "%zu frames on %s, median %.2f ms, p99 %.2f ms, %zu over 16.7 ms; slowest: ",
                   play.frameMs.size(), backend.rendererName().c_str(), median(play.frameMs),
@@ -257,19 +269,8 @@ int runPlay(BackendKind kind, const std::string& label) {
     const double peak = static_cast<double>(peakResidentKb()) / 1024.0;
     const std::string suffix = label.empty() ? "" : "_" + label;
     const std::string renderer = backend.rendererName();
-    std::vector<size_t> order(play.frameMs.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](size_t a, size_t b) { return play.frameMs[a] > play.frameMs[b]; });
-    std::string slowest;
-    for (size_t k = 0; k < std::min<size_t>(10, order.size()); ++k) {
-        std::snprintf(buffer, sizeof buffer, "%s%.1f ms (frame %zu, %s)", k ? "; " : "",
-                      play.frameMs[order[k]], order[k] + 1, play.where[order[k]].c_str());
-        slowest += buffer;
-    }
-    const size_t over = static_cast<size_t>(std::count_if(play.frameMs.begin(), play.frameMs.end(),
-                                                          [](double ms) { return ms > 16.7; }));
+    const std::string slowest = slowestFrames(play.frameMs, play.where, 10, "; ", 1);
+    const size_t over = framesOver(play.frameMs, 16.7);
     printRun("hitch_ms" + suffix, maximum(play.frameMs), "ms");
     std::snprintf(buffer, sizeof buffer,
                   "longest frame of a windowed ten-level play-through with the hint, the pause "
