@@ -130,11 +130,25 @@ ColourMix colourMix(const Canvas& picture, float inkAlpha = 0.3f);
 // 1 for the same mix of colours, 0 for nothing in common.
 float likeness(const ColourMix& a, const ColourMix& b);
 
+// The light a thing is drawn in where it stands: its colours times the scene's ambient light,
+// then `amount` of the way to the haze of its depth.
+struct Tint {
+    Col light{1, 1, 1, 1};
+    Col haze{1, 1, 1, 1};
+    float amount = 0;
+};
+Tint tintAt(const Stage& stage, float depth);
+Col tinted(Col c, const Tint& t);
+
 // A thing resting on a surface: the posed glyph, `inkW` x `inkH` pixels, its foot on the bottom
 // of its ink, tinted by the scene's ambient light and haze for its depth, over a contact shadow
 // and the shadow the scene's light throws. One pixel per design unit, as the scene.
 Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, int inkH,
                       const Pads& pads, const Stage& stage, Rest rest, float depth);
+// The same in a light of the caller's: what the level records of each thing is the light it
+// was really drawn in.
+Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, int inkH,
+                      const Pads& pads, const Stage& stage, Rest rest, const Tint& light);
 
 // Lays the cover in front of an object (its picture's top-left corner at scene pixel
 // `corner`) over the picture, only where the picture is, and darkens it as the scene darkens
