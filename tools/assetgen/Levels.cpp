@@ -789,6 +789,7 @@ class LevelBuilder {
             total += weights.back();
         }
         std::vector<size_t> turnOfKind(stage_.surfaces.size(), 0);
+        std::vector<int> missesOfKind(stage_.surfaces.size(), 0);
         std::vector<std::vector<uint32_t>> decks(stage_.surfaces.size());
         for (size_t si = 0; si < stage_.surfaces.size(); ++si) {
             decks[si] = allowed(stage_.surfaces[si]);
@@ -814,6 +815,12 @@ class LevelBuilder {
             if (tryPlace(kind, si, rng_.range(s.x0, s.x1), base, size, uprightTurn(s),
                          (rng_.next() & 1) != 0)) {
                 ++turnOfKind[si];
+                missesOfKind[si] = 0;
+            } else if (stage_.nextKindOnMiss &&
+                       (placedOfKind_[kind] >= kRules.mostOfAKind || ++missesOfKind[si] >= 12)) {
+                // A kind used up, or one that finds no room here, makes way for the next.
+                ++turnOfKind[si];
+                missesOfKind[si] = 0;
             }
         }
     }

@@ -87,6 +87,9 @@ struct Stage {
     float vignette = 0.22f;
     int clutter = 70;         // pieces to strew besides the look-alikes
     bool underwater = false;  // the whole scene lies under water: what swims, floats
+    // Strewing moves on to a surface's next kind when one is used up or finds no room there;
+    // otherwise a surface waits for its kind (the scenes laid out that way keep their layout).
+    bool nextKindOnMiss = false;
     std::deque<Surface>
         surfaces;  // a deque, so that a painter may keep a reference to one it added
     std::vector<Layer> layers;
