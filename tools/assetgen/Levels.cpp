@@ -444,6 +444,11 @@ class LevelBuilder {
             Kind k;
             k.codepoint = c;
             k.glyph = *g;
+            for (const auto& [code, shift] : theme_.recoloured) {
+                if (code == c) {
+                    recolour(k.glyph, shift);
+                }
+            }
             for (size_t a = 0; a < k.angles.size(); ++a) {
                 k.angles[a] = a == kLaidFlat ? poseAngle(*g, flat()) : kTurns[a] * kPi / 180.0f;
                 k.refs[a] = posedInk(*g, k.angles[a]);

@@ -125,6 +125,40 @@ float likeness(const ColourMix& a, const ColourMix& b) {
     return shared;
 }
 
+Col recoloured(Col c, const Recolour& r) {
+    const float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+    const float d = mx - mn;
+    float h = 0;
+    if (d > 1e-6f) {
+        h = mx == c.r   ? std::fmod((c.g - c.b) / d + 6.0f, 6.0f)
+            : mx == c.g ? (c.b - c.r) / d + 2.0f
+                        : (c.r - c.g) / d + 4.0f;
+    }
+    const float sat = mx > 1e-6f ? std::clamp(d / mx * r.saturation, 0.0f, 1.0f) : 0.0f;
+    const float val = std::clamp(mx * r.value, 0.0f, 1.0f);
+    h = std::fmod(h + r.hue / 60.0f + 36.0f, 6.0f);
+    auto channel = [&](float n) {
+        const float k = std::fmod(n + h, 6.0f);
+        return val - val * sat * std::clamp(std::min(k, 4.0f - k), 0.0f, 1.0f);
+    };
+    return {channel(5), channel(3), channel(1), c.a};
+}
+
+void recolour(Canvas& c, const Recolour& r) {
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            const float* p = c.pixel(x, y);
+            if (p[3] <= 0.0f) {
+                continue;
+            }
+            const float a = p[3];
+            const Col col = recoloured(Col{p[0] / a, p[1] / a, p[2] / a, 1}, r);
+            const float q[4] = {col.r * a, col.g * a, col.b * a, a};
+            c.setPixel(x, y, q);
+        }
+    }
+}
+
 Tint tintAt(const Stage& stage, float depth) {
     return {stage.ambient, stage.haze, stage.hazeAt(depth)};
 }

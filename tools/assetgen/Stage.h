@@ -143,6 +143,14 @@ struct Tint {
 Tint tintAt(const Stage& stage, float depth);
 Col tinted(Col c, const Tint& t);
 
+// A kind's own colours moved: its hue turned by `hue` degrees, its saturation and value scaled
+// (a thing of the right shape made the colour of the one it stands beside).
+struct Recolour {
+    float hue = 0, saturation = 1, value = 1;
+};
+Col recoloured(Col c, const Recolour& r);
+void recolour(Canvas& c, const Recolour& r);
+
 // A thing resting on a surface: the posed glyph, `inkW` x `inkH` pixels, its foot on the bottom
 // of its ink, tinted by the scene's ambient light and haze for its depth, over a contact shadow
 // and the shadow the scene's light throws. One pixel per design unit, as the scene.
