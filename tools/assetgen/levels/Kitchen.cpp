@@ -143,11 +143,11 @@ void kitchen(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         c.fill(RRect{0, plinthRow - 6, W, plinthRow, 0}, hex(0x6a3a1e));
     });
     {
-        // Baskets and crates of what keeps, the bucket and broom, the cat.
+        // Baskets and crates of what keeps, the bucket and the broom.
         Surface& floor = holding(
             addSurface(st, {"the floor", 0, W, 107, kPlinth - 4}),
             {0x1F9FA, 0x1F954, 0x1F9C5, 0x1F383, 0x1F349, 0x1F96B, 0x1F37E, 0x1FAA3, 0x1F9F9,
-             0x1F408, 0x1F96C, 0x1F965, 0x1FAD9, 0x1F34B, 0x1F34C, 0x1F33D, 0x1F34D, 0x1F34A});
+             0x1F96C, 0x1F965, 0x1FAD9, 0x1F34B, 0x1F34C, 0x1F33D, 0x1F34D, 0x1F34A});
         floor.share = 0.6f;
     }
     // The stool, the frying pan's.
@@ -208,6 +208,14 @@ void kitchen(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             {0x1FAB4, 0x1F33F, 0x1F34B, 0x1F9F4, 0x1F9FD, 0x1F95B, 0x1F34A, 0x1F350});
     holding(addShelf(st, "the shelf", 16, 128, 380, kKitchenWall, oak, true),
             {0x1FAD9, 0x1F96B, 0x1F376, 0x1F37E, 0x1F963, 0x2615, 0x1F375});
+    // Narrow shelves under the wall cupboards: the cups, the tea and the spices in jars.
+    for (auto [x0, x1] : {std::pair{36.0f, 352.0f}, {676.0f, 988.0f}}) {
+        holding(addShelf(st, "the shelf under the cupboards", x0, x1, 560, kKitchenWall, oak, false,
+                         612),
+                {0x2615, 0x1F375, 0x1FAD9, 0x1F96B, 0x1F963, 0x1F9C4, 0x1F336, 0x1F34B, 0x1F34A,
+                 0x1FAB4, 0x1F95A, 0x1F376})
+            .share = 1.5f;
+    }
 }
 
 }  // namespace
@@ -238,9 +246,9 @@ const LevelDesign& kitchenLevel() {
             54,
             {0x1F34A, 0x1F968, 0x1F950, 0x1F967, 0x1F9C7, 0x1F95C}}}},
          // The kitchen: baking, vegetables, fruit, what is cooked, the pots, jars, tins, cups
-         // and bottles, the washing up's things, a basket, the bucket and broom, the cat.
+         // and bottles, the washing up's things, a basket, the bucket and broom.
          kindsOf({kBaking, kVegetables, kFruit, kCooked, kKitchenware},
-                 {0x1F9FA, 0x1FAA3, 0x1F9F9, 0x1F408, 0x1FAB4, 0x1F33F, 0x1F383}),
+                 {0x1F9FA, 0x1FAA3, 0x1F9F9, 0x1FAB4, 0x1F33F, 0x1F383}),
          {},
          true},
         {kKitchenWall, 0.9f, 0.04f, hex(0xf4f4f0), 0.5f, 46, 0.45f},
