@@ -2,7 +2,6 @@
 // against build-web/ served on 127.0.0.1 by a static server that Playwright starts and stops.
 // tests/web/run.sh builds what they need and runs them.
 const { defineConfig } = require('@playwright/test');
-const os = require('os');
 const path = require('path');
 
 const port = Number(process.env.QUILLORY_WEB_PORT || 8765);
@@ -13,9 +12,7 @@ module.exports = defineConfig({
   testMatch: '*.test.js',
   timeout: 120000,
   expect: { timeout: 20000 },
-  // Each worker drives a Chromium drawing on the CPU: one for every two cores, at least two.
-  workers: Number(process.env.QUILLORY_WEB_WORKERS) ||
-    Math.max(2, Math.floor(os.availableParallelism() / 2)),
+  workers: Number(process.env.QUILLORY_WEB_WORKERS || 2),
   fullyParallel: true,
   reporter: [['list']],
   use: {
