@@ -14,6 +14,31 @@
 
 namespace assetgen {
 
+void retint(Canvas& c, const Retint& t) {
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            const float* p = c.pixel(x, y);
+            const float a = p[3];
+            if (a <= 0) {
+                continue;
+            }
+            const float r = p[0] / a, g = p[1] / a, b = p[2] / a;
+            const float hi = std::max({r, g, b}), lo = std::min({r, g, b}), d = hi - lo;
+            float h = 0;
+            if (d > 0) {
+                h = hi == r   ? 60.0f * std::fmod((g - b) / d, 6.0f)
+                    : hi == g ? 60.0f * ((b - r) / d + 2.0f)
+                              : 60.0f * ((r - g) / d + 4.0f);
+            }
+            const float sat = hi > 0 ? d / hi : 0;
+            const Col n = hsv(h + t.hueShift, std::clamp(sat * t.saturation, 0.0f, 1.0f),
+                              std::clamp(hi * t.value, 0.0f, 1.0f));
+            const float out[4] = {n.r * a, n.g * a, n.b * a, a};
+            c.setPixel(x, y, out);
+        }
+    }
+}
+
 namespace {
 
 // Pairs of objects that the game stands so close that their pictures must overlap; the
@@ -444,6 +469,11 @@ class LevelBuilder {
             Kind k;
             k.codepoint = c;
             k.glyph = *g;
+            for (const Retint& t : theme_.retinted) {
+                if (t.codepoint == c) {
+                    retint(k.glyph, t);
+                }
+            }
             for (size_t a = 0; a < k.angles.size(); ++a) {
                 k.angles[a] = a == kLaidFlat ? poseAngle(*g, flat()) : kTurns[a] * kPi / 180.0f;
                 k.refs[a] = posedInk(*g, k.angles[a]);
