@@ -145,7 +145,7 @@ void reef(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     spill.dressing = kSeaBed;
     spill.kinds = {0x1FA99, 0x1F4B0, 0x1F48E, 0x1F451, 0x1F48D, 0x1F3FA,
                    0x26D3,  0x1F514, 0x1F52D, 0x1F5E1, 0x2694,  0x1FAD9};
-    spill.share = 2.5f;
+    spill.share = 2.0f;
     spill.forObjects = false;
     const std::vector<uint32_t> onRock{0x1FAB8, 0x1F41A, 0x1F99E, 0x1F990,
                                        0x1F48E, 0x1F451, 0x1F9AD, 0x1F3FA};
@@ -276,8 +276,12 @@ const LevelDesign& reefLevel() {
             60,
             {0x1FAB8, 0x1F99E, 0x1F344, 0x1FA9B, 0x1F4FF, 0x1FA93}},
            {0x1F422, "turtle", tilt(-8), 62, {0x1FA9C, 0x1F4E6, 0x1FAA4, 0x1F4B0, 0x1FAB9}},
-           {0x1F980, "crab", tilt(-10), 54, {0x1F990, 0x1F99E, 0x1F6DF, 0x1F34E, 0x1F336}},
-           {0x1F421, "pufferfish", tilt(0), 54, {0x1F9FA, 0x1FA93, 0x1F4DC, 0x1FA9C, 0x1F9C5}},
+           {0x1F980, "crab", tilt(-10), 54, {0x1F990, 0x1F99E, 0x1F6DF, 0x1F34E, 0x1F336, 0x1F3EE}},
+           {0x1F421,
+            "pufferfish",
+            tilt(0),
+            54,
+            {0x1F9FA, 0x1FA93, 0x1F4DC, 0x1FA9C, 0x1F9C5, 0x1F4E6, 0x1F9ED}},
            {0x1F42C,
             "dolphin",
             tilt(0),
