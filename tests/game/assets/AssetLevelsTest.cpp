@@ -79,13 +79,19 @@ TEST(AssetLevels, RetintTurnsHueAndScalesSaturationAndValue) {
     }
 }
 
-// A kind a level draws in other colours must be one of its clutter: otherwise the entry never
-// applies and the object it was meant to match is left without it.
-TEST(AssetLevels, RetintedKindsAreClutterOfTheirLevel) {
+// A kind a level draws in other colours must be one it places, among its clutter or an
+// object's look-alikes: otherwise the entry never applies and the object it was meant to match
+// is left without it.
+TEST(AssetLevels, RetintedKindsArePlacedByTheirLevel) {
     for (int level = 1; level <= assets::kLevelCount; ++level) {
         const LevelTheme& t = *levelTheme(level);
         for (const Retint& r : t.retinted) {
-            EXPECT_NE(std::find(t.clutter.begin(), t.clutter.end(), r.codepoint), t.clutter.end())
+            const bool clutter =
+                std::find(t.clutter.begin(), t.clutter.end(), r.codepoint) != t.clutter.end();
+            const bool lookAlike = std::any_of(t.objects.begin(), t.objects.end(), [&](auto& o) {
+                return std::find(o.like.begin(), o.like.end(), r.codepoint) != o.like.end();
+            });
+            EXPECT_TRUE(clutter || lookAlike)
                 << "level " << level << " retints " << std::hex << r.codepoint;
         }
     }
