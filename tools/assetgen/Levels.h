@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/assetgen/Canvas.h"
@@ -29,19 +30,6 @@ struct ThingSpec {
     float sink = 0;
 };
 
-// A kind of a level's pool drawn in other colours, so that a thing of the place with the right
-// shape matches an object it would otherwise not: its hue turned by `hueShift` degrees, its
-// saturation and value scaled.
-struct Retint {
-    uint32_t codepoint;
-    float hueShift;
-    float saturation = 1;
-    float value = 1;
-};
-
-// Turns the hue of every pixel of `c` and scales its saturation and value, keeping its alpha.
-void retint(Canvas& c, const Retint& t);
-
 struct LevelTheme {
     const char* name;
     std::array<ThingSpec, 10> objects;  // object 1 to 10
@@ -53,7 +41,9 @@ struct LevelTheme {
     // large), look-alikes only of classes that fit their object's size, and any kind of the
     // pool may stand beside an object as its look-alike.
     bool ofThePlace = false;
-    std::vector<Retint> retinted{};
+    // Kinds of the place drawn in colours moved a little from their own, so that they stand
+    // beside an object of those colours as its look-alikes.
+    std::vector<std::pair<uint32_t, Recolour>> recoloured{};
 };
 
 // Level 1 to the level count, or null for any other number.

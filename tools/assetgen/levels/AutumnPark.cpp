@@ -241,10 +241,10 @@ const LevelDesign& autumnParkLevel() {
          // reader's book, faded.
          // The chick's yellow up in the tree: the park's small birds, yellow as warblers are,
          // and its pears ripe.
-         {{0x1F9E2, 0, 0.5f, 1.5f},
-          {0x1F4D8, 0, 0.5f, 1.5f},
-          {0x1F426, -140, 1.8f, 1.1f},
-          {0x1F350, 0, 1.8f, 1}}},
+         {{0x1F9E2, {0, 0.5f, 1.5f}},
+          {0x1F4D8, {0, 0.5f, 1.5f}},
+          {0x1F426, {-140, 1.8f, 1.1f}},
+          {0x1F350, {0, 1.8f, 1}}}},
         {330, 0.75f, 0.28f, hex(0xf4e4d0), -0.5f, 56},
         parkFoot,
         autumnPark,

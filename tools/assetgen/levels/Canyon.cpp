@@ -261,7 +261,7 @@ const LevelDesign& canyonLevel() {
          true,
          // Far back in the haze the snake shows the sand's yellow: the canyon's lizard and
          // tortoise drawn sand-coloured, as desert ones are, are its look-alikes.
-         {{0x1F98E, -92.0f, 0.4f, 1.6f}, {0x1F422, -28.0f, 0.9f, 1.45f}}},
+         {{0x1F98E, {-92.0f, 0.4f, 1.6f}}, {0x1F422, {-28.0f, 0.9f, 1.45f}}}},
         {330, 0.72f, 0.28f, hex(0xf8dcb8), 0.55f, 56},
         canyonFoot,
         canyon,

@@ -306,7 +306,7 @@ const LevelDesign& reefLevel() {
          {0x1F344, 0x1FA9B, 0x1FAB9, 0x1F336, 0x1F34E, 0x1F9C5, 0x1F9A9, 0x1F33A, 0x1F3B3, 0x1F368},
          false,
          // The crab's orange and the squid's pink from the reef's own lobsters and fish.
-         {{0x1F99E, 20, 1, 1.3f}, {0x1F420, -70, 0.5f, 1}, {0x1F52D, 0, 0.8f, 1.15f}}},
+         {{0x1F99E, {20, 1, 1.3f}}, {0x1F420, {-70, 0.5f, 1}}, {0x1F52D, {0, 0.8f, 1.15f}}}},
         {250, 0.78f, 0.42f, hex(0x2a86c0), 0.25f, 60, 0.45f, Col{0.86f, 0.95f, 1.0f, 1}},
         reefFoot,
         reef,
