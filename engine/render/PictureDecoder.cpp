@@ -20,6 +20,11 @@ void DecodeJob::run() {
     shared_->done.notify_all();
 }
 
+bool DecodeJob::hasRun() const {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return state_ == State::Done || state_ == State::Dropped;
+}
+
 bool DecodeJob::take(LoadedTexture& out, std::string& error) {
     std::unique_lock<std::mutex> lock(shared_->mutex);
     if (state_ == State::Queued) {

@@ -37,6 +37,8 @@ class DecodeJob {
     // The picture no longer wants the result: a queued decode is skipped, a running one is
     // waited for and its result destroyed here.
     void abandon();
+    // The decode has run (or will never run): take() returns without waiting.
+    bool hasRun() const;
 
   private:
     friend class PictureDecoder;

@@ -131,6 +131,13 @@ void TextureCache::purgeUnused() {
 #endif
 }
 
+size_t TextureCache::decodesUnderWay() const {
+    size_t n = 0;
+    for (const auto& [key, entry] : entries_)
+        n += entry.texture->isReady() ? 0 : 1;
+    return n;
+}
+
 void TextureCache::clear() {
     entries_.clear();
     if (decoder_)

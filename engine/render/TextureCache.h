@@ -46,6 +46,8 @@ class TextureCache {
     size_t size() const { return entries_.size(); }
     // Drops every picture that nothing but the cache holds, except prefetched ones not yet used.
     void purgeUnused();
+    // Pictures whose pixels are still being decoded (drawing one now would wait for it).
+    size_t decodesUnderWay() const;
     // Drops every picture and stops the decodes under way.
     void clear();
 
