@@ -60,13 +60,16 @@ void TransitionScene::tick(float dt) {
         elapsed_ = middle;
         buildIncoming();
         holding_ = true;
-        held_ = 0;
+        holdStart_ = std::chrono::steady_clock::now();
         return;
     }
     if (holding_) {
-        held_ += dt;
-        if (held_ < kLongestHold && Director::getInstance().textureCache().decodesUnderWay() > 0)
+        // Held by the clock on the wall: the decodes take real time, however fast frames go.
+        const std::chrono::duration<double> held = std::chrono::steady_clock::now() - holdStart_;
+        if (held.count() < kLongestHold &&
+            Director::getInstance().textureCache().decodesUnderWay() > 0) {
             return;
+        }
         holding_ = false;
         return;
     }

@@ -7,6 +7,7 @@
 // leaves at the middle, when nothing of it shows, and the incoming one is built only after it
 // has gone, so that the two screens never hold their pictures at once (see TransitionFade).
 
+#include <chrono>
 #include <functional>
 
 #include "engine/scene/Scene.h"
@@ -46,7 +47,7 @@ class TransitionScene : public Scene {
     RefPtr<Scene> in_;
     RefPtr<Scene> out_;
     std::function<RefPtr<Scene>()> build_;
-    double held_ = 0;
+    std::chrono::steady_clock::time_point holdStart_;
     bool holding_ = false;
     double duration_ = 0;
     double elapsed_ = 0;
