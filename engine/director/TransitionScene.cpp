@@ -66,8 +66,9 @@ void TransitionScene::tick(float dt) {
     if (holding_) {
         // Held by the clock on the wall: the decodes take real time, however fast frames go.
         const std::chrono::duration<double> held = std::chrono::steady_clock::now() - holdStart_;
+        // Meanwhile the pictures that have arrived are uploaded, a few a frame.
         if (held.count() < kLongestHold &&
-            Director::getInstance().textureCache().decodesUnderWay() > 0) {
+            Director::getInstance().textureCache().finishArrivals(kUploadPerFrame) > 0) {
             return;
         }
         holding_ = false;

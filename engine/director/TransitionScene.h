@@ -43,6 +43,8 @@ class TransitionScene : public Scene {
 
     // The longest the middle is held for the incoming scene's pictures, in seconds.
     static constexpr double kLongestHold = 1.0;
+    // The time a held frame may spend uploading pictures that have arrived, in seconds.
+    static constexpr double kUploadPerFrame = 0.004;
 
     RefPtr<Scene> in_;
     RefPtr<Scene> out_;

@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <chrono>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -136,6 +138,22 @@ size_t TextureCache::decodesUnderWay() const {
     for (const auto& [key, entry] : entries_)
         n += entry.texture->isReady() ? 0 : 1;
     return n;
+}
+
+size_t TextureCache::finishArrivals(double budgetSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    size_t left = 0;
+    for (auto& [key, entry] : entries_) {
+        const Texture& t = *entry.texture;
+        if (t.isDecoded())
+            continue;
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        if (t.isReady() && spent.count() < budgetSeconds)
+            t.handle();  // takes the pixels and uploads them
+        else
+            ++left;
+    }
+    return left;
 }
 
 void TextureCache::clear() {

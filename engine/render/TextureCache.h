@@ -48,6 +48,10 @@ class TextureCache {
     void purgeUnused();
     // Pictures whose pixels are still being decoded (drawing one now would wait for it).
     size_t decodesUnderWay() const;
+    // Hands the pictures whose decodes have finished to the back end (uploads them), for
+    // about `budgetSeconds` at most, so that their first draw does not; returns how many
+    // pictures are left still waiting for their pixels.
+    size_t finishArrivals(double budgetSeconds);
     // Drops every picture and stops the decodes under way.
     void clear();
 
