@@ -229,18 +229,33 @@ long blitTriangle(const BlitTarget& to, const BlitPoint dstIn[3], const BlitPict
         u.start(w0 * ax0 + w1 * ax1 + axc, sx0 * ax0 + sx1 * ax1, area);
         v.start(w0 * ay0 + w1 * ay1 + ayc, sx0 * ay0 + sx1 * ay1, area);
         uint32_t* out = to.pixels + static_cast<long>(y) * to.pitch;
+        // The run's picture pixels are gathered, then blended several at a time.
+        constexpr int kGather = 128;
+        uint32_t texels[kGather];
+        int runStart = x, n = 0;
+        auto blend = [&] {
+            if (additive)
+                blit<true>(out + runStart, 0, texels, 0, n, 1, tint);
+            else
+                blit<false>(out + runStart, 0, texels, 0, n, 1, tint);
+            written += n;
+            runStart += n;
+            n = 0;
+        };
         for (; x < bx1 && w0 + bias0 >= 0 && w1 + bias1 >= 0 && w2 + bias2 >= 0; ++x) {
             const int tx = static_cast<int>(std::clamp<int64_t>(u.q, 0, from.w - 1));
             const int ty = static_cast<int>(std::clamp<int64_t>(v.q, 0, from.h - 1));
-            const uint32_t p = from.pixels[static_cast<long>(ty) * from.w + tx];
-            out[x] = additive ? addOne(out[x], tint, p) : blendOne(out[x], tint, p);
-            ++written;
+            texels[n++] = from.pixels[static_cast<long>(ty) * from.w + tx];
+            if (n == kGather)
+                blend();
             w0 += sx0;
             w1 += sx1;
             w2 += sx2;
             u.next();
             v.next();
         }
+        if (n > 0)
+            blend();
     }
     return written;
 }
