@@ -556,6 +556,45 @@ bool SdlRenderer::blendDirect(SdlTexture& picture, const SDL_Rect& dst, Color4B 
     return true;
 }
 
+void SdlRenderer::warmUp(SDL_Renderer* r) {
+    // A picture of the pictures' format and every way the game draws with it and without one:
+    // copied, blended, added; filled likewise; inside a clip and outside. Each draw covers one
+    // pixel, and the frame drawn next clears them.
+    SDL_Texture* picture =
+        SDL_CreateTexture(r, context_->pictureFormat(), SDL_TEXTUREACCESS_STATIC, 2, 2);
+    if (picture) {
+        const uint32_t pixels[4] = {0xffffffffu, 0x80ffffffu, 0x00000000u, 0xff808080u};
+        SDL_UpdateTexture(picture, nullptr, pixels, 2 * sizeof(uint32_t));
+        SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+    }
+    const SDL_BlendMode modes[] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
+    const SDL_Rect pixel{0, 0, 1, 1};
+    const SDL_FRect onePixel{0, 0, 1, 1};
+    const SDL_Color colour{255, 255, 255, 128};
+    const SDL_Vertex quad[6] = {{{0, 1}, colour, {0, 1}}, {{1, 1}, colour, {1, 1}},
+                                {{1, 0}, colour, {1, 0}}, {{0, 1}, colour, {0, 1}},
+                                {{1, 0}, colour, {1, 0}}, {{0, 0}, colour, {0, 0}}};
+    for (const bool clipped : {false, true}) {
+        SDL_RenderSetClipRect(r, clipped ? &pixel : nullptr);
+        for (SDL_BlendMode mode : modes) {
+            if (picture) {
+                SDL_SetTextureBlendMode(picture, mode);
+                SDL_RenderGeometry(r, picture, quad, 6, nullptr, 0);
+                SDL_RenderCopyF(r, picture, nullptr, &onePixel);
+            }
+            SDL_SetRenderDrawBlendMode(r, mode);
+            SDL_SetRenderDrawColor(r, 255, 255, 255, 128);
+            SDL_RenderFillRectF(r, &onePixel);
+        }
+    }
+    SDL_RenderFlush(r);  // drawn (and compiled) now
+    if (picture)
+        SDL_DestroyTexture(picture);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+}
+
 bool SdlRenderer::directTarget(BlitTarget& out) const {
     SDL_Surface* screen = context_->softwareTarget();
     if (!screen || screen->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(screen))
@@ -1121,6 +1160,10 @@ void SdlRenderer::endFrame() {
         partial = partialRedraw_ && screenHoldsShown && sx == 1.0f && sy == 1.0f &&
                   viewport.x == 0 && viewport.y == 0 && shown_.size == frame_.size &&
                   shown_.clear == frame_.clear && changedRegions(regions_);
+    }
+    if (!context_->isSoftware() && warmedOn_ != context_->generation()) {
+        warmUp(r);
+        warmedOn_ = context_->generation();
     }
     if (partial) {
         redrawnPixels_ = 0;

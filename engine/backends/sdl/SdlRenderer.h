@@ -155,6 +155,11 @@ class SdlRenderer final : public Renderer {
     // renderer triangles of one colour of `picture` are blended directly where they can be.
     void submit(SDL_Renderer* r, SDL_Texture* texture, const SDL_Vertex* vertices, size_t count,
                 SdlTexture* picture, BlendFunc blend);
+    // Renderers other than SDL's software one, once for each renderer: every kind of draw the
+    // game makes, made once before the first frame. Mesa's OpenGL drawn on the CPU compiles a
+    // program for each new kind the first time it comes (tens of milliseconds); made here,
+    // they stall no later frame.
+    void warmUp(SDL_Renderer* r);
     // The software renderer's screen for drawing on directly, limited to its clip; false when
     // it cannot be written (another format, or it must be locked).
     bool directTarget(BlitTarget& out) const;
@@ -194,6 +199,7 @@ class SdlRenderer final : public Renderer {
     bool directBlits_ = true;
     uint64_t directBlitCount_ = 0;
     uint64_t directTriangleCount_ = 0;
+    uint64_t warmedOn_ = 0;  // the context generation warmed up
 };
 
 }  // namespace q2d
