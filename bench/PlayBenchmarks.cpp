@@ -243,9 +243,7 @@ Played playAsAPlayer(GameBackend& backend, GameDriver& driver) {
             break;
         section = at + " next";
         driver.tapDesign(641, 258);
-        // The fade holds its colour while the next level's pictures decode, for up to a second
-        // on the wall clock; the driver's frames come back to back, many to that second.
-        if (!driver.waitUntil([&] { return driver.screenAs<GamePlayScene>() != nullptr; }, 120.0)) {
+        if (!driver.waitUntil([&] { return driver.screenAs<GamePlayScene>() != nullptr; }, 5.0)) {
             out.error = "next did not lead to level " + std::to_string(level + 1);
             return out;
         }

@@ -60,15 +60,13 @@ void TransitionScene::tick(float dt) {
         elapsed_ = middle;
         buildIncoming();
         holding_ = true;
-        holdStart_ = std::chrono::steady_clock::now();
         return;
     }
     if (holding_) {
-        // Held by the clock on the wall: the decodes take real time, however fast frames go.
-        const std::chrono::duration<double> held = std::chrono::steady_clock::now() - holdStart_;
-        // Meanwhile the pictures that have arrived are uploaded, a few a frame.
-        if (held.count() < kLongestHold &&
-            Director::getInstance().textureCache().finishArrivals(kUploadPerFrame) > 0) {
+        // Meanwhile the pictures that have arrived are uploaded, a few a frame; a frame that
+        // finds none arrived waits a little for the decoders (the screen shows only the colour).
+        if (Director::getInstance().textureCache().finishArrivals(kUploadPerFrame, kWaitPerFrame) >
+            0) {
             return;
         }
         holding_ = false;

@@ -7,7 +7,6 @@
 // leaves at the middle, when nothing of it shows, and the incoming one is built only after it
 // has gone, so that the two screens never hold their pictures at once (see TransitionFade).
 
-#include <chrono>
 #include <functional>
 
 #include "engine/scene/Scene.h"
@@ -41,15 +40,14 @@ class TransitionScene : public Scene {
     // At the middle, the incoming scene built: its pictures are still arriving.
     bool holding() const { return holding_; }
 
-    // The longest the middle is held for the incoming scene's pictures, in seconds.
-    static constexpr double kLongestHold = 1.0;
     // The time a held frame may spend uploading pictures that have arrived, in seconds.
     static constexpr double kUploadPerFrame = 0.004;
+    // The longest a held frame waits for a decode to finish when none has, in seconds.
+    static constexpr double kWaitPerFrame = 0.008;
 
     RefPtr<Scene> in_;
     RefPtr<Scene> out_;
     std::function<RefPtr<Scene>()> build_;
-    std::chrono::steady_clock::time_point holdStart_;
     bool holding_ = false;
     double duration_ = 0;
     double elapsed_ = 0;
@@ -63,7 +61,7 @@ class TransitionFade : public TransitionScene {
                                          Color3B color = Color3B::black());
     // The same fade, the new scene built at the middle once the old one has gone (a screen of
     // large pictures after another). The colour stays while the new scene's pictures decode
-    // (at most kLongestHold), so that none is waited for in a frame.
+    // (a few frames), so that no frame that shows the new scene waits for one.
     static RefPtr<TransitionFade> createBuiltAtMiddle(double duration,
                                                       std::function<RefPtr<Scene>()> build,
                                                       Color3B color = Color3B::black());

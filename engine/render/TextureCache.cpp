@@ -140,19 +140,23 @@ size_t TextureCache::decodesUnderWay() const {
     return n;
 }
 
-size_t TextureCache::finishArrivals(double budgetSeconds) {
+size_t TextureCache::finishArrivals(double budgetSeconds, double waitSeconds) {
     const auto start = std::chrono::steady_clock::now();
-    size_t left = 0;
+    size_t left = 0, finished = 0;
     for (auto& [key, entry] : entries_) {
         const Texture& t = *entry.texture;
         if (t.isDecoded())
             continue;
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        if (t.isReady() && spent.count() < budgetSeconds)
+        if (t.isReady() && spent.count() < budgetSeconds) {
             t.handle();  // takes the pixels and uploads them
-        else
+            ++finished;
+        } else {
             ++left;
+        }
     }
+    if (finished == 0 && left > 0 && decoder_)
+        decoder_->waitForProgress(waitSeconds);
     return left;
 }
 
