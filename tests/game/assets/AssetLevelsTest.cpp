@@ -47,7 +47,8 @@ TEST(AssetLevels, AnUnknownLevelIsAnErrorNotLevelOne) {
 TEST(AssetLevels, RecolouredKindsArePlacedByTheirLevel) {
     for (int level = 1; level <= assets::kLevelCount; ++level) {
         const LevelTheme& t = *levelTheme(level);
-        for (const auto& [code, shift] : t.recoloured) {
+        for (const auto& entry : t.recoloured) {
+            const uint32_t code = entry.first;
             const bool clutter =
                 std::find(t.clutter.begin(), t.clutter.end(), code) != t.clutter.end();
             const bool lookAlike = std::any_of(t.objects.begin(), t.objects.end(), [&](auto& o) {
