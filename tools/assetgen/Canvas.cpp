@@ -329,6 +329,7 @@ Canvas::Canvas(int width, int height, int density)
       h_(height * std::max(1, density)),
       density_(std::max(1, density)),
       d_(static_cast<float>(density_)),
+      u_(1.0f / d_),
       px_(static_cast<size_t>(w_) * h_ * 4, 0.0f) {}
 
 void Canvas::add(int x, int y, Col c, float coverage) {

@@ -331,6 +331,7 @@ class Canvas {
     void setDensity(int density) {
         density_ = std::max(1, density);
         d_ = static_cast<float>(density_);
+        u_ = 1.0f / d_;
     }
 
     // Source-over of a straight colour at `coverage` (0..1) onto pixel (x, y).
@@ -359,7 +360,7 @@ class Canvas {
         const int y1 = std::min(h_, static_cast<int>(std::ceil(b.y1)));
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const float fx = (x + 0.5f) / d_, fy = (y + 0.5f) / d_;
+                const float fx = (x + 0.5f) * u_, fy = (y + 0.5f) * u_;
                 const float cov = std::clamp(0.5f - shape.dist(fx, fy) * d_, 0.0f, 1.0f);
                 if (cov <= 0.0f) {
                     continue;
@@ -387,7 +388,7 @@ class Canvas {
         m.a.assign(static_cast<size_t>(m.w) * m.h, 0.0f);
         for (int y = 0; y < m.h; ++y) {
             for (int x = 0; x < m.w; ++x) {
-                const float d = shape.dist((m.x0 + x + 0.5f) / d_, (m.y0 + y + 0.5f) / d_) * d_;
+                const float d = shape.dist((m.x0 + x + 0.5f) * u_, (m.y0 + y + 0.5f) * u_) * d_;
                 m.a[static_cast<size_t>(y) * m.w + x] = std::clamp(0.5f - d, 0.0f, 1.0f);
             }
         }
@@ -427,7 +428,7 @@ class Canvas {
                 if constexpr (std::is_same_v<Paint, Col>) {
                     blend(px, py, paint, cov * opacity);
                 } else {
-                    blend(px, py, paint((px + 0.5f) / d_, (py + 0.5f) / d_), cov * opacity);
+                    blend(px, py, paint((px + 0.5f) * u_, (py + 0.5f) * u_), cov * opacity);
                 }
             }
         }
@@ -439,7 +440,7 @@ class Canvas {
     void paintAll(const Paint& paint) {
         for (int y = 0; y < h_; ++y) {
             for (int x = 0; x < w_; ++x) {
-                blend(x, y, paint((x + 0.5f) / d_, (y + 0.5f) / d_), 1.0f);
+                blend(x, y, paint((x + 0.5f) * u_, (y + 0.5f) * u_), 1.0f);
             }
         }
     }
@@ -468,6 +469,7 @@ class Canvas {
     int w_, h_;
     int density_ = 1;
     float d_ = 1.0f;
+    float u_ = 1.0f;         // a pixel in units
     std::vector<float> px_;  // premultiplied RGBA
 };
 
