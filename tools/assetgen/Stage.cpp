@@ -143,7 +143,17 @@ Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, i
     const float baseRow = static_cast<float>(pads.top + inkH);
     const float artW = static_cast<float>(art.width()) / d;
     const float artH = static_cast<float>(art.height()) / d;
-    thing.draw(art, std::round((pads.left + (inkW - artW) * 0.5f) * d) / d, baseRow - artH, 1.0f);
+    // Where the picture at one pixel per unit has its art (on a whole unit), and at a finer
+    // density the art centred on the same place, to its pixel.
+    float left = std::round(pads.left + (inkW - artW) * 0.5f);
+    if (density > 1) {
+        const float coarseW = static_cast<float>(transformed(glyph, angle, scale, mirror).width());
+        left =
+            std::round((std::round(pads.left + (inkW - coarseW) * 0.5f) + (coarseW - artW) * 0.5f) *
+                       d) /
+            d;
+    }
+    thing.draw(art, left, baseRow - artH, 1.0f);
 
     // Where the thing touches the ground: the ink of its lowest rows.
     const int footRows = std::max(2, static_cast<int>(inkH * 0.12f)) * density;
