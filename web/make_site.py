@@ -15,9 +15,9 @@ web app manifest, and a .gz and a .br copy beside every file.
 - With --dense (the generator's pictures at twice the density), each picture found there ships
   instead of the one of the assets folder, under the same name: a phone zoomed into a level
   shows three device pixels or more to a unit. The opaque ones (the level pictures, 2048 x 1536)
-  ship as lossless WebP, which is a third the bytes of the PNG; should a level's package then
+  ship as lossless WebP, which is under half the bytes of the PNG; should a level's package then
   exceed PACKAGE_LIMIT, its WebP pictures are made lossy at LOSSY_QUALITY instead (and it says
-  so). A package still over the limit stops the build.
+  so). A level's package still over the limit stops the build.
 - Every file but the page, the service worker and the manifest carries a hash of its bytes in
   its name, so a browser never takes one build's file for another's; the build's version is a
   hash of all of them, and the service worker keeps its cache under it.
@@ -41,7 +41,7 @@ import zlib
 # A level's own folder: each level is a package of its own, whatever the number of levels.
 LEVEL_FOLDER = re.compile(r"^Final_Images/Gameplay/level_(\d+)/")
 
-# The most bytes a package may have: a level's comes in the background while the player is on
+# The most bytes a level's package may have: it comes in the background while the player is on
 # the level select, on a phone's connection.
 PACKAGE_LIMIT = 1500000
 # The lossy WebP quality when lossless does not fit: 38 to 39 dB PSNR on the level pictures
@@ -284,7 +284,8 @@ def main():
     for rel, data in files:
         sizes[package_of(rel)] = sizes.get(package_of(rel), 0) + len(data)
     for i, (rel, data) in enumerate(files):
-        if sizes[package_of(rel)] > PACKAGE_LIMIT and is_webp(rel, fullOf[rel]):
+        if (LEVEL_FOLDER.match(rel) and sizes[package_of(rel)] > PACKAGE_LIMIT and
+                is_webp(rel, fullOf[rel])):
             files[i] = prepare((rel, fullOf[rel]), LOSSY_QUALITY)
             print("make_site: %s's package is over %d bytes with %s lossless; it ships as lossy "
                   "WebP (quality %d)" % (package_of(rel), PACKAGE_LIMIT, rel, LOSSY_QUALITY))
@@ -306,7 +307,7 @@ def main():
             entries.append([rel, len(blob), len(data)] + (["image/webp"] if rel in webp else []))
             blob += data
         blob = bytes(blob)
-        if len(blob) > PACKAGE_LIMIT:
+        if name.startswith("level-") and len(blob) > PACKAGE_LIMIT:
             fail("the package %s is %d bytes, over the limit of %d" % (name, len(blob),
                                                                         PACKAGE_LIMIT))
         url = "packages/" + hashed(name + ".bin", blob)
