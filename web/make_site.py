@@ -307,7 +307,7 @@ def main():
             entries.append([rel, len(blob), len(data)] + (["image/webp"] if rel in webp else []))
             blob += data
         blob = bytes(blob)
-        if name.startswith("level-") and len(blob) > PACKAGE_LIMIT:
+        if re.match(r"level-\d+$", name) and len(blob) > PACKAGE_LIMIT:
             fail("the package %s is %d bytes, over the limit of %d" % (name, len(blob),
                                                                         PACKAGE_LIMIT))
         url = "packages/" + hashed(name + ".bin", blob)
