@@ -485,6 +485,11 @@ class LevelBuilder {
             Kind k;
             k.codepoint = c;
             k.glyph = *g;
+            for (const auto& [code, shift] : theme_.recoloured) {
+                if (code == c) {
+                    recolour(k.glyph, shift);
+                }
+            }
             for (size_t a = 0; a < k.angles.size(); ++a) {
                 k.angles[a] = a == kLaidFlat ? poseAngle(*g, flat()) : kTurns[a] * kPi / 180.0f;
                 k.refs[a] = posedInk(*g, k.angles[a]);
@@ -830,6 +835,7 @@ class LevelBuilder {
             total += weights.back();
         }
         std::vector<size_t> turnOfKind(stage_.surfaces.size(), 0);
+        std::vector<int> missesOfKind(stage_.surfaces.size(), 0);
         std::vector<std::vector<uint32_t>> decks(stage_.surfaces.size());
         for (size_t si = 0; si < stage_.surfaces.size(); ++si) {
             decks[si] = allowed(stage_.surfaces[si]);
@@ -855,6 +861,12 @@ class LevelBuilder {
             if (tryPlace(kind, si, rng_.range(s.x0, s.x1), base, size, uprightTurn(s),
                          (rng_.next() & 1) != 0)) {
                 ++turnOfKind[si];
+                missesOfKind[si] = 0;
+            } else if (stage_.nextKindOnMiss &&
+                       (placedOfKind_[kind] >= kRules.mostOfAKind || ++missesOfKind[si] >= 12)) {
+                // A kind used up, or one that finds no room here, makes way for the next.
+                ++turnOfKind[si];
+                missesOfKind[si] = 0;
             }
         }
     }
@@ -876,14 +888,19 @@ class LevelBuilder {
         }
     }
 
+    // How far back object `i` stands, and the light it is drawn in there: the clutter's.
+    float depthOfObject(size_t i) const {
+        return stage_.depthOf(stage_.surfaces[static_cast<size_t>(held_[i].surface)],
+                              held_[i].base);
+    }
+    Tint lightOf(size_t i) const { return tintAt(stage_, depthOfObject(i)); }
     // Object `i` as drawn, one pixel per unit, without the cover in front of it.
     Canvas bareObject(size_t i, int density = 1) const {
         const ThingSpec& thing = theme_.objects[i];
         const Surface& s = stage_.surfaces[static_cast<size_t>(held_[i].surface)];
         const InkPixels ink = pixelsOf(i);
         return restingPicture(objs_[i].glyph, objs_[i].angle, thing.pose.mirror, ink.w, ink.h,
-                              objPads_[i], stage_, restOf(s, thing.codepoint),
-                              stage_.depthOf(s, held_[i].base), density);
+                              objPads_[i], stage_, restOf(s, thing.codepoint), lightOf(i), density);
     }
     float coverOf(size_t i) const {
         Canvas pic = bareObject(i);
@@ -1067,6 +1084,8 @@ class LevelBuilder {
             seen.turned = thing.pose.kind != Pose::Tilt || std::fabs(thing.pose.degrees) >= 5;
             seen.turn = thing.pose.kind == Pose::Tilt ? thing.pose.degrees : 0.0f;
             seen.inWater = restOf(s, thing.codepoint) == Rest::Water || stage_.underwater;
+            seen.tint = lightOf(i);
+            seen.depth = depthOfObject(i);
             out_.seen.objects.push_back(std::move(seen));
             PlacedObject& o = out_.objects[i];
             o.x = positions_[i].x;
@@ -1080,13 +1099,16 @@ class LevelBuilder {
     void paintClutter() {
         out_.clutter.clear();
         out_.clutter.reserve(pieces_.size());
+        std::vector<std::pair<Tint, float>> lights;
         for (const Piece& p : pieces_) {
             const Surface& s = stage_.surfaces[static_cast<size_t>(p.at.surface)];
             const Kind& k = kinds_[p.kind];
-            out_.clutter.push_back(
-                restingPicture(k.glyph, k.angles[p.turn], p.mirror, static_cast<int>(p.at.inkW),
-                               static_cast<int>(p.at.inkH), p.pads, stage_, restOf(s, k.codepoint),
-                               stage_.depthOf(s, p.at.base)));
+            const float depth = stage_.depthOf(s, p.at.base);
+            lights.push_back({tintAt(stage_, depth), depth});
+            out_.clutter.push_back(restingPicture(k.glyph, k.angles[p.turn], p.mirror,
+                                                  static_cast<int>(p.at.inkW),
+                                                  static_cast<int>(p.at.inkH), p.pads, stage_,
+                                                  restOf(s, k.codepoint), lights.back().first));
         }
         out_.pieces.clear();
         for (size_t n = 0; n < pieces_.size(); ++n) {
@@ -1100,6 +1122,8 @@ class LevelBuilder {
             seen.ink = {p.at.x - p.at.inkW * 0.5f, rowOf(p.at.base) - p.at.inkH,
                         p.at.x + p.at.inkW * 0.5f, rowOf(p.at.base)};
             seen.colours = inkColours(out_.clutter[n]);
+            seen.tint = lights[n].first;
+            seen.depth = lights[n].second;
             seen.inWater = stage_.underwater ||
                            stage_.surfaces[static_cast<size_t>(p.at.surface)].rest == Rest::Water;
             out_.seen.pieces.push_back(seen);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/assetgen/Canvas.h"
@@ -40,6 +41,9 @@ struct LevelTheme {
     // large), look-alikes only of classes that fit their object's size, and any kind of the
     // pool may stand beside an object as its look-alike.
     bool ofThePlace = false;
+    // Kinds of the place drawn in colours moved a little from their own, so that they stand
+    // beside an object of those colours as its look-alikes.
+    std::vector<std::pair<uint32_t, Recolour>> recoloured{};
 };
 
 // Level 1 to the level count, or null for any other number.

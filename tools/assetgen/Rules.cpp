@@ -44,6 +44,7 @@ const std::vector<PictureFamily>& pictureFamilies() {
         {"balloon", {0x1F388, 0x1F38A}},
         {"mushroom", {0x1F344}},
         {"spider", {0x1F578, 0x1F577}},
+        {"chick", {0x1F423, 0x1F424, 0x1F425}},
     };
     return all;
 }
@@ -423,6 +424,48 @@ float edgeContrast(const Canvas& scene, const Canvas& picture, int left, int top
     return std::sqrt(dl * dl + da * da + db * db);
 }
 
+float tintGap(const Tint& a, const Tint& b) {
+    float most = 0;
+    for (int r = 0; r <= 4; ++r) {
+        for (int g = 0; g <= 4; ++g) {
+            for (int bl = 0; bl <= 4; ++bl) {
+                const Col c{r * 0.25f, g * 0.25f, bl * 0.25f, 1};
+                most = std::max(most, labDistance(tinted(c, a), tinted(c, b)));
+            }
+        }
+    }
+    return most;
+}
+
+bool clutterTintAt(const std::vector<SeenPiece>& pieces, float depth, float reach, Tint& out) {
+    const SeenPiece *front = nullptr, *back = nullptr;
+    for (const SeenPiece& p : pieces) {
+        if (p.depth < 0) {
+            continue;
+        }
+        if (p.depth <= depth && (!front || p.depth > front->depth)) {
+            front = &p;
+        }
+        if (p.depth >= depth && (!back || p.depth < back->depth)) {
+            back = &p;
+        }
+    }
+    if (front && back) {
+        const float span = back->depth - front->depth;
+        const float t = span > 0 ? (depth - front->depth) / span : 0.0f;
+        out = {mix(front->tint.light, back->tint.light, t),
+               mix(front->tint.haze, back->tint.haze, t),
+               front->tint.amount + (back->tint.amount - front->tint.amount) * t};
+        return true;
+    }
+    const SeenPiece* near = front ? front : back;
+    if (near && std::fabs(near->depth - depth) <= reach) {
+        out = near->tint;
+        return true;
+    }
+    return false;
+}
+
 LevelMeasures measureLevel(const LevelSeen& level, const Canvas& scene, const Rules& rules) {
     LevelMeasures out;
     const float screenW = static_cast<float>(scene.width());
@@ -459,6 +502,10 @@ LevelMeasures measureLevel(const LevelSeen& level, const Canvas& scene, const Ru
             }
         }
         m.popOut = m.edgeContrast > rules.popOutContrast && m.lookAlikes == 0;
+        Tint around;
+        if (o.depth >= 0 && clutterTintAt(level.pieces, o.depth, rules.tintReach, around)) {
+            m.tintGap = tintGap(o.tint, around);
+        }
 
         auto broke = [&](std::string rule) { m.broken.push_back(std::move(rule)); };
         if (m.longSide < rules.leastLongSide || m.shortSide < rules.leastShortSide) {
@@ -490,6 +537,10 @@ LevelMeasures measureLevel(const LevelSeen& level, const Canvas& scene, const Ru
         }
         if (o.turned && std::fabs(o.turn) > rules.mostTurn) {
             broke(fmt("turned %.0f degrees (at most %.0f)", o.turn, rules.mostTurn));
+        }
+        if (m.tintGap > rules.mostTintGap) {
+            broke(fmt("lit unlike the clutter at its depth: %.1f apart", m.tintGap) +
+                  fmt(" (at most %.0f)", rules.mostTintGap));
         }
         if (faceOnly(o.codepoint)) {
             broke("a face without a body");

@@ -36,6 +36,10 @@ struct Rules {
     float mostTurn = 25;
     int leastTurned = 3;
     int leastUpperPieces = 8;  // clutter with its middle in the upper half of the screen
+    // The light an object is drawn in against the clutter's at its depth: the most CIELAB
+    // distance between the two for any colour, and how far in depth the clutter compared with
+    // may lie when there is none on both sides of it.
+    float mostTintGap = 3, tintReach = 40;
 };
 inline constexpr Rules kRules{};
 
@@ -77,6 +81,8 @@ struct SeenObject {
     float turn = 0;         // degrees from upright; laid or stood up counts as turned
     bool turned = false;
     bool inWater = false;  // floats on (or in) water
+    Tint tint{};           // the light it was drawn in
+    float depth = -1;      // how far back it stands (below 0: not known)
 };
 // A piece of clutter as the level shows it.
 struct SeenPiece {
@@ -84,6 +90,8 @@ struct SeenPiece {
     Box ink;  // screen pixels
     ColourMix colours{};
     bool inWater = false;
+    Tint tint{};
+    float depth = -1;
 };
 struct LevelSeen {
     std::string where;  // "level 3 (Beach)"
@@ -105,6 +113,9 @@ struct ObjectMeasures {
     float nearestClutter = 1e9f;  // from its middle to the middle of the nearest piece
     int neighbours = 0;
     bool popOut = false;
+    // The most CIELAB distance between a colour in the object's light and in the clutter's at
+    // its depth; below 0 when no clutter stands near its depth.
+    float tintGap = -1;
     std::vector<std::string> broken;  // the rules it breaks
 };
 struct LevelMeasures {
@@ -129,5 +140,11 @@ std::vector<bool> outerBand(const Canvas& picture);
 // The CIELAB distance between the mean of an object's outer pixels (its ink within two pixels
 // of its edge) and the mean of the scene in a ring `ring` pixels wide around its ink.
 float edgeContrast(const Canvas& scene, const Canvas& picture, int left, int top, float ring);
+// The clutter's light at `depth`: between the pieces nearest in depth in front of it and
+// behind it, or the nearest within `reach` of it when there are none on one side; false when
+// no piece is that near.
+bool clutterTintAt(const std::vector<SeenPiece>& pieces, float depth, float reach, Tint& out);
+// The most CIELAB distance between any colour drawn in the light `a` and in the light `b`.
+float tintGap(const Tint& a, const Tint& b);
 
 }  // namespace assetgen

@@ -30,7 +30,7 @@ float alphaAt(const Canvas& c, float x, float y) {
 }
 
 // The ambient light and the haze of its depth, on every pixel of `c`.
-void tint(Canvas& c, Col ambient, Col haze, float amount) {
+void tint(Canvas& c, const Tint& t) {
     for (int y = 0; y < c.height(); ++y) {
         for (int x = 0; x < c.width(); ++x) {
             const float* p = c.pixel(x, y);
@@ -38,8 +38,7 @@ void tint(Canvas& c, Col ambient, Col haze, float amount) {
                 continue;
             }
             const float a = p[3];
-            Col col{p[0] / a * ambient.r, p[1] / a * ambient.g, p[2] / a * ambient.b, 1};
-            col = mix(col, haze, amount);
+            const Col col = tinted(Col{p[0] / a, p[1] / a, p[2] / a, 1}, t);
             const float q[4] = {col.r * a, col.g * a, col.b * a, a};
             c.setPixel(x, y, q);
         }
@@ -126,8 +125,57 @@ float likeness(const ColourMix& a, const ColourMix& b) {
     return shared;
 }
 
+Col recoloured(Col c, const Recolour& r) {
+    const float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+    const float d = mx - mn;
+    float h = 0;
+    if (d > 1e-6f) {
+        h = mx == c.r   ? std::fmod((c.g - c.b) / d + 6.0f, 6.0f)
+            : mx == c.g ? (c.b - c.r) / d + 2.0f
+                        : (c.r - c.g) / d + 4.0f;
+    }
+    const float sat = mx > 1e-6f ? std::clamp(d / mx * r.saturation, 0.0f, 1.0f) : 0.0f;
+    const float val = std::clamp(mx * r.value, 0.0f, 1.0f);
+    h = std::fmod(h + r.hue / 60.0f + 36.0f, 6.0f);
+    auto channel = [&](float n) {
+        const float k = std::fmod(n + h, 6.0f);
+        return val - val * sat * std::clamp(std::min(k, 4.0f - k), 0.0f, 1.0f);
+    };
+    return {channel(5), channel(3), channel(1), c.a};
+}
+
+void recolour(Canvas& c, const Recolour& r) {
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            const float* p = c.pixel(x, y);
+            if (p[3] <= 0.0f) {
+                continue;
+            }
+            const float a = p[3];
+            const Col col = recoloured(Col{p[0] / a, p[1] / a, p[2] / a, 1}, r);
+            const float q[4] = {col.r * a, col.g * a, col.b * a, a};
+            c.setPixel(x, y, q);
+        }
+    }
+}
+
+Tint tintAt(const Stage& stage, float depth) {
+    return {stage.ambient, stage.haze, stage.hazeAt(depth)};
+}
+
+Col tinted(Col c, const Tint& t) {
+    return mix(Col{c.r * t.light.r, c.g * t.light.g, c.b * t.light.b, c.a}, t.haze, t.amount);
+}
+
 Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, int inkH,
                       const Pads& pads, const Stage& stage, Rest rest, float depth, int density) {
+    return restingPicture(glyph, angle, mirror, inkW, inkH, pads, stage, rest, tintAt(stage, depth),
+                          density);
+}
+
+Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, int inkH,
+                      const Pads& pads, const Stage& stage, Rest rest, const Tint& light,
+                      int density) {
     // Sizes and positions in units; the loops below run over pixels, `d` to a unit.
     const float d = static_cast<float>(density);
     const InkSize ref = posedInk(glyph, angle);
@@ -135,8 +183,7 @@ Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, i
                                  static_cast<float>(inkH) / std::max(1.0f, ref.h));
     Canvas art = transformed(glyph, angle, scale * d, mirror);
     art.setDensity(density);
-    const float haze = stage.hazeAt(depth);
-    tint(art, stage.ambient, stage.haze, haze);
+    tint(art, light);
 
     const int w = inkW + pads.left + pads.right, h = inkH + pads.top + pads.bottom;
     Canvas thing(w, h, density);
@@ -203,7 +250,7 @@ Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, i
         }
     }
     m.blur((rest == Rest::Wall ? 1.6f : 1.1f) * d);
-    const float strength = stage.shadowAlpha * (1.0f - 0.7f * haze);
+    const float strength = stage.shadowAlpha * (1.0f - 0.7f * light.amount);
     for (int y = 0; y < m.h; ++y) {
         for (int x = 0; x < m.w; ++x) {
             // Faded out before the picture's border, so no shadow ends in a cut.

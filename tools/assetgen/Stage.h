@@ -87,6 +87,9 @@ struct Stage {
     float vignette = 0.22f;
     int clutter = 70;         // pieces to strew besides the look-alikes
     bool underwater = false;  // the whole scene lies under water: what swims, floats
+    // Strewing moves on to a surface's next kind when one is used up or finds no room there;
+    // otherwise a surface waits for its kind (the scenes laid out that way keep their layout).
+    bool nextKindOnMiss = false;
     std::deque<Surface>
         surfaces;  // a deque, so that a painter may keep a reference to one it added
     std::vector<Layer> layers;
@@ -130,12 +133,35 @@ ColourMix colourMix(const Canvas& picture, float inkAlpha = 0.3f);
 // 1 for the same mix of colours, 0 for nothing in common.
 float likeness(const ColourMix& a, const ColourMix& b);
 
+// The light a thing is drawn in where it stands: its colours times the scene's ambient light,
+// then `amount` of the way to the haze of its depth.
+struct Tint {
+    Col light{1, 1, 1, 1};
+    Col haze{1, 1, 1, 1};
+    float amount = 0;
+};
+Tint tintAt(const Stage& stage, float depth);
+Col tinted(Col c, const Tint& t);
+
+// A kind's own colours moved: its hue turned by `hue` degrees, its saturation and value scaled
+// (a thing of the right shape made the colour of the one it stands beside).
+struct Recolour {
+    float hue = 0, saturation = 1, value = 1;
+};
+Col recoloured(Col c, const Recolour& r);
+void recolour(Canvas& c, const Recolour& r);
+
 // A thing resting on a surface: the posed glyph, `inkW` x `inkH` pixels, its foot on the bottom
 // of its ink, tinted by the scene's ambient light and haze for its depth, over a contact shadow
 // and the shadow the scene's light throws. `density` pixels per design unit (the scene's: one,
 // or two for the pictures painted at twice the density); sizes and pads are in units.
 Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, int inkH,
                       const Pads& pads, const Stage& stage, Rest rest, float depth,
+                      int density = 1);
+// The same in a light of the caller's: what the level records of each thing is the light it
+// was really drawn in.
+Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, int inkH,
+                      const Pads& pads, const Stage& stage, Rest rest, const Tint& light,
                       int density = 1);
 
 // Lays the cover in front of an object (its picture's top-left corner at scene pixel

@@ -104,10 +104,10 @@ void drawMeasures(Canvas& sheet, Fonts& fonts, const LevelMeasures& m, float y0,
     row.top = row.bottom = hex(0xf4f0fa);
     TextStyle bad = row;
     bad.top = bad.bottom = hex(0xff6a5a);
-    const float cols[] = {14, 40, 190, 280, 360, 450, 560, 650};
-    const char* titles[] = {"#",           "object",     "size pt", "contrast",
-                            "look-alikes", "nearest pt", "cover",   "around"};
-    for (size_t c = 0; c < 8; ++c) {
+    const float cols[] = {14, 40, 190, 280, 360, 450, 540, 620, 690};
+    const char* titles[] = {"#",          "object", "size pt", "contrast", "look-alikes",
+                            "nearest pt", "cover",  "around",  "light"};
+    for (size_t c = 0; c < 9; ++c) {
         leftText(sheet, fonts, titles[c], cols[c], y0, head);
     }
     for (size_t i = 0; i < m.objects.size(); ++i) {
@@ -122,12 +122,13 @@ void drawMeasures(Canvas& sheet, Fonts& fonts, const LevelMeasures& m, float y0,
             std::to_string(o.lookAlikes),
             oneDecimal(o.nearestClutter),
             oneDecimal(o.cover * 100) + "%",
-            std::to_string(o.neighbours)};
-        for (size_t c = 0; c < 8; ++c) {
+            std::to_string(o.neighbours),
+            o.tintGap < 0 ? std::string("-") : oneDecimal(o.tintGap)};
+        for (size_t c = 0; c < 9; ++c) {
             leftText(sheet, fonts, cells[c], cols[c], y, st);
         }
     }
-    const float sx = 760;
+    const float sx = 770;
     leftText(sheet, fonts,
              "pop-outs " + std::to_string(m.popOuts) + ", partly covered " +
                  std::to_string(m.partlyCovered) + ", turned " + std::to_string(m.turned) +

@@ -239,6 +239,8 @@ TEST(AssetRules, PictureFamiliesHoldWhatAPlayerTakesForOneAnother) {
         {0x1F576, 0x1F453, true},   // sunglasses, glasses
         {0x23F0, 0x1F570, true},    // alarm clock, mantelpiece clock
         {0x1F341, 0x1F342, true},   // maple leaf, fallen leaf
+        {0x1F424, 0x1F425, true},   // chick, front-facing chick
+        {0x1F424, 0x1F426, false},  // chick, bird: a look-alike up in a tree
         {0x1F34E, 0x1F34E, true},   // the same picture
         {0x1F34E, 0x1F345, false},  // apple, tomato: look-alikes, not one thing
         {0x1F980, 0x1F99E, false},  // crab, lobster
@@ -306,6 +308,58 @@ TEST(AssetRules, ClutterOutsideThePlaceIsRefusedByName) {
     leopard.inWater = true;
     open.pieces.push_back(leopard);
     EXPECT_TRUE(breaks(measureLevel(open, plainScene()), land));
+}
+
+// Moonlight over a garden: blue light, and a haze that thickens with distance.
+Tint moonlight(float haze) {
+    return {Col{0.62f, 0.66f, 0.88f, 1}, hex(0x2a3a6a), haze};
+}
+
+TEST(AssetRules, AnObjectLitUnlikeTheClutterAtItsDepthIsRefused) {
+    const std::string rule = "lit unlike the clutter at its depth";
+    struct Case {
+        const char* what;
+        Tint tint;
+        float depth;
+        bool broken;
+        bool measured;
+    };
+    // The clutter stands at the depths 150 (haze 0.05) and 250 (haze 0.15).
+    const Case cases[] = {
+        {"in the clutter's light", moonlight(0.05f), 150, false, true},
+        {"between two depths", moonlight(0.10f), 200, false, true},
+        {"untinted among moonlit clutter", Tint{}, 150, true, true},
+        {"no ambient light, only the haze", Tint{Col{1, 1, 1, 1}, hex(0x2a3a6a), 0.05f}, 150, true,
+         true},
+        {"drawn in the haze of the far wall, standing near", moonlight(0.35f), 150, true, true},
+        {"just behind the far clutter", moonlight(0.16f), 270, false, true},
+        {"far behind every piece, untinted", Tint{}, 400, false, false},
+    };
+    for (const Case& c : cases) {
+        LevelSeen level = fairLevel();
+        for (size_t n = 0; n < level.pieces.size(); ++n) {
+            const bool near = n % 2 == 0;
+            level.pieces[n].depth = near ? 150.0f : 250.0f;
+            level.pieces[n].tint = moonlight(near ? 0.05f : 0.15f);
+        }
+        level.objects[0].tint = c.tint;
+        level.objects[0].depth = c.depth;
+        const LevelMeasures m = measureLevel(level, plainScene());
+        EXPECT_EQ(breaks(m.objects[0], rule), c.broken) << c.what;
+        EXPECT_EQ(breaks(m, "fixture: the apple: " + rule), c.broken) << c.what;
+        EXPECT_EQ(m.objects[0].tintGap >= 0, c.measured) << c.what;
+    }
+}
+
+TEST(AssetRules, TintGapIsTheLargestColourDifferenceBetweenTwoLights) {
+    EXPECT_FLOAT_EQ(tintGap(moonlight(0.1f), moonlight(0.1f)), 0);
+    const float gap = tintGap(Tint{}, moonlight(0.1f));
+    EXPECT_GT(gap, 20);  // white under moonlight is plainly blue
+    EXPECT_FLOAT_EQ(gap, tintGap(moonlight(0.1f), Tint{}));
+    // A little more haze is a small step, more of it a larger one.
+    EXPECT_LT(tintGap(moonlight(0.10f), moonlight(0.11f)), 3);
+    EXPECT_LT(tintGap(moonlight(0.10f), moonlight(0.11f)),
+              tintGap(moonlight(0.10f), moonlight(0.20f)));
 }
 
 TEST(AssetRules, SizeClassesRunFromInsectsToLargeAnimals) {

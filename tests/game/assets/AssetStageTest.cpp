@@ -145,6 +145,40 @@ TEST(AssetStage, DistancePalesThingsTowardsTheHaze) {
     EXPECT_LT(st.scaleAt(st.farY), st.scaleAt(st.nearY));
 }
 
+TEST(AssetStage, RecolouringTurnsTheHueAndScalesSaturationAndValue) {
+    struct Case {
+        const char* what;
+        Col from;
+        Recolour by;
+        Col to;
+    };
+    const Case cases[] = {
+        {"unchanged", hex(0x3080c0), {}, hex(0x3080c0)},
+        {"red turned a third of the way round is green", hex(0xff0000), {120, 1, 1}, hex(0x00ff00)},
+        {"backwards past red", hex(0x00ff00), {-180, 1, 1}, hex(0xff00ff)},
+        {"orange a little towards yellow", hex(0xff8000), {30, 1, 1}, hex(0xffff00)},
+        {"half the saturation", hex(0xff0000), {0, 0.5f, 1}, hex(0xff8080)},
+        {"half the value", hex(0xff0000), {0, 1, 0.5f}, Col{0.5f, 0, 0, 1}},
+        {"grey keeps no hue to turn", hex(0x808080), {90, 1, 1}, hex(0x808080)},
+        {"brighter stops at white", hex(0xffffff), {0, 1, 2}, hex(0xffffff)},
+    };
+    for (const Case& c : cases) {
+        const Col got = recoloured(c.from, c.by);
+        EXPECT_NEAR(got.r, c.to.r, 0.01f) << c.what;
+        EXPECT_NEAR(got.g, c.to.g, 0.01f) << c.what;
+        EXPECT_NEAR(got.b, c.to.b, 0.01f) << c.what;
+    }
+    // On a picture, the ink is recoloured and its coverage kept.
+    Canvas pic(4, 4);
+    pic.fill(RRect{1, 1, 3, 3, 0}, hex(0xff0000, 0.5f));
+    recolour(pic, {120, 1, 1});
+    const float* p = pic.pixel(1, 1);
+    EXPECT_NEAR(p[3], 0.5f, 0.01f);
+    EXPECT_NEAR(p[0] / p[3], 0, 0.01f);
+    EXPECT_NEAR(p[1] / p[3], 1, 0.01f);
+    EXPECT_EQ(pic.pixel(0, 0)[3], 0.0f);
+}
+
 TEST(AssetStage, CoverInFrontOfAnObjectLiesOnlyOverTheObject) {
     // An object's picture: a disc in a clear square; a blade of cover across all of it.
     auto object = [] {

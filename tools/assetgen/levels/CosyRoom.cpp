@@ -5,6 +5,7 @@
 #include <functional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/LevelDesign.h"
@@ -35,10 +36,51 @@ float roomFoot(int object) {
     }
 }
 
+// What a lived-in room holds, by where it is kept.
+const std::vector<uint32_t> kBooks{0x1F4D5, 0x1F4D7, 0x1F4D8, 0x1F4D9, 0x1F4DA,
+                                   0x1F4D6, 0x1F4D3, 0x1F4D2, 0x1F4D4};
+const std::vector<uint32_t> kToys{0x1FA80, 0x1FA81, 0x1F3B2, 0x1F9E9, 0x1FA86, 0x1F682, 0x1F697,
+                                  0x26BD,  0x1F3C0, 0x1F451, 0x1F3AE, 0x1F3C8, 0x1FA83};
+const std::vector<uint32_t> kKeepsakes{0x1F3C6, 0x1F947, 0x1F3C5, 0x1F4C0, 0x1F3FA, 0x1F5BC,
+                                       0x1F4F7, 0x2709,  0x1F4DC, 0x1FA86, 0x1F30D, 0x1F9ED};
+const std::vector<uint32_t> kTea{0x2615,  0x1F375, 0x1F95B, 0x1F36F,
+                                 0x1F36A, 0x1F9C1, 0x1F369, 0x1F36B};
+const std::vector<uint32_t> kFruit{0x1F34A, 0x1F34B, 0x1F34E, 0x1F350, 0x1F34C};
+const std::vector<uint32_t> kPlants{0x1FAB4, 0x1F490, 0x1F337, 0x1F33B, 0x1F33C};
+const std::vector<uint32_t> kWear{0x1F9E3, 0x1F9E4, 0x1F3A9, 0x1F452, 0x1F462, 0x1F45E,
+                                  0x1F45B, 0x1F45C, 0x1F380, 0x1F45F, 0x1F97F, 0x1F45D};
+const std::vector<uint32_t> kCrafts{0x1F9F6, 0x1F9F5, 0x2702,  0x1F3A8, 0x1F58C, 0x1F58D,
+                                    0x270F,  0x1F4CF, 0x1F4DD, 0x1F4F0, 0x1F4C1};
+const std::vector<uint32_t> kMusic{0x1F3BB, 0x1F3B8, 0x1FA95, 0x1F941, 0x1FA97};
+
+std::vector<uint32_t> kindsOf(std::initializer_list<std::vector<uint32_t>> groups,
+                              std::initializer_list<uint32_t> more = {}) {
+    std::vector<uint32_t> all;
+    for (const std::vector<uint32_t>& g : groups) {
+        all.insert(all.end(), g.begin(), g.end());
+    }
+    all.insert(all.end(), more.begin(), more.end());
+    std::vector<uint32_t> once;
+    for (uint32_t c : all) {
+        if (std::find(once.begin(), once.end(), c) == once.end()) {
+            once.push_back(c);
+        }
+    }
+    return once;
+}
+
+// Keeps what a surface holds to its own kinds: no fruit on the rug, no shoes on the shelf.
+Surface& holding(Surface& s, std::vector<uint32_t> kinds) {
+    s.kinds = std::move(kinds);
+    s.likes = false;
+    return s;
+}
+
 void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     const float lx = st.lightX;
+    st.nextKindOnMiss = true;
     const float wallRow = rowOf(kRoomWall);
-    const Col oak = hex(0x9a6234), walnut = hex(0x6e4226), cream = hex(0xf1dcb4);
+    const Col oak = hex(0x9a6234), walnut = hex(0x6e4226);
     const float sill = spots[9].base, mantel = spots[4].base, shelfY = spots[6].base;
     const float chestTop = spots[3].base, sideTop = spots[5].base;
     const float tableFront = spots[8].base;
@@ -117,14 +159,29 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     };
 
     // The floor, the sill, the mantelpiece, the shelves and the tops of the furniture.
-    addSurface(st, {"the floor", 0, W, 107, kRoomWall - 4}).share = 0.3f;
-    addShelf(st, "the window sill", 0, 206, sill, kRoomWall, hex(0xe8dcc8), false);
+    // Toys, shoes, a dropped scarf, the cat and the dog, a basket and a pile of books.
+    holding(addSurface(st, {"the floor", 0, W, 107, kRoomWall - 4}),
+            kindsOf({kToys}, {0x1F408, 0x1F415, 0x1F9FA, 0x1F4E6, 0x1F9F6, 0x1F462, 0x1F45E,
+                              0x1F45F, 0x1F9E3, 0x1F4DA, 0x1F4D6, 0x1F4D2, 0x2709,  0x1F4F0,
+                              0x1F3B8, 0x1F941, 0x1F3C8, 0x1FA83, 0x1F4C1, 0x1FA91, 0x1F45C}))
+        .share = 0.22f;
+    // The cat on the sill among the pot plants.
+    holding(addShelf(st, "the window sill", 0, 206, sill, kRoomWall, hex(0xe8dcc8), false),
+            kindsOf({kPlants}, {0x1F408, 0x1F3FA, 0x1F4D9, 0x1F9FA, 0x1F34A}));
     // A low shelf under the window, so that what stands on the sill is not alone up there.
-    addShelf(st, "the shelf under the window", 6, 196, sill - 74, kRoomWall, oak, false);
-    addShelf(st, "the mantelpiece", 735, 875, mantel, kRoomWall, hex(0xd8ccb8), false);
-    addShelf(st, "the shelf", 565, 735, shelfY, kRoomWall, oak, true, shelfY + 84);
-    addShelf(st, "the upper shelf", 565, 735, shelfY + 96, kRoomWall, oak, true);
-    addShelf(st, "the corner shelf", 886, 1014, 384, kRoomWall, oak, false);
+    holding(addShelf(st, "the shelf under the window", 6, 196, sill - 74, kRoomWall, oak, false),
+            kindsOf({kBooks}, {0x1F4E6, 0x1F3FA, 0x1F9F6, 0x1F4F7, 0x1F3C6, 0x1F3C5, 0x1F381,
+                               0x1F4C1, 0x1F36F, 0x1F947, 0x1F4CF, 0x270F}));
+    holding(addShelf(st, "the mantelpiece", 735, 875, mantel, kRoomWall, hex(0xd8ccb8), false),
+            kindsOf({kKeepsakes}, {0x1F4D6, 0x1F4DD, 0x1F95B, 0x1F490}));
+    // The tea things and the pot plants.
+    const std::vector<uint32_t> tea =
+        kindsOf({kTea}, {0x1FAB4, 0x1F3FA, 0x1F4D5, 0x1F4DA, 0x1F9F6, 0x1F380, 0x260E, 0x1FA86});
+    holding(addShelf(st, "the shelf", 565, 735, shelfY, kRoomWall, oak, true, shelfY + 84), tea);
+    holding(addShelf(st, "the upper shelf", 565, 735, shelfY + 96, kRoomWall, oak, true), tea);
+    holding(addShelf(st, "the corner shelf", 886, 1014, 384, kRoomWall, oak, false),
+            kindsOf({kBooks}, {0x1FAB4, 0x1F4F7, 0x1F3C6, 0x1F30D}))
+        .share = 2.0f;
     // An open cabinet of shelves between the window and the fireplace.
     {
         const float x0 = 286, x1 = 514, top = 520;
@@ -138,10 +195,18 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                        lighten(walnut, 0.1f));
             });
         float y = kRoomWall + 66;
+        // Books and boxes, games and the paints.
+        const std::vector<uint32_t> cabinet =
+            kindsOf({kBooks, kCrafts}, {0x1F4E6, 0x1F381, 0x1F5C3, 0x1F3B2, 0x1F9E9, 0x1F3AE,
+                                        0x1F4F7, 0x1F3C6, 0x1FA86, 0x1F30D});
         for (int k = 0; k < 3; ++k, y += 70) {
-            addShelf(st, "the cabinet", x0 + 8, x1 - 8, y, kRoomWall, walnut, true, y + 60);
+            holding(addShelf(st, "the cabinet", x0 + 8, x1 - 8, y, kRoomWall, walnut, true, y + 60),
+                    cabinet)
+                .share = 3.5f;
         }
-        addSurface(st, {"the cabinet top", x0, x1, top + 4, top + 4, kRoomWall, 1e9f, Rest::Wall});
+        holding(addSurface(
+                    st, {"the cabinet top", x0, x1, top + 4, top + 4, kRoomWall, 1e9f, Rest::Wall}),
+                kindsOf({kPlants}, {0x1F3FA, 0x1F9FA, 0x1F4E6, 0x1F381, 0x1F30D, 0x1F3C6}));
     }
     // The fireplace under the mantelpiece, a fire in it.
     st.prop(kRoomWall + 0.1f, Box{735, rowOf(mantel), 875, wallRow}, [=](Canvas& c) {
@@ -178,8 +243,10 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                        metal(Box{x0, y0, x1, y1}, hex(0xd8b060)));
             }
         });
-        addSurface(st, {"the chest of drawers", x0 + 2, x1 - 2, chestTop, chestTop, foot, 1e9f,
-                        Rest::Wall});
+        // Hats, bags and a vase of flowers.
+        holding(addSurface(st, {"the chest of drawers", x0 + 2, x1 - 2, chestTop, chestTop, foot,
+                                1e9f, Rest::Wall}),
+                kindsOf({kWear}, {0x1F490, 0x260E, 0x1F4D5, 0x1F381, 0x1F4F7, 0x1FA86}));
     }
     // The side table under the window, the bell's.
     {
@@ -196,8 +263,10 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             c.fill(Ellipse{cx, tr + 4, 80, 12}, darken(walnut, 0.2f));
             c.fill(Ellipse{cx, tr, 80, 12}, lighten(walnut, 0.15f));
         });
-        addSurface(st, {"the side table", cx - 70, cx + 70, sideTop - 4, sideTop + 8, foot, 1e9f,
-                        Rest::Floor});
+        holding(addSurface(st, {"the side table", cx - 70, cx + 70, sideTop - 4, sideTop + 8, foot,
+                                1e9f, Rest::Floor}),
+                kindsOf({kTea}, {0x1F4D6, 0x1F4D2, 0x1F33B, 0x1F3C6, 0x1F34B, 0x1F34A, 0x1F9F6,
+                                 0x1F3C5, 0x1F45D, 0x1F381, 0x1F947, 0x1F4CF, 0x270F}));
     }
     // The coffee table, the trumpet's and the light bulb's, with the socks in front of it.
     {
@@ -219,8 +288,10 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                         {x - 5, 0}, {x + 5, 0}, {{0, lighten(oak, 0.1f)}, {1, darken(oak, 0.3f)}}});
             }
         });
-        addSurface(st,
-                   {"the coffee table", 396, 544, tableFront, backY - 2, foot, 1e9f, Rest::Floor});
+        // A bowl of fruit, the tea, a book and a game.
+        holding(addSurface(st, {"the coffee table", 396, 544, tableFront, backY - 2, foot, 1e9f,
+                                Rest::Floor}),
+                kindsOf({kFruit, kTea}, {0x1F4D6, 0x1F4D2, 0x1F4F0, 0x1F3B2, 0x1F9E9, 0x1F451}));
     }
     // A floor lamp by the window, casting the room's light.
     st.prop(170, Box{200, 188, 262, rowOf(170) + 2}, [=](Canvas& c) {
@@ -232,7 +303,6 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         c.fill(Poly{{{205, 232}, {257, 232}, {246, 190}, {216, 190}}},
                vgrad(190, hex(0xfff0c8), 232, hex(0xf0c070)));
     });
-    (void)cream;
 }
 
 }  // namespace
@@ -240,46 +310,43 @@ void cosyRoom(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& cosyRoomLevel() {
     static const LevelDesign design{
         {"Cosy Room",
-         {{{0x1F511, "key", tilt(20), 50, {0x1F4D0, 0x1F4CF, 0x1F3B7, 0x1F34B, 0x1F45D, 0x1F4D2}},
+         {{{0x1F511, "key", tilt(20), 50, {0x1F451, 0x1F4D2, 0x1F408, 0x1F3C6, 0x1F947, 0x1F34B}},
            {0x1F9F8,
             "teddy bear",
             tilt(0),
             62,
-            {0x1F369, 0x1F45E, 0x1FA91, 0x1F9C9, 0x1FAB5, 0x1F6F6, 0x1F36A, 0x1F4E6, 0x1F45C,
-             0x1F9FA}},
+            {0x1F415, 0x1F9FA, 0x1F4E6, 0x1F45E, 0x1F462, 0x1F3C8, 0x1FA83, 0x1F3B8}},
            {0x1F3BA,
             "trumpet",
             tilt(-12),
             58,
-            {0x1F3B7, 0x1F4D0, 0x1F34B, 0x1F4CF, 0x1F45D, 0x1F4D2}},
+            {0x1F34B, 0x1F34C, 0x1F36F, 0x1F4D2, 0x1F451, 0x1F3C6}},
            {0x23F0,
             "alarm clock",
             tilt(-6),
             56,
-            {0x1F4C6, 0x1F4C5, 0x1F4D6, 0x1F377, 0x1F4EE, 0x1FA86}},
-           {0x1F56F, "candle", tilt(0), 54, {0x1F4DD, 0x1F37C, 0x1F4D6, 0x1F9FB, 0x1F4D1, 0x1F9FE}},
-           {0x1F514, "bell", tilt(12), 62, {0x1F451, 0x1F45D, 0x1F3B7, 0x1F4D0, 0x1F34B, 0x1F4CF}},
-           {0x1FAD6, "teapot", tilt(0), 60, {0x1F462, 0x1F380, 0x1F58D, 0x1F3BB, 0x1F998, 0x1F419}},
-           {0x1F9E6, "socks", tilt(0), 54, {0x1F4D1, 0x1F4D6, 0x1F9FE, 0x2709, 0x1F4DD, 0x1F9FB}},
+            {0x260E, 0x1F4D5, 0x1F380, 0x1F9E3, 0x1FA80, 0x1F45B}},
+           {0x1F56F, "candle", tilt(0), 54, {0x2709, 0x1F4DC, 0x1F4DD, 0x1F4D6, 0x1F95B, 0x1F4F0}},
+           {0x1F514, "bell", tilt(12), 62, {0x1F3C6, 0x1F3C5, 0x1F45D, 0x1F381, 0x1F4D2, 0x1F36F}},
+           {0x1FAD6, "teapot", tilt(0), 60, {0x1F3FA, 0x1F4D5, 0x260E, 0x1F9F6, 0x1F380, 0x1FA86}},
+           {0x1F9E6, "socks", tilt(0), 54, {0x2709, 0x1F4F0, 0x1F45F, 0x1F4D6, 0x1F9E4, 0x1F4DD}},
            {0x1F4A1,
             "light bulb",
             tilt(15),
             50,
-            {0x1F45D, 0x1F4D2, 0x1F3B7, 0x1F34B, 0x1F451, 0x1F4CF}},
+            {0x1F34B, 0x1F34C, 0x1F4D2, 0x1F33B, 0x1F451, 0x1F36F}},
            {0x1F4FB,
             "radio",
             tilt(0),
             62,
-            {0x1F4D9, 0x1F408, 0x1F36F, 0x1F4EF, 0x1F34A, 0x1F96D}}}},
-         {0x1F381, 0x1F9F6, 0x1F9F5, 0x1F5BC, 0x1F3B2, 0x1F9E9, 0x1FA80, 0x1F3A9, 0x1F452, 0x1F9E4,
-          0x1F9E3, 0x1F3FA, 0x1FA9E, 0x1F4F7, 0x260E,  0x1F3BB, 0x1FA86, 0x1F9C1, 0x1F36A, 0x2702,
-          0x1F4E6, 0x1F4FA, 0x1F579, 0x1F3B8, 0x1F58C, 0x1F3A8, 0x1F9F7, 0x1FA99},
-         // Look-alikes kept from before the scene had a pool of its own, not all of the place.
-         {0x1F4D0, 0x1F4CF, 0x1F3B7, 0x1F34B, 0x1F45D, 0x1FA91, 0x1F6F6, 0x1F45C,
-          0x1F4D2, 0x1F4C5, 0x1F4C6, 0x1F4EE, 0x1F4D6, 0x1F4DD, 0x1F37C, 0x1F9FE,
-          0x1F4D1, 0x1F9FB, 0x1F451, 0x1F462, 0x1F998, 0x1F419, 0x1F380, 0x1F58D,
-          0x2709,  0x1F4D9, 0x1F408, 0x1F4EF, 0x1F36F, 0x1F34A}},
-        {kRoomWall, 0.88f, 0.05f, hex(0xf6e8cc), 0.5f, 64, 0.45f},
+            {0x1F4D9, 0x1F408, 0x1F36F, 0x1F34A, 0x1F3FA, 0x1F9FA}}}},
+         // The room: books, boxes, toys, keepsakes, the tea things, fruit, plants, what is worn,
+         // crafts, music, and the cat and the dog.
+         kindsOf({kBooks, kToys, kKeepsakes, kTea, kFruit, kPlants, kWear, kCrafts, kMusic},
+                 {0x1F4E6, 0x1F381, 0x1F5C3, 0x1F408, 0x1F415, 0x1F9FA, 0x260E}),
+         {},
+         true},
+        {kRoomWall, 0.88f, 0.05f, hex(0xf6e8cc), 0.5f, 84, 0.45f},
         roomFoot,
         cosyRoom,
     };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/LevelDesign.h"
@@ -35,8 +36,47 @@ float kitchenFoot(int object) {
     }
 }
 
+// What a kitchen holds, by kind.
+const std::vector<uint32_t> kBaking{0x1F950, 0x1F968, 0x1F96F, 0x1F9C7, 0x1F95E, 0x1F967, 0x1F36A,
+                                    0x1F9C8, 0x1F95A, 0x1F382, 0x1F370, 0x1F369, 0x1F36E, 0x1F96E};
+const std::vector<uint32_t> kVegetables{0x1F33D, 0x1F954, 0x1F360, 0x1F346, 0x1F966,
+                                        0x1F96C, 0x1F952, 0x1F344, 0x1F9C4, 0x1F9C5,
+                                        0x1F336, 0x1FAD1, 0x1FADA, 0x1FADB};
+const std::vector<uint32_t> kFruit{0x1F34B, 0x1F34C, 0x1F34D, 0x1F34A, 0x1F351, 0x1F96D,
+                                   0x1F353, 0x1F352, 0x1F349, 0x1F34E, 0x1F350, 0x1F95D,
+                                   0x1F965, 0x1F347, 0x1FAD0, 0x1FAD2};
+const std::vector<uint32_t> kCooked{0x1F32D, 0x1F354, 0x1F96A, 0x1F357, 0x1F356,
+                                    0x1F969, 0x1F990, 0x1F364, 0x1F99E, 0x1F95C,
+                                    0x1F330, 0x1F359, 0x1F35A, 0x1F358, 0x1F371};
+const std::vector<uint32_t> kKitchenware{
+    0x1F372, 0x1FAD5, 0x1F52A, 0x1F962, 0x1F963, 0x1FAD9, 0x1F96B, 0x1F376, 0x1F37E, 0x1F9F4,
+    0x1F9FB, 0x1F9FD, 0x1F9EF, 0x2615,  0x1F375, 0x1F95B, 0x1F9C3, 0x1F964, 0x1F9CB};
+
+std::vector<uint32_t> kindsOf(std::initializer_list<std::vector<uint32_t>> groups,
+                              std::initializer_list<uint32_t> more = {}) {
+    std::vector<uint32_t> once;
+    auto add = [&once](uint32_t c) {
+        if (std::find(once.begin(), once.end(), c) == once.end()) {
+            once.push_back(c);
+        }
+    };
+    for (const std::vector<uint32_t>& g : groups) {
+        std::for_each(g.begin(), g.end(), add);
+    }
+    std::for_each(more.begin(), more.end(), add);
+    return once;
+}
+
+// Keeps what a surface holds to its own kinds.
+Surface& holding(Surface& s, std::vector<uint32_t> kinds) {
+    s.kinds = std::move(kinds);
+    s.likes = false;
+    return s;
+}
+
 void kitchen(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     const float lx = st.lightX;
+    st.nextKindOnMiss = true;
     const float frontRow = rowOf(kCounterFront), backRow = rowOf(kCounterBack);
     const Col oak = hex(0xb07a48), pine = hex(0xc89a62);
     st.backdrop = [=](Canvas& c) {
@@ -103,10 +143,12 @@ void kitchen(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         c.fill(RRect{0, plinthRow - 6, W, plinthRow, 0}, hex(0x6a3a1e));
     });
     {
-        Surface& floor = addSurface(st, {"the floor", 0, W, 107, kPlinth - 4});
+        // Baskets and crates of what keeps, the bucket and the broom.
+        Surface& floor = holding(
+            addSurface(st, {"the floor", 0, W, 107, kPlinth - 4}),
+            {0x1F9FA, 0x1F954, 0x1F9C5, 0x1F383, 0x1F349, 0x1F96B, 0x1F37E, 0x1FAA3, 0x1F9F9,
+             0x1F96C, 0x1F965, 0x1FAD9, 0x1F34B, 0x1F34C, 0x1F33D, 0x1F34D, 0x1F34A});
         floor.share = 0.6f;
-        floor.kinds = {0x1F9FA, 0x1F954, 0x1F9C5, 0x1F383, 0x1F349, 0x1F96B, 0x1F37E, 0x1FAA3,
-                       0x1F9F9, 0x1F408, 0x1F96C, 0x1F965, 0x1FAD9, 0x1F9FD, 0x1F9C8, 0x1F34B};
     }
     // The stool, the frying pan's.
     {
@@ -121,7 +163,8 @@ void kitchen(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             c.fill(Ellipse{570, tr + 4, 44, 6}, darken(pine, 0.25f));
             c.fill(Ellipse{570, tr, 44, 6}, pine);
         });
-        addSurface(st, {"the stool", 532, 608, top - 3, top + 3, kStool});
+        holding(addSurface(st, {"the stool", 532, 608, top - 3, top + 3, kStool}),
+                {0x1F52A, 0x1F372, 0x1F9FA, 0x1F954, 0x1F346, 0x1F9C5});
     }
     // The counter top itself, a floor of its own.
     addSurface(st, {"the counter", 0, W, kCounterFront + 2, kCounterBack - 2}).share = 0.6f;
@@ -142,17 +185,37 @@ void kitchen(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         Surface& bottom =
             addShelf(st, "the spice rack", x0 + 8, x1 - 8, y0, kKitchenWall, oak, true, y1 - 10);
         bottom.flat = true;
-        bottom.kinds = {0x1F32D, 0x1F950, 0x1F34C, 0x1F33D, 0x1F952, 0x1F360, 0x1F9C8};
+        holding(bottom, {0x1F950, 0x1F968, 0x1F96F, 0x1F34C, 0x1F33D, 0x1F952, 0x1F360, 0x1F9C8});
         Surface& low =
             addShelf(st, "the spice rack", x0 + 8, x1 - 8, y1, kKitchenWall, oak, true, y2 - 10);
         low.flat = true;
-        low.kinds = {0x1F52A, 0x1F962, 0x1F336, 0x1F32D, 0x1F34C, 0x1F952};
-        addShelf(st, "the spice rack", x0 + 8, x1 - 8, y2, kKitchenWall, oak, true, y2 + 54);
+        // Spices, garlic and ginger, jars and a bottle of oil.
+        holding(low, {0x1F9C4, 0x1F336, 0x1FADA, 0x1FAD9, 0x1F376, 0x1F96B, 0x1F95A, 0x1F52A});
+        holding(
+            addShelf(st, "the spice rack", x0 + 8, x1 - 8, y2, kKitchenWall, oak, true, y2 + 54),
+            {0x1F52A, 0x1F962, 0x1F9C4, 0x1FAD9, 0x1F376, 0x1F95B, 0x1F9FB});
     }
-    addShelf(st, "the wall shelf", 700, 890, spots[9].base, kKitchenWall, oak, true);
-    addShelf(st, "the wall shelf", 700, 890, spots[9].base + 86, kKitchenWall, oak, true);
-    addShelf(st, "the window sill", 388, 636, 468, kKitchenWall, hex(0xf0f0f0), false);
-    addShelf(st, "the shelf", 16, 128, 380, kKitchenWall, oak, true);
+    // Jars, tins, cups and bowls, the bread and a pot plant on the shelves.
+    const std::vector<uint32_t> shelves{0x1FAD9, 0x1F96B, 0x2615,  0x1F375, 0x1F376,
+                                        0x1F37E, 0x1F963, 0x1F372, 0x1FAB4, 0x1F9FA,
+                                        0x1F950, 0x1F968, 0x1F34A, 0x1F967, 0x1F9C7};
+    holding(addShelf(st, "the wall shelf", 700, 890, spots[9].base, kKitchenWall, oak, true),
+            shelves);
+    holding(addShelf(st, "the wall shelf", 700, 890, spots[9].base + 86, kKitchenWall, oak, true),
+            shelves);
+    // Herbs and the washing up's things on the sill.
+    holding(addShelf(st, "the window sill", 388, 636, 468, kKitchenWall, hex(0xf0f0f0), false),
+            {0x1FAB4, 0x1F33F, 0x1F34B, 0x1F9F4, 0x1F9FD, 0x1F95B, 0x1F34A, 0x1F350});
+    holding(addShelf(st, "the shelf", 16, 128, 380, kKitchenWall, oak, true),
+            {0x1FAD9, 0x1F96B, 0x1F376, 0x1F37E, 0x1F963, 0x2615, 0x1F375});
+    // Narrow shelves under the wall cupboards: the cups, the tea and the spices in jars.
+    for (auto [x0, x1] : {std::pair{36.0f, 352.0f}, {676.0f, 988.0f}}) {
+        holding(addShelf(st, "the shelf under the cupboards", x0, x1, 560, kKitchenWall, oak, false,
+                         612),
+                {0x2615, 0x1F375, 0x1FAD9, 0x1F96B, 0x1F963, 0x1F9C4, 0x1F336, 0x1F34B, 0x1F34A,
+                 0x1FAB4, 0x1F95A, 0x1F376})
+            .share = 1.5f;
+    }
 }
 
 }  // namespace
@@ -160,35 +223,34 @@ void kitchen(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& kitchenLevel() {
     static const LevelDesign design{
         {"Kitchen",
-         {{{0x1FAD6, "teapot", tilt(0), 58, {0x1F380, 0x1F357, 0x1F462, 0x1F998, 0x1FAB8, 0x1F419}},
+         {{{0x1FAD6, "teapot", tilt(0), 58, {0x1F34E, 0x1F336, 0x1F96B, 0x1F357, 0x1F9EF, 0x1F969}},
            {0x1F956,
             "baguette",
             flat(),
             64,
-            {0x1F950, 0x1F354, 0x1F32D, 0x1F95C, 0x1F9C7, 0x1F96F}},
-           {0x1F9C0, "cheese", tilt(0), 52, {0x1F34A, 0x1F32D, 0x1F95C, 0x1F354, 0x1F950, 0x1F4FB}},
+            {0x1F950, 0x1F968, 0x1F96F, 0x1F32D, 0x1F95C, 0x1F9C7}},
+           {0x1F9C0, "cheese", tilt(0), 52, {0x1F34B, 0x1F9C8, 0x1F34C, 0x1F33D, 0x1F34D, 0x1F95E}},
            {0x1F373,
             "frying pan",
             tilt(0),
             60,
-            {0x1F52D, 0x1F52A, 0x1F372, 0x1F4D3, 0x1F427, 0x1F3B3}},
-           {0x1F955, "carrot", flat(), 56, {0x1F34D, 0x1F33D, 0x1F96D}},
-           {0x1F9C1, "cupcake", tilt(0), 52, {0x1FA9F, 0x1F382, 0x1F941, 0x1F9CA}},
-           {0x1F345, "tomato", tilt(0), 48, {0x1FAAD, 0x1F353, 0x1F962, 0x1F94A, 0x1F99E, 0x1F9F0}},
-           {0x1F9C2, "salt", tilt(0), 46, {0x1F376, 0x1F9FB, 0x1F52A, 0x1F37C, 0x1F56F, 0x1F9FE}},
-           {0x1F944, "spoon", flat(), 58, {0x1FAA7, 0x1F9C4, 0x1F52A, 0x1F56F, 0x1F9FE, 0x1F9FB}},
+            {0x1F52A, 0x1F372, 0x1FAD5, 0x1F359, 0x1F346, 0x1F371}},
+           {0x1F955, "carrot", flat(), 56, {0x1F34A, 0x1F360, 0x1F96D, 0x1F990, 0x1F364, 0x1F351}},
+           {0x1F9C1, "cupcake", tilt(0), 52, {0x1F382, 0x1F370, 0x1F369, 0x1F36E, 0x1F9CB}},
+           {0x1F345, "tomato", tilt(0), 48, {0x1F34E, 0x1F352, 0x1F353, 0x1F336, 0x1F349, 0x1F99E}},
+           {0x1F9C2, "salt", tilt(0), 46, {0x1F376, 0x1F9FB, 0x1FAD9, 0x1F95B, 0x1F9C4, 0x1F95A}},
+           {0x1F944, "spoon", flat(), 58, {0x1F52A, 0x1F9C4, 0x1F962, 0x1FAD9, 0x1F9FB, 0x1F95B}},
            {0x1F36F,
             "honey pot",
             tilt(0),
             54,
-            {0x1F32D, 0x1F968, 0x1F95C, 0x1F34A, 0x1F950, 0x1F9C7}}}},
-         {0x1F950, 0x1F968, 0x1F9C8, 0x1F95A, 0x1F34B, 0x1F34E, 0x1F350, 0x1F346, 0x1F966, 0x1F9C4,
-          0x1F9C5, 0x1F336, 0x1F952, 0x1FAD1, 0x1F963, 0x1FAD9, 0x1F95B, 0x1F36A, 0x1F369, 0x1F370,
-          0x1F96B, 0x1F9C7, 0x1F95E, 0x1F347, 0x1F34C, 0x1F95D, 0x1F351, 0x1FAD2, 0x1F353, 0x1F954},
-         // Look-alikes kept from before the scene had a pool of its own, not all of the place.
-         {0x1F462, 0x1F998, 0x1F380, 0x1FAB8, 0x1F419, 0x1F96F, 0x1F354, 0x1F34A, 0x1F95C, 0x1F4D3,
-          0x1F427, 0x1F3B3, 0x1F52D, 0x1F34D, 0x1F96D, 0x1FA9F, 0x1F382, 0x1F941, 0x1F9CA, 0x1FAAD,
-          0x1F94A, 0x1F99E, 0x1F376, 0x1F9FB, 0x1F9FE, 0x1F37C, 0x1FAA7, 0x1F56F}},
+            {0x1F34A, 0x1F968, 0x1F950, 0x1F967, 0x1F9C7, 0x1F95C}}}},
+         // The kitchen: baking, vegetables, fruit, what is cooked, the pots, jars, tins, cups
+         // and bottles, the washing up's things, a basket, the bucket and broom.
+         kindsOf({kBaking, kVegetables, kFruit, kCooked, kKitchenware},
+                 {0x1F9FA, 0x1FAA3, 0x1F9F9, 0x1FAB4, 0x1F33F, 0x1F383}),
+         {},
+         true},
         {kKitchenWall, 0.9f, 0.04f, hex(0xf4f4f0), 0.5f, 46, 0.45f},
         kitchenFoot,
         kitchen,

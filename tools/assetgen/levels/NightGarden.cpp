@@ -5,6 +5,7 @@
 #include <functional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/LevelDesign.h"
@@ -32,8 +33,38 @@ float gardenFoot(int object) {
     }
 }
 
+// What a garden holds at night, by where it is found.
+const std::vector<uint32_t> kFlowers{0x1F33A, 0x1F337, 0x1F338, 0x1FABB, 0x1F33C, 0x1F33B, 0x1F490};
+const std::vector<uint32_t> kGreens{0x1F342, 0x1F343, 0x1F33F, 0x1F331,
+                                    0x2618,  0x1F340, 0x1F33E, 0x1FAB4};
+const std::vector<uint32_t> kCrawlers{0x1F41B, 0x1F40C, 0x1F41D, 0x1F41E,
+                                      0x1F98B, 0x1F577, 0x1F41C, 0x1F578};
+// The lizard keeps to the beetle's corner (it is the only thing of its colours here).
+const std::vector<uint32_t> kAnimals{0x1F401, 0x1F400, 0x1F9A1, 0x1F407, 0x1F43F, 0x1F9A8, 0x1F422};
+const std::vector<uint32_t> kTools{0x1FAA3, 0x1F9F9, 0x1FA93, 0x1F528, 0x1F9E4, 0x1FA9A,
+                                   0x26CF,  0x1F9FA, 0x1F9F0, 0x1F3FA, 0x1FAB4};
+const std::vector<uint32_t> kCrops{0x1F383, 0x1F345, 0x1F955, 0x1F353, 0x1F352, 0x1F350,
+                                   0x1F34E, 0x1F952, 0x1FAD1, 0x1F966, 0x1F96C, 0x1F954};
+const std::vector<uint32_t> kFound{0x1F344, 0x1FAA8, 0x1FAB5, 0x1FABA, 0x1FAB9, 0x1F330};
+
+std::vector<uint32_t> kindsOf(std::initializer_list<std::vector<uint32_t>> groups,
+                              std::initializer_list<uint32_t> more = {}) {
+    std::vector<uint32_t> once;
+    auto add = [&once](uint32_t c) {
+        if (std::find(once.begin(), once.end(), c) == once.end()) {
+            once.push_back(c);
+        }
+    };
+    for (const std::vector<uint32_t>& g : groups) {
+        std::for_each(g.begin(), g.end(), add);
+    }
+    std::for_each(more.begin(), more.end(), add);
+    return once;
+}
+
 void nightGarden(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     const float lx = st.lightX;
+    st.nextKindOnMiss = true;
     const float backRow = rowOf(kGardenBack);
     const float hedgeA = spots[5].base, hedgeB = spots[3].base, wallTop = spots[7].base;
     const float pillarTop = spots[9].base, seat = spots[1].base;
@@ -84,9 +115,33 @@ void nightGarden(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         }
     };
 
-    addSurface(st, {"the lawn", 0, W, 107, kGardenBack - 4}).dressing = 1;
-    const std::vector<uint32_t> wallKinds{0x1F989, 0x1F426, 0x1F98B, 0x1FAB4, 0x1F33A,
-                                          0x1F338, 0x1F40C, 0x1F342, 0x1F9FA};
+    // The lawn: its animals, fallen fruit and leaves, mushrooms and stones; then a flower bed
+    // along the wall, a vegetable patch on the right and the tools by the gate.
+    Surface& lawn = addSurface(st, {"the lawn", 0, W, 107, kGardenBack - 4});
+    lawn.dressing = 1;
+    lawn.kinds = kindsOf({kAnimals, kFound}, {0x1F342, 0x1F343, 0x1F350, 0x1F34E, 0x1F383, 0x1F40C,
+                                              0x1F41B, 0x1F98B, 0x1FAB4, 0x1F3FA});
+    lawn.share = 0.6f;
+    Surface& bed = addSurface(st, {"the flower bed", 150, 470, 200, 250});
+    bed.dressing = 1;
+    bed.kinds = kindsOf({kFlowers, kCrawlers}, {0x1F33F, 0x1F331});
+    bed.share = 2.0f;
+    bed.forObjects = false;
+    Surface& patch = addSurface(st, {"the vegetable patch", 760, 1010, 150, 235});
+    patch.dressing = 1;
+    patch.kinds = kindsOf({kCrops}, {0x1F40C, 0x1F41B, 0x1F9FA, 0x1FAA3, 0x1F9E4});
+    patch.share = 1.6f;
+    patch.forObjects = false;
+    Surface& shed = addSurface(st, {"the tools by the gate", 10, 140, 200, 246});
+    shed.dressing = 1;
+    shed.kinds = kTools;
+    shed.share = 2.0f;
+    shed.forObjects = false;
+    // On the walls and the hedge: pots, birds of the night, snails, moths and nests.
+    std::vector<uint32_t> wallKinds =
+        kindsOf({}, {0x1F989, 0x1F350, 0x1F36F, 0x1FAB4, 0x1F3FA, 0x1F33A, 0x1F338, 0x1F33C,
+                     0x1F33B, 0x1F40C, 0x1F342, 0x1F343, 0x1F98B, 0x1FABA, 0x1F383, 0x1F344,
+                     0x1F41E, 0x1F41B, 0x1F578});
     // The hedge at the back, clipped flat in two steps: the hedgehog's and the star's.
     {
         const float x0 = 540, xm = 690, x1 = 812;
@@ -105,10 +160,11 @@ void nightGarden(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             c.fill(RRect{x0 + 2, ra - 5, xm + 4, ra + 3, 4}, lighten(leafCol, 0.15f));
             c.fill(RRect{xm - 4, rb - 5, x1 - 2, rb + 3, 4}, lighten(leafCol, 0.15f));
         });
-        addSurface(st, {"the hedge", x0 + 8, xm, hedgeA - 2, hedgeA + 3, kGardenBack}).kinds =
-            wallKinds;
-        addSurface(st, {"the hedge", xm + 2, x1 - 8, hedgeB - 2, hedgeB + 3, kGardenBack}).kinds =
-            wallKinds;
+        for (auto [a, b, top] : {std::tuple{x0 + 8, xm, hedgeA}, {xm + 2, x1 - 8, hedgeB}}) {
+            Surface& h = addSurface(st, {"the hedge", a, b, top - 2, top + 3, kGardenBack});
+            h.kinds = wallKinds;
+            h.likes = false;
+        }
     }
     // The garden wall, the cat's, and the gate pillar, the oil lamp's.
     auto stoneWall = [&](float x0, float x1, float top, float foot, uint32_t seed) {
@@ -126,9 +182,17 @@ void nightGarden(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         });
     };
     stoneWall(146, 440, wallTop, kGardenBack, 56);
-    addSurface(st, {"the wall", 146, 440, wallTop - 2, wallTop + 3, kGardenBack}).kinds = wallKinds;
+    {
+        Surface& w = addSurface(st, {"the wall", 146, 440, wallTop - 2, wallTop + 3, kGardenBack});
+        w.kinds = wallKinds;
+        w.likes = false;
+    }
     stoneWall(4, 140, pillarTop, 250, 57);
-    addSurface(st, {"the pillar", 6, 138, pillarTop - 2, pillarTop + 3, 250}).kinds = wallKinds;
+    {
+        Surface& p = addSurface(st, {"the pillar", 6, 138, pillarTop - 2, pillarTop + 3, 250});
+        p.kinds = wallKinds;
+        p.likes = false;
+    }
     // The bench on the lawn, the bat's.
     {
         const float foot = 150, fr = rowOf(foot), sr = rowOf(seat);
@@ -144,7 +208,10 @@ void nightGarden(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             c.fill(RRect{504, sr - 10, 652, sr + 2, 2}, lighten(wood, 0.15f));
             c.fill(RRect{504, sr + 2, 652, sr + 6, 1}, darken(wood, 0.3f));
         });
-        addSurface(st, {"the bench", 510, 646, seat - 2, seat + 8, foot});
+        // A gardener's things left on the bench.
+        Surface& b = addSurface(st, {"the bench", 510, 646, seat - 2, seat + 8, foot});
+        b.kinds = {0x1F9FA, 0x1F9E4, 0x1F350, 0x1F34E, 0x1FAB4, 0x1F40C, 0x1F342, 0x1F344};
+        b.likes = false;
     }
     // Lamp posts throwing the light of the garden.
     for (auto [x, foot] : {std::pair{200.0f, 232.0f}, {860.0f, 242.0f}}) {
@@ -167,7 +234,17 @@ void nightGarden(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         }
     };
     // Owls and moths on the wing over the garden.
-    addSky(st, 120, 700, 520, 700, {0x1F989, 0x1F98B, 0x1FAB0, 0x1F54A}, 0.6f);
+    addSky(st, 260, 700, 540, 700, {0x1F989, 0x1F98B}, 0.5f);
+    // An old apple tree's bough reaching in over the wall, with an owl's perch and a nest.
+    {
+        const Col bark = hex(0x3a2e2a);
+        branchProp(st, -10, 300, 470, kGardenBack - 1, bark);
+        Surface& bough = addSurface(st, {"the bough", 6, 290, 470, 470, kGardenBack - 1});
+        bough.kinds = {0x1F989, 0x1FABA, 0x1FAB9, 0x1F34E, 0x1F350,
+                       0x1F343, 0x1F342, 0x1F98B, 0x1F41B, 0x1F577};
+        bough.likes = false;
+        bough.share = 2.0f;
+    }
     st.strewCover = [spots, greens, petals](Stage& s, Rng& rng) {
         grassOver(s, rng, spots, 107, 250, 170, greens);
         strew(s, rng, spots, 40, level(107), level(240), false, 22,
@@ -187,36 +264,52 @@ void nightGarden(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& nightGardenLevel() {
     static const LevelDesign design{
         {"Night Garden",
-         {{{0x1F3EE, "lantern", tilt(0), 54, {0x260E, 0x1F3F5, 0x1F381, 0x1F3FA, 0x1F352, 0x1F33B}},
-           {0x1F987, "bat", tilt(-10), 62, {0x1F985, 0x1F9A6, 0x1F402, 0x1F9C9, 0x1F369}},
+         {{{0x1F3EE,
+            "lantern",
+            tilt(0),
+            54,
+            {0x1F345, 0x1F34E, 0x1F344, 0x1F9F0, 0x1F353, 0x1F33A}},
+           {0x1F987, "bat", tilt(-10), 62, {0x1F9A1, 0x1F400, 0x1F9A8, 0x1F577, 0x1FAA8, 0x1F989}},
            {0x1F319,
             "crescent moon",
             tilt(0),
             52,
-            {0x1FA9D, 0x1F9FD, 0x1F511, 0x1F514, 0x1F4A1, 0x1F3B7}},
-           {0x2B50, "star", tilt(12), 48, {0x1F511, 0x1FA9D, 0x1F4A1, 0x1F9FD, 0x1F514, 0x1F4CF}},
+            {0x1F33C, 0x1F33B, 0x1F350, 0x1F342, 0x1F41D, 0x1F383}},
+           {0x2B50, "star", tilt(12), 48, {0x1F33C, 0x1F33B, 0x1F342, 0x1F383, 0x1F41D, 0x1F350}},
            {0x1F997,
             "cricket",
             tilt(0),
             56,
-            {0x1F9AB, 0x1FAB5, 0x1F9A5, 0x1FAB9, 0x1FABA, 0x1FAA8}},
-           {0x1F994, "hedgehog", tilt(0), 56, {0x1F9A6, 0x1F43F, 0x1FAB5, 0x1FAB3, 0x1F415}},
-           {0x1FAB2, "beetle", tilt(20), 48, {0x1F98E, 0x1F99A, 0x1F9E9, 0x1F4B5}},
-           {0x1F408, "cat", tilt(0), 64, {0x1F425, 0x1F95C, 0x1F424, 0x1F34A, 0x1F34B, 0x1F4FB}},
-           {0x1F339, "rose", tilt(-10), 54, {0x260E, 0x1F352, 0x1F9F0, 0x1F9F1, 0x1F9F2, 0x1F9E3}},
+            {0x1F41B, 0x1F98E, 0x1F343, 0x1F33F, 0x1F952, 0x1F966}},
+           {0x1F994,
+            "hedgehog",
+            tilt(0),
+            56,
+            {0x1F43F, 0x1FAB5, 0x1FABA, 0x1F954, 0x1F40C, 0x1F330}},
+           {0x1FAB2, "beetle", tilt(20), 48, {0x1F98E, 0x1F41B, 0x1F422, 0x1F343, 0x2618, 0x1F966}},
+           {0x1F408, "cat", tilt(0), 64, {0x1F43F, 0x1F383, 0x1F342, 0x1F33B, 0x1F3FA, 0x1F9FA}},
+           {0x1F339, "rose", tilt(-10), 54, {0x1F33A, 0x1F337, 0x1F353, 0x1F352, 0x1F344, 0x1F345}},
            {0x1FA94,
             "oil lamp",
             tilt(0),
             54,
-            {0x1F3FA, 0x1F33B, 0x1F9F9, 0x1F381, 0x1F462, 0x1F461}}}},
-         {0x1F33A, 0x1F337, 0x1F338, 0x1FABB, 0x1F33F, 0x1F40C, 0x1F41B,
-          0x1F401, 0x1FAB4, 0x1F52E, 0x1FABA, 0x1FAB0, 0x1F344, 0x1FAA8,
-          0x1F33C, 0x1FAB7, 0x1F98B, 0x1F989, 0x1F343, 0x1F330, 0x1F9FA},
-         // Look-alikes kept from before the scene had a pool of its own, not all of the place.
-         {0x1F381, 0x260E,  0x1F33B, 0x1F352, 0x1F9A6, 0x1F985, 0x1F402, 0x1F9C9, 0x1F369, 0x1FA9D,
-          0x1F3B7, 0x1F511, 0x1F9FD, 0x1F514, 0x1F4CF, 0x1F4A1, 0x1F9AB, 0x1FAB5, 0x1F9A5, 0x1FAB9,
-          0x1F43F, 0x1F98E, 0x1F9E9, 0x1F99A, 0x1F4B5, 0x1F425, 0x1F424, 0x1F34A, 0x1F34B, 0x1F9E3,
-          0x1F9F0, 0x1F9F1, 0x1F9F9, 0x1F3FA, 0x1F461, 0x1F415, 0x1F462}},
+            {0x1F383, 0x1F3FA, 0x1F955, 0x1F342, 0x1F9FA, 0x1F33B}}}},
+         // The garden: flowers, leaves and herbs, what crawls and flies there, its animals, the
+         // gardener's tools and pots, the vegetable patch, and what lies about.
+         kindsOf({kFlowers, kGreens, kCrawlers, kAnimals, kTools, kCrops, kFound},
+                 {0x1F989, 0x1F36F, 0x1F98E}),
+         {},
+         true,
+         {{0x1F33C, {12, 1.1f, 1.1f}},
+          {0x1F33B, {15, 1.0f, 1.1f}},
+          {0x1F350, {-45, 1.1f, 1.2f}},
+          {0x1F342, {35, 1.1f, 1.3f}},
+          {0x1FAB5, {0, 0.7f, 0.7f}},
+          {0x1F330, {0, 0.6f, 0.8f}},
+          {0x1F954, {0, 0.5f, 0.6f}},
+          {0x1FAA8, {20, 2.0f, 0.7f}},
+          {0x1F383, {15, 1, 1}},
+          {0x1F3FA, {10, 1, 1.1f}}}},
         {258, 0.85f, 0.12f, hex(0x2a3a6a), -0.45f, 55, 0.55f, Col{0.62f, 0.66f, 0.88f, 1}, 0.3f},
         gardenFoot,
         nightGarden,
