@@ -212,12 +212,11 @@ void GameOverPopUp::restartBtnPressed(q2d::MenuItem* /*sender*/) {
 }
 
 void GameOverPopUp::changeLevel() {
-    ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
-    if (currentLevel >= kFirstLevel && currentLevel <= kLastLevel) {
-        helper->ChangeSceneTo(buildScreen(Screen::Gameplay));
-    } else {
-        helper->ChangeSceneTo(buildScreen(Screen::MoreGames));
-    }
+    // The level on screen goes, pictures and all, before the next one is built.
+    const Screen next = currentLevel >= kFirstLevel && currentLevel <= kLastLevel
+                            ? Screen::Gameplay
+                            : Screen::MoreGames;
+    ZTResourceHelper::getSharedInstance()->ChangeSceneToBuilt([next] { return buildScreen(next); });
 }
 
 void GameOverPopUp::onKeyReleased(q2d::KeyCode key, q2d::Event* /*event*/) {
