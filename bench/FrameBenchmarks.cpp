@@ -128,7 +128,9 @@ bool playScript(GameDriver& d, const std::function<void(Segment)>& mark, std::st
     d.wait(2.5);
     mark(Segment::Fade);
     d.tapDesign(641, 258);  // next
+    // The fade's second; its middle holds a few frames more while level 2's pictures decode.
     d.wait(1.1);
+    d.waitUntil([&] { return d.screenAs<GamePlayScene>() != nullptr; }, 2.0);
     mark(Segment::None);
     if (!d.screenAs<GamePlayScene>() || currentLevel != 2) {
         error = "next did not lead to level 2";

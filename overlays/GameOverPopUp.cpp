@@ -24,6 +24,9 @@ constexpr double kStarDelay = 0.5;
 constexpr double kStarFlight = 0.5;
 // A star starts as a tenth of its own picture, whatever the screen.
 constexpr float kStarStartScale = 0.1f;
+// An empty socket: the star's picture darkened to the panel's shadow and mostly see-through.
+const q2d::Color3B kSocketTint{150, 96, 34};
+constexpr uint8_t kSocketOpacity = 96;
 
 constexpr int kFirstLevel = 1;
 constexpr int kLastLevel = assets::kLevelCount;
@@ -75,6 +78,7 @@ void GameOverPopUp::makeUI() {
     star1Target = designPoint(412, 475);
     star2Target = designPoint(616, 477);
     star3Target = designPoint(516, 506);
+    addStarSockets();
 
     q2d::Sprite** stars[3] = {&star1, &star2, &star3};
     for (int i = 0; i < 3; ++i) {
@@ -90,6 +94,25 @@ void GameOverPopUp::makeUI() {
     scoreLabel = addDesignLabel(*this, "0", designScale() * 40, 413, 355, q2d::Color3B::black());
     timeLabel = addDesignLabel(*this, clockText(currentMin, currentSec), designScale() * 40, 642,
                                355, q2d::Color3B::black());
+}
+
+// The stars' targets stretch with the screen's width while the panel keeps its shape, so no
+// place painted into the panel's art suits every screen. The empty sockets are the stars' own
+// pictures, dark and faint, laid on the panel where each star comes to rest on this screen: an
+// unearned star leaves its socket empty, an earned one covers it exactly.
+void GameOverPopUp::addStarSockets() {
+    const q2d::Vec2 targets[3] = {star1Target, star2Target, star3Target};
+    const q2d::Vec2 middle = panel->position();
+    const q2d::Size size = panel->contentSize();
+    const float scale = panel->scale();
+    for (int i = 0; i < 3; ++i) {
+        q2d::RefPtr<q2d::Sprite> socket = q2d::Sprite::create(assets::awardStar(i + 1));
+        socket->setPosition((targets[i].x - middle.x) / scale + size.width * 0.5f,
+                            (targets[i].y - middle.y) / scale + size.height * 0.5f);
+        socket->setColor(kSocketTint);
+        socket->setOpacity(kSocketOpacity);
+        panel->addChild(socket);
+    }
 }
 
 void GameOverPopUp::onEnterTransitionDidFinish() {
@@ -189,12 +212,11 @@ void GameOverPopUp::restartBtnPressed(q2d::MenuItem* /*sender*/) {
 }
 
 void GameOverPopUp::changeLevel() {
-    ZTResourceHelper* helper = ZTResourceHelper::getSharedInstance();
-    if (currentLevel >= kFirstLevel && currentLevel <= kLastLevel) {
-        helper->ChangeSceneTo(buildScreen(Screen::Gameplay));
-    } else {
-        helper->ChangeSceneTo(buildScreen(Screen::MoreGames));
-    }
+    // The level on screen goes, pictures and all, before the next one is built.
+    const Screen next = currentLevel >= kFirstLevel && currentLevel <= kLastLevel
+                            ? Screen::Gameplay
+                            : Screen::MoreGames;
+    ZTResourceHelper::getSharedInstance()->ChangeSceneToBuilt([next] { return buildScreen(next); });
 }
 
 void GameOverPopUp::onKeyReleased(q2d::KeyCode key, q2d::Event* /*event*/) {

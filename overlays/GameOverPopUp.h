@@ -34,6 +34,8 @@ class GameOverPopUp : public ScreenLayer<GameOverPopUp> {
 
     // --- building and the award --------------------------------------------------------------
     void makeUI();
+    // The three empty sockets on the panel, each where its star comes to rest on this screen.
+    void addStarSockets();
     // One count-up step; the elapsed time is ignored.
     void scoreAnim(float delta);
     // Rates the level, starts the star flights and saves the rating.

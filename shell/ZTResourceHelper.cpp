@@ -63,6 +63,11 @@ void ZTResourceHelper::ChangeSceneTo(q2d::RefPtr<q2d::Scene> scene) {
     q2d::Director::getInstance().pushScene(q2d::TransitionFade::create(1.0, std::move(scene)));
 }
 
+void ZTResourceHelper::ChangeSceneToBuilt(std::function<q2d::RefPtr<q2d::Scene>()> build) {
+    q2d::Director::getInstance().pushScene(
+        q2d::TransitionFade::createBuiltAtMiddle(1.0, std::move(build)));
+}
+
 void ZTResourceHelper::openApp(const char* link) {
     const std::string url = link ? link : "";
     if (q2d::Application* app = q2d::Application::instance()) {

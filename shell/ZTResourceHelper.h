@@ -30,6 +30,9 @@ class ZTResourceHelper : public q2d::Node {
     q2d::RefPtr<q2d::Sprite> spriteNode(const char* image, float scale, float x, float y);
     // Pushes `scene` wrapped in a one-second fade.
     void ChangeSceneTo(q2d::RefPtr<q2d::Scene> scene);
+    // The same fade, the next scene built by `build` at its middle, once the current one and
+    // its pictures have gone (from one level to the next: never two levels in memory).
+    void ChangeSceneToBuilt(std::function<q2d::RefPtr<q2d::Scene>()> build);
     // Asks the platform to open a link; nothing is reported either way.
     void openApp(const char* link);
 

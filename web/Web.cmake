@@ -105,12 +105,21 @@ if(QUILLORY_NATIVE_ASSETS)
     message(FATAL_ERROR "QUILLORY_NATIVE_ASSETS (${QUILLORY_WEB_ASSETS}) holds no generated "
       "assets: build the native version first, or leave it empty.")
   endif()
-  file(GLOB_RECURSE QUILLORY_WEB_ASSET_FILES CONFIGURE_DEPENDS ${QUILLORY_WEB_ASSETS}/*)
+  # The level pictures at twice the density, which the native build paints when configured
+  # with -DQUILLORY_DENSE_PICTURES=ON (tests/web/run.sh turns it on).
+  get_filename_component(QUILLORY_WEB_DENSE ${QUILLORY_WEB_ASSETS}/../assets-2x ABSOLUTE)
+  if(NOT IS_DIRECTORY ${QUILLORY_WEB_DENSE}/Final_Images)
+    message(FATAL_ERROR "No pictures at twice the density in ${QUILLORY_WEB_DENSE}: configure the "
+      "native build with -DQUILLORY_DENSE_PICTURES=ON and build it again.")
+  endif()
+  file(GLOB_RECURSE QUILLORY_WEB_ASSET_FILES CONFIGURE_DEPENDS ${QUILLORY_WEB_ASSETS}/*
+    ${QUILLORY_WEB_DENSE}/*)
   set(QUILLORY_WEB_ASSET_DEPENDS ${QUILLORY_WEB_ASSET_FILES})
 else()
   include(ExternalProject)
   set(QUILLORY_WEB_NATIVE ${CMAKE_BINARY_DIR}/native)
   set(QUILLORY_WEB_ASSETS ${QUILLORY_WEB_NATIVE}/assets)
+  set(QUILLORY_WEB_DENSE ${QUILLORY_WEB_NATIVE}/assets-2x)
   # Under make, the native build shares this one's parallel jobs.
   if(CMAKE_GENERATOR MATCHES "Make")
     set(QUILLORY_WEB_NATIVE_BUILD $(MAKE) quillory_generated_assets)
@@ -122,6 +131,7 @@ else()
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${QUILLORY_WEB_NATIVE}
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DQUILLORY_BUILD_TESTS=OFF -DQUILLORY_BUILD_BENCH=OFF
+               -DQUILLORY_DENSE_PICTURES=ON
     BUILD_COMMAND ${QUILLORY_WEB_NATIVE_BUILD}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
@@ -141,7 +151,7 @@ set(QUILLORY_SITE_TEMPLATES ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DI
   ${CMAKE_SOURCE_DIR}/web/make_site.py)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
   COMMAND ${QUILLORY_SITE_PYTHON} ${CMAKE_SOURCE_DIR}/web/make_site.py
-          --assets ${QUILLORY_WEB_ASSETS} --icons ${QUILLORY_WEB_ICONS}
+          --assets ${QUILLORY_WEB_ASSETS} --dense ${QUILLORY_WEB_DENSE} --icons ${QUILLORY_WEB_ICONS}
           --js $<TARGET_FILE:quillory> --wasm ${CMAKE_BINARY_DIR}/quillory.wasm
           --templates ${CMAKE_SOURCE_DIR}/web --out ${QUILLORY_SITE}
           --cache ${CMAKE_BINARY_DIR}/site-cache

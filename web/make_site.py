@@ -2,7 +2,7 @@
 """Puts the web page together: the game's files in packages, the page, its service worker and
 web app manifest, and a .gz and a .br copy beside every file.
 
-    make_site.py --assets DIR --icons DIR --js quillory.js --wasm quillory.wasm
+    make_site.py --assets DIR [--dense DIR] --icons DIR --js quillory.js --wasm quillory.wasm
                  --templates web/ --out SITE --cache DIR [--jobs N]
 
 - Packages: the files of the assets folder, grouped by package_of() (by folder, so a new level
@@ -12,6 +12,12 @@ web app manifest, and a .gz and a .br copy beside every file.
   where each file lies and the package's size and CRC-32, which the page checks before use.
 - Pictures are recompressed losslessly (zopflipng); a result is kept only when it is smaller and
   decodes to exactly the same pixels as the generator's file, otherwise the file ships as it is.
+- With --dense (the generator's pictures at twice the density), each picture found there ships
+  instead of the one of the assets folder, under the same name: a phone zoomed into a level
+  shows three device pixels or more to a unit. The opaque ones (the level pictures, 2048 x 1536)
+  ship as lossless WebP, which is under half the bytes of the PNG; should a level's package then
+  exceed PACKAGE_LIMIT, its WebP pictures are made lossy at LOSSY_QUALITY instead (and it says
+  so). A level's package still over the limit stops the build.
 - Every file but the page, the service worker and the manifest carries a hash of its bytes in
   its name, so a browser never takes one build's file for another's; the build's version is a
   hash of all of them, and the service worker keeps its cache under it.
@@ -34,6 +40,13 @@ import zlib
 
 # A level's own folder: each level is a package of its own, whatever the number of levels.
 LEVEL_FOLDER = re.compile(r"^Final_Images/Gameplay/level_(\d+)/")
+
+# The most bytes a level's package may have: it comes in the background while the player is on
+# the level select, on a phone's connection.
+PACKAGE_LIMIT = 1500000
+# The lossy WebP quality when lossless does not fit: 38 to 39 dB PSNR on the level pictures
+# against the generator's, a quarter of the lossless bytes (measured on levels 1 and 2).
+LOSSY_QUALITY = 95
 
 
 def package_of(path):
@@ -139,6 +152,34 @@ def recompressed(source_path, data, cache, scratch, recompressor):
     return cache.get("png-" + sha(data), make)
 
 
+def opaque_picture(path):
+    from PIL import Image
+    with Image.open(path) as im:
+        return im.mode == "RGB" or (im.mode == "RGBA" and im.getextrema()[3] == (255, 255))
+
+
+def webp_of(source_path, data, cache, quality):
+    """An opaque PNG as WebP: lossless (quality None), or lossy at `quality`."""
+    def make():
+        import io
+        from PIL import Image
+        with Image.open(source_path) as im:
+            rgb = im.convert("RGB")
+        out = io.BytesIO()
+        if quality is None:
+            rgb.save(out, "WEBP", lossless=True, quality=100, method=4)
+        else:
+            rgb.save(out, "WEBP", quality=quality, method=6)
+        webp = out.getvalue()
+        if quality is None:
+            with Image.open(io.BytesIO(webp)) as back:
+                if back.convert("RGB").tobytes() != rgb.tobytes():
+                    fail("the lossless WebP of %s has other pixels" % source_path)
+        return webp
+    key = "webp-%s-%s" % ("lossless" if quality is None else "q%d" % quality, sha(data))
+    return cache.get(key, make)
+
+
 def brotli_of(data, cache, scratch):
     def make():
         src = os.path.join(scratch, "%s-%d.raw" % (sha(data)[:16], threading.get_ident()))
@@ -163,6 +204,8 @@ def hashed(name, data):
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--assets", required=True)
+    p.add_argument("--dense", help="the generator's pictures at twice the density, to ship "
+                   "instead of the assets folder's of the same name")
     p.add_argument("--icons", required=True, help="the generator's icon folder (hicolor/...)")
     p.add_argument("--js", required=True)
     p.add_argument("--wasm", required=True)
@@ -178,9 +221,13 @@ def main():
         if not shutil.which(tool):
             fail("needs %s: install the Debian package %s (tools/setup.sh does)"
                  % (tool, "zopfli" if tool == "zopflipng" else tool))
-    if not args.no_recompress:
+    if not args.no_recompress or args.dense:
         try:
             import PIL  # noqa: F401
+            from PIL import features
+            if args.dense and not features.check("webp"):
+                fail("needs WebP in Python's PIL for --dense (the Debian package python3-pil "
+                     "has it)")
         except ImportError:
             fail("needs Python's PIL to compare pictures: install the Debian package python3-pil "
                  "(tools/setup.sh does)")
@@ -202,19 +249,49 @@ def main():
     sources.sort()
     if not any(package_of(rel) == "menu" for rel, _ in sources):
         fail("%s holds none of the main menu's files" % args.assets)
+    if args.dense:
+        if not os.path.isdir(args.dense):
+            fail("no folder %s of pictures at twice the density" % args.dense)
+        dense = 0
+        for i, (rel, full) in enumerate(sources):
+            twice = os.path.join(args.dense, rel)
+            if os.path.isfile(twice):
+                sources[i] = (rel, twice)
+                dense += 1
+        if dense == 0:
+            fail("%s holds none of the assets folder's pictures" % args.dense)
+    dense_root = os.path.realpath(args.dense) + os.sep if args.dense else None
 
-    def prepare(item):
+    def is_webp(rel, full):
+        return (dense_root is not None and os.path.realpath(full).startswith(dense_root) and
+                rel.lower().endswith(".png") and opaque_picture(full))
+
+    def prepare(item, quality=None):
         rel, full = item
         with open(full, "rb") as f:
             data = f.read()
-        if rel.lower().endswith(".png") and not args.no_recompress:
+        if is_webp(rel, full):
+            data = webp_of(full, data, cache, quality)
+        elif rel.lower().endswith(".png") and not args.no_recompress:
             data = recompressed(full, data, cache, scratch, recompressor)
         return rel, data
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         files = list(pool.map(prepare, sources))
+    # A package over the limit takes its WebP pictures lossy.
+    fullOf = dict(sources)
+    sizes = {}
+    for rel, data in files:
+        sizes[package_of(rel)] = sizes.get(package_of(rel), 0) + len(data)
+    for i, (rel, data) in enumerate(files):
+        if (LEVEL_FOLDER.match(rel) and sizes[package_of(rel)] > PACKAGE_LIMIT and
+                is_webp(rel, fullOf[rel])):
+            files[i] = prepare((rel, fullOf[rel]), LOSSY_QUALITY)
+            print("make_site: %s's package is over %d bytes with %s lossless; it ships as lossy "
+                  "WebP (quality %d)" % (package_of(rel), PACKAGE_LIMIT, rel, LOSSY_QUALITY))
     before = sum(os.path.getsize(full) for _, full in sources)
     after = sum(len(d) for _, d in files)
+    webp = {rel for rel, data in files if data[:4] == b"RIFF" and data[8:12] == b"WEBP"}
 
     # The packages, in download order.
     groups = {}
@@ -226,9 +303,13 @@ def main():
         blob = bytearray()
         entries = []
         for rel, data in groups[name]:
-            entries.append([rel, len(blob), len(data)])
+            # A WebP picture keeps its name; the table gives the page its type.
+            entries.append([rel, len(blob), len(data)] + (["image/webp"] if rel in webp else []))
             blob += data
         blob = bytes(blob)
+        if re.match(r"level-\d+$", name) and len(blob) > PACKAGE_LIMIT:
+            fail("the package %s is %d bytes, over the limit of %d" % (name, len(blob),
+                                                                        PACKAGE_LIMIT))
         url = "packages/" + hashed(name + ".bin", blob)
         site[url] = blob
         level = re.match(r"level-(\d+)$", name)

@@ -238,7 +238,8 @@
       var p = Loader.byPath[path];
       if (!p || !p.blob) return null;
       var f = p.fileAt[path];
-      return p.blob.slice(f[1], f[1] + f[2], /\.png$/i.test(path) ? 'image/png' : '');
+      // A picture's type is its format's: a WebP picture keeps its PNG name (the table says).
+      return p.blob.slice(f[1], f[1] + f[2], f[3] || (/\.png$/i.test(path) ? 'image/png' : ''));
     },
 
     unpack: function (p) {

@@ -178,6 +178,19 @@ void Director::finishTransition(TransitionScene* transition) {
     releasePending_ = true;
 }
 
+void Director::releaseOutgoing(TransitionScene& transition) {
+    RefPtr<Scene> out = std::move(transition.out_);
+    transition.out_.reset();
+    if (!out)
+        return;
+    if (out->isRunning())
+        out->onExit();
+    std::erase_if(stack_, [&out](const RefPtr<Scene>& s) { return s == out; });
+    out->cleanup();
+    out.reset();  // the scene and everything it owns are freed here
+    textures_->purgeUnused();
+}
+
 void Director::releaseScenesBelowRunning() {
     releasePending_ = false;
     if (!running_ || isInTransition())

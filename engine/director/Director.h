@@ -111,6 +111,9 @@ class Director {
     ~Director();
     void enterNextScene();
     void finishTransition(TransitionScene* transition);
+    // The transition's outgoing scene leaves at once (exited, cleaned up, off the stack), and
+    // the pictures nothing else shows go with it.
+    void releaseOutgoing(TransitionScene& transition);
     void releaseScenesBelowRunning();
     void drawScene();
     friend class TransitionScene;

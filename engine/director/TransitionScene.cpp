@@ -4,6 +4,7 @@
 
 #include "engine/backends/Backend.h"
 #include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
 
 namespace q2d {
 
@@ -21,6 +22,27 @@ bool TransitionScene::initTransition(double duration, RefPtr<Scene> in) {
     return true;
 }
 
+bool TransitionScene::initTransition(double duration, std::function<RefPtr<Scene>()> build) {
+    if (!build || !Scene::init())
+        return false;
+    duration_ = std::max(0.0, duration);
+    build_ = std::move(build);
+    return true;
+}
+
+void TransitionScene::buildIncoming() {
+    if (!build_)
+        return;
+    Director::getInstance().releaseOutgoing(*this);
+    std::function<RefPtr<Scene>()> build = std::move(build_);
+    build_ = nullptr;
+    in_ = build();
+    if (!in_)
+        in_ = Scene::create();  // the director is never left without a scene
+    if (isRunning() && !in_->isRunning())
+        in_->onEnter();
+}
+
 void TransitionScene::onEnter() {
     Scene::onEnter();
     if (out_)
@@ -33,6 +55,23 @@ void TransitionScene::onEnter() {
 void TransitionScene::tick(float dt) {
     if (finished_)
         return;
+    const double middle = duration_ * 0.5;
+    if (build_ && elapsed_ + dt >= middle) {
+        elapsed_ = middle;
+        buildIncoming();
+        holding_ = true;
+        return;
+    }
+    if (holding_) {
+        // Meanwhile the pictures that have arrived are uploaded, a few a frame; a frame that
+        // finds none arrived waits a little for the decoders (the screen shows only the colour).
+        if (Director::getInstance().textureCache().finishArrivals(kUploadPerFrame, kWaitPerFrame) >
+            0) {
+            return;
+        }
+        holding_ = false;
+        return;
+    }
     elapsed_ += dt;
     if (elapsed_ + 1e-7 >= duration_)
         finishNow();
@@ -42,6 +81,8 @@ void TransitionScene::finishNow() {
     if (finished_)
         return;
     finished_ = true;
+    buildIncoming();
+    holding_ = false;
     elapsed_ = duration_;
     unscheduleAllCallbacks();
     Director::getInstance().finishTransition(this);
@@ -55,11 +96,22 @@ void TransitionScene::cleanup() {
     Scene::cleanup();
     in_.reset();
     out_.reset();
+    build_ = nullptr;
 }
 
 RefPtr<TransitionFade> TransitionFade::create(double duration, RefPtr<Scene> scene, Color3B color) {
     RefPtr<TransitionFade> t = adopt(new TransitionFade());
     if (!t->initTransition(duration, std::move(scene)))
+        return nullptr;
+    t->color_ = color;
+    return t;
+}
+
+RefPtr<TransitionFade> TransitionFade::createBuiltAtMiddle(double duration,
+                                                           std::function<RefPtr<Scene>()> build,
+                                                           Color3B color) {
+    RefPtr<TransitionFade> t = adopt(new TransitionFade());
+    if (!t->initTransition(duration, std::move(build)))
         return nullptr;
     t->color_ = color;
     return t;
@@ -73,7 +125,7 @@ void TransitionFade::visit(Renderer& renderer, const Affine& parentWorld, uint8_
             out_->visit(renderer, parentWorld, parentOpacity);
         cover = p * 2.0f;
     } else {
-        if (in_)
+        if (in_ && !holding())
             in_->visit(renderer, parentWorld, parentOpacity);
         cover = (1.0f - p) * 2.0f;
     }

@@ -2,6 +2,12 @@
 // A scene that stands in for the running one while it changes to another. The outgoing scene
 // keeps running until the change has finished; the incoming one has entered from the start
 // and hears "transition finished" at the end, when it becomes the running scene.
+//
+// A change may instead be given a way to build the incoming scene: then the outgoing one
+// leaves at the middle, when nothing of it shows, and the incoming one is built only after it
+// has gone, so that the two screens never hold their pictures at once (see TransitionFade).
+
+#include <functional>
 
 #include "engine/scene/Scene.h"
 
@@ -27,10 +33,22 @@ class TransitionScene : public Scene {
     friend class Director;
     TransitionScene() = default;
     bool initTransition(double duration, RefPtr<Scene> in);
+    bool initTransition(double duration, std::function<RefPtr<Scene>()> build);
     void tick(float dt);
+    // The outgoing scene released, the incoming one built and entered.
+    void buildIncoming();
+    // At the middle, the incoming scene built: its pictures are still arriving.
+    bool holding() const { return holding_; }
+
+    // The time a held frame may spend uploading pictures that have arrived, in seconds.
+    static constexpr double kUploadPerFrame = 0.004;
+    // The longest a held frame waits for a decode to finish when none has, in seconds.
+    static constexpr double kWaitPerFrame = 0.008;
 
     RefPtr<Scene> in_;
     RefPtr<Scene> out_;
+    std::function<RefPtr<Scene>()> build_;
+    bool holding_ = false;
     double duration_ = 0;
     double elapsed_ = 0;
     bool finished_ = false;
@@ -41,6 +59,12 @@ class TransitionFade : public TransitionScene {
   public:
     static RefPtr<TransitionFade> create(double duration, RefPtr<Scene> scene,
                                          Color3B color = Color3B::black());
+    // The same fade, the new scene built at the middle once the old one has gone (a screen of
+    // large pictures after another). The colour stays while the new scene's pictures decode
+    // (a few frames), so that no frame that shows the new scene waits for one.
+    static RefPtr<TransitionFade> createBuiltAtMiddle(double duration,
+                                                      std::function<RefPtr<Scene>()> build,
+                                                      Color3B color = Color3B::black());
     Color3B color() const { return color_; }
     void visit(Renderer& renderer, const Affine& parentWorld, uint8_t parentOpacity) override;
 

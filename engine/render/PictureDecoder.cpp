@@ -1,6 +1,7 @@
 #include "engine/render/PictureDecoder.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace q2d {
 
@@ -18,6 +19,11 @@ void DecodeJob::run() {
     state_ = State::Done;
     --shared_->running;
     shared_->done.notify_all();
+}
+
+bool DecodeJob::hasRun() const {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return state_ == State::Done || state_ == State::Dropped;
 }
 
 bool DecodeJob::take(LoadedTexture& out, std::string& error) {
@@ -100,6 +106,14 @@ void PictureDecoder::stop() {
     shared_->queue.clear();
     shared_->done.notify_all();
     shared_->done.wait(lock, [this] { return shared_->running == 0; });
+}
+
+void PictureDecoder::waitForProgress(double seconds) {
+    std::unique_lock<std::mutex> lock(shared_->mutex);
+    if (shared_->queue.empty() && shared_->running == 0)
+        return;  // nothing under way
+    // Every finished decode wakes the waiters (a spurious wake-up only ends the wait early).
+    shared_->done.wait_for(lock, std::chrono::duration<double>(seconds));
 }
 
 void PictureDecoder::work() {

@@ -37,6 +37,8 @@ class DecodeJob {
     // The picture no longer wants the result: a queued decode is skipped, a running one is
     // waited for and its result destroyed here.
     void abandon();
+    // The decode has run (or will never run): take() returns without waiting.
+    bool hasRun() const;
 
   private:
     friend class PictureDecoder;
@@ -66,6 +68,8 @@ class PictureDecoder {
     // Drops the queued jobs (their pictures become placeholders if they are ever drawn) and
     // waits for the running ones: after this no worker calls a loader.
     void stop();
+    // Waits until some decode finishes, or `seconds` pass.
+    void waitForProgress(double seconds);
 
     // Up to two, fewer on machines with few cores; at least one.
     static int defaultWorkers();

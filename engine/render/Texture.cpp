@@ -20,6 +20,10 @@ Texture::~Texture() {
         job_->abandon();
 }
 
+bool Texture::isReady() const {
+    return !job_ || job_->hasRun();
+}
+
 void Texture::finishDecoding() const {
     std::shared_ptr<DecodeJob> job = std::move(job_);
     job_.reset();

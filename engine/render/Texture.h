@@ -42,6 +42,8 @@ class Texture : public Ref {
     }
     // False while the pixels are still on their way.
     bool isDecoded() const { return !job_; }
+    // The pixels can be had without waiting for a decode (they arrived, or never will).
+    bool isReady() const;
 
   private:
     void settle() const {

@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <chrono>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -129,6 +131,33 @@ void TextureCache::purgeUnused() {
     if (dropped)
         malloc_trim(0);
 #endif
+}
+
+size_t TextureCache::decodesUnderWay() const {
+    size_t n = 0;
+    for (const auto& [key, entry] : entries_)
+        n += entry.texture->isReady() ? 0 : 1;
+    return n;
+}
+
+size_t TextureCache::finishArrivals(double budgetSeconds, double waitSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    size_t left = 0, finished = 0;
+    for (auto& [key, entry] : entries_) {
+        const Texture& t = *entry.texture;
+        if (t.isDecoded())
+            continue;
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        if (t.isReady() && spent.count() < budgetSeconds) {
+            t.handle();  // takes the pixels and uploads them
+            ++finished;
+        } else {
+            ++left;
+        }
+    }
+    if (finished == 0 && left > 0 && decoder_)
+        decoder_->waitForProgress(waitSeconds);
+    return left;
 }
 
 void TextureCache::clear() {

@@ -46,6 +46,14 @@ class TextureCache {
     size_t size() const { return entries_.size(); }
     // Drops every picture that nothing but the cache holds, except prefetched ones not yet used.
     void purgeUnused();
+    // Pictures whose pixels are still being decoded (drawing one now would wait for it).
+    size_t decodesUnderWay() const;
+    // Hands the pictures whose decodes have finished to the back end (uploads them), for
+    // about `budgetSeconds` at most, so that their first draw does not; when none had arrived,
+    // waits up to `waitSeconds` for a decode to finish, so that a frame that holds for them
+    // spends real time on them, however fast frames come. Returns how many pictures are left
+    // waiting for their pixels.
+    size_t finishArrivals(double budgetSeconds, double waitSeconds);
     // Drops every picture and stops the decodes under way.
     void clear();
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/backends/sdl/SdlTexture.h"
@@ -397,6 +398,210 @@ TEST_F(SdlRendererRegionsTest, OnlyAScreenHoldingTheLastFrameIsDrawnInPart) {
         shown[90 * kWidth + 190] = whole[90 * kWidth + 190];
         EXPECT_EQ(psnr(whole, shown).differing, 0u);
     }
+}
+
+// Turned particles as the particle system hands them over: two triangles a particle, turned
+// about its centre, the picture's corners at the quad's.
+struct Turned {
+    Vec2 centre;
+    float size;
+    float degrees;
+    Color4B color;
+};
+
+std::vector<Vertex> turnedTriangles(const std::vector<Turned>& particles) {
+    std::vector<Vertex> out;
+    for (const Turned& p : particles) {
+        const float half = p.size * 0.5f;
+        const float a = -p.degrees * 3.14159265f / 180.0f;
+        const float c = std::cos(a), s = std::sin(a);
+        auto corner = [&](float x, float y) {
+            return Vec2{p.centre.x + x * c - y * s, p.centre.y + x * s + y * c};
+        };
+        const Vertex bl{corner(-half, -half), {0, 1}, p.color};
+        const Vertex br{corner(half, -half), {1, 1}, p.color};
+        const Vertex tr{corner(half, half), {1, 0}, p.color};
+        const Vertex tl{corner(-half, half), {0, 0}, p.color};
+        out.insert(out.end(), {bl, br, tr, bl, tr, tl});
+    }
+    return out;
+}
+
+struct TurnedCase {
+    const char* name;
+    BlendFunc blend;
+    int count;
+    int pictureSide;
+    float minSize, maxSize;
+};
+
+// Turned particles drawn by our own triangle blitter against SDL's triangle rasteriser, as
+// many as the game's busiest frame shows, turned every way, over a detailed background.
+TEST_F(SdlRendererGameViewTest, TurnedParticlesDrawnDirectlyLookLikeSdlsTriangles) {
+    const TurnedCase cases[] = {
+        {"additive sparks, as the touches'", BlendFunc::additive(), 120, 32, 6, 48},
+        {"blended sparks", BlendFunc::normal(), 120, 32, 6, 48},
+        {"small sparks of a large picture", BlendFunc::additive(), 200, 64, 2, 12},
+        {"sparks larger than their picture", BlendFunc::normal(), 40, 16, 30, 110},
+    };
+    RefPtr<Texture> back = picture(backdrop(kViewW, kViewH));
+    for (const TurnedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Texture> dot = picture(spark(c.pictureSide));
+        std::vector<Turned> particles;
+        const std::vector<UprightQuad> places =
+            cloud(c.count, 11, c.minSize, c.maxSize, Size(kViewW, kViewH));
+        for (size_t i = 0; i < places.size(); ++i) {
+            const UprightQuad& q = places[i];
+            particles.push_back({{(q.min.x + q.max.x) / 2, (q.min.y + q.max.y) / 2},
+                                 q.max.x - q.min.x,
+                                 -180.0f + 360.0f * float(i) / c.count,
+                                 q.color});
+        }
+        const std::vector<Vertex> triangles = turnedTriangles(particles);
+        auto draw = [&](bool direct) {
+            sdlRenderer().setDirectBlits(direct);
+            sdlRenderer().invalidate();
+            renderer().beginFrame(Size(kViewW, kViewH), Color4B(0, 0, 0, 255));
+            quad(*back, Rect(0, 0, kViewW, kViewH));
+            renderer().drawTriangles(*dot, triangles, c.blend, "particles");
+            renderer().endFrame();
+            return pixelsOf(sdl->frameSurface());
+        };
+        const std::vector<uint32_t> bySdl = draw(false);
+        const uint64_t before = sdlRenderer().directTriangleCount();
+        const std::vector<uint32_t> direct = draw(true);
+        const Psnr p = psnr(bySdl, direct);
+        RecordProperty("psnr_frame_db", std::to_string(p.frame));
+        std::printf("%s: %.1f dB over the frame, %zu pixels differ\n", c.name, p.frame,
+                    p.differing);
+        EXPECT_GE(p.frame, 40.0);
+        EXPECT_EQ(p.differing, 0u);
+        // Our own way was taken, for (nearly) every triangle.
+        EXPECT_GE(sdlRenderer().directTriangleCount() - before, triangles.size() / 3 * 9 / 10);
+    }
+    sdlRenderer().setDirectBlits(true);
+}
+
+struct TurnedEdgeCase {
+    const char* name;
+    std::vector<Turned> particles;
+    BlendFunc blend;
+    bool clipped;        // inside a clip that cuts them
+    bool drawsAnything;  // whether the frame differs from the background alone
+};
+
+// What a blitter gets wrong: the screen's edges and a clip, a particle wholly outside, no
+// size, no and nearly no opacity, additive light saturating over a bright background.
+TEST_F(SdlRendererRegionsTest, TurnedParticlesDrawnDirectlyAtTheEdgesGiveSdlsPixels) {
+    const Color4B warm(255, 210, 120, 200);
+    const TurnedEdgeCase cases[] = {
+        {"across every edge of the screen",
+         {{{-3, 50}, 30, 33, warm},
+          {{kWidth + 4.5f, 40}, 26, -71, warm},
+          {{90, -6}, 28, 140, warm},
+          {{120, kHeight + 2.7f}, 34, -179, warm},
+          {{0, 0}, 40, 45, warm},
+          {{kWidth, kHeight}, 40, 10, warm}},
+         BlendFunc::additive(),
+         false,
+         true},
+        {"blended, across the edges",
+         {{{-3, 50}, 30, 33, warm}, {{kWidth + 4.5f, 40}, 26, -71, warm}},
+         BlendFunc::normal(),
+         false,
+         true},
+        {"cut by a clip",
+         {{{60, 40}, 40, 20, warm}, {{95, 55}, 30, -60, warm}, {{150, 20}, 25, 75, warm}},
+         BlendFunc::additive(),
+         true,
+         true},
+        {"wholly outside",
+         {{{-60, 50}, 30, 30, warm}, {{100, kHeight + 80.0f}, 30, 60, warm}},
+         BlendFunc::additive(),
+         false,
+         false},
+        {"no size",
+         {{{50, 50}, 0, 30, warm}, {{80.4f, 40.6f}, 0, 0, warm}},
+         BlendFunc::additive(),
+         false,
+         false},
+        {"no opacity",
+         {{{50, 50}, 30, 30, Color4B(255, 255, 255, 0)}},
+         BlendFunc::normal(),
+         false,
+         false},
+        {"opacity 1, too faint to change a pixel",
+         {{{50, 50}, 30, 30, Color4B(255, 0, 0, 1)}, {{120, 50}, 30, 100, Color4B(0, 255, 9, 1)}},
+         BlendFunc::normal(),
+         false,
+         false},
+        {"saturating",
+         {{{100, 50}, 60, 15, Color4B(255, 255, 255, 255)},
+          {{104, 52}, 60, -35, Color4B(255, 255, 255, 255)}},
+         BlendFunc::additive(),
+         false,
+         true},
+    };
+    // A picture holding every alpha and many colours.
+    Image img;
+    img.width = img.height = 16;
+    for (int i = 0; i < 256; ++i)
+        img.rgba.insert(img.rgba.end(),
+                        {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 13), uint8_t(i)});
+    RefPtr<Texture> dot = picture(img);
+    RefPtr<Texture> back = picture(backdrop(kWidth, kHeight));
+    Image light;
+    light.width = kWidth;
+    light.height = kHeight;
+    for (int i = 0; i < kWidth * kHeight; ++i)
+        light.rgba.insert(light.rgba.end(), {230, 240, 250, 255});
+    RefPtr<Texture> bright = picture(light);
+    for (const TurnedEdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool saturating = std::string(c.name) == "saturating";
+        const Texture& under = saturating ? *bright : *back;
+        const std::vector<Vertex> triangles = turnedTriangles(c.particles);
+        auto draw = [&](bool direct, bool particles) {
+            sdlRenderer().setDirectBlits(direct);
+            sdlRenderer().invalidate();
+            beginFrame();
+            quad(under, Rect(0, 0, kWidth, kHeight));
+            if (c.clipped)
+                renderer().pushClip(Rect(55.5f, 30.2f, 60, 35));
+            if (particles)
+                renderer().drawTriangles(*dot, triangles, c.blend, "particles");
+            if (c.clipped)
+                renderer().popClip();
+            renderer().endFrame();
+            return pixelsOf(sdl->frameSurface());
+        };
+        const std::vector<uint32_t> none = draw(true, false);
+        const std::vector<uint32_t> bySdl = draw(false, true);
+        const std::vector<uint32_t> direct = draw(true, true);
+        const Psnr p = psnr(bySdl, direct);
+        EXPECT_EQ(p.differing, 0u) << p.frame << " dB";
+        EXPECT_EQ(psnr(none, direct).differing > 0, c.drawsAnything);
+        if (saturating) {
+            // White light over a bright background: every covered pixel at full white.
+            size_t white = 0;
+            for (uint32_t px : direct)
+                white += (px & 0xffffffu) == 0xffffffu;
+            EXPECT_GT(white, 1500u);
+        }
+        if (c.clipped) {
+            // Nothing outside the clip changed.
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const bool inside = x >= 56 && x < 116 && y >= kHeight - 65 && y < kHeight - 30;
+                    if (!inside) {
+                        ASSERT_EQ(direct[y * kWidth + x], none[y * kWidth + x]) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+    sdlRenderer().setDirectBlits(true);
 }
 
 }  // namespace

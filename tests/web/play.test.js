@@ -17,6 +17,28 @@ test('a touch on PLAY, then on level 1, then on its first wanted object finds it
   await expect.poll(async () => (await s.state(page)).score).toBe(5);
 });
 
+// Level 1's picture is a WebP file, which only the browser decodes: when the browser takes the
+// WebGL context away and returns it, the picture is handed to its decoder again and comes back
+// as it was, with nothing said.
+test('the level picture, which only the browser decodes, comes back after a lost WebGL context', async ({ page }) => {
+  const lines = s.consoleLines(page);
+  await page.goto('index.html');
+  await s.openLevel1(page);
+  await page.waitForTimeout(2500);  // the fade into the level is over
+  const before = await page.screenshot();
+  await page.evaluate(() => {
+    const gl = document.getElementById('canvas').getContext('webgl');
+    window.loseContext = gl.getExtension('WEBGL_lose_context');
+    window.loseContext.loseContext();
+  });
+  await expect.poll(() => lines.some((l) => l.includes('WebGL context was lost'))).toBe(true);
+  await page.evaluate(() => window.loseContext.restoreContext());
+  await expect.poll(() => lines.some((l) => l.includes('WebGL context is back'))).toBe(true);
+  await expect.poll(async () => (await s.difference(page, await page.screenshot(), before)).mean,
+                    { timeout: 10000 }).toBeLessThan(0.5);
+  expect(lines.filter((l) => /cannot draw|cannot load|placeholder/.test(l))).toEqual([]);
+});
+
 // Two fingers down at once are two touches of the game, each with its own id, and together a
 // pinch: spread apart they zoom the level, and neither the one on object 1 nor the one on bare
 // ground is a tap (no find, no cost). Had they shared an id, the second would have been taken

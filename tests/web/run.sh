@@ -10,6 +10,13 @@ if [ ! -x "$native/quillory" ] || [ ! -d "$native/assets/Final_Images" ]; then
   echo "tests/web/run.sh: no native build in $native; build it first (see the README)" >&2
   exit 1
 fi
+# The site ships the level pictures at twice the density, which the native build paints only
+# when asked: ask it once.
+if [ ! -d "$native/assets-2x/Final_Images" ]; then
+  echo "tests/web/run.sh: painting the pictures at twice the density in $native (-DQUILLORY_DENSE_PICTURES=ON)"
+  cmake -S . -B "$native" -DQUILLORY_DENSE_PICTURES=ON >/dev/null
+  cmake --build "$native" -j"${QUILLORY_JOBS:-$(nproc)}" --target quillory_generated_assets
+fi
 # Emscripten's JavaScript tools look for acorn here when the node in use is not Debian's.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DQUILLORY_NATIVE_ASSETS="$native/assets" >/dev/null

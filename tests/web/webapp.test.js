@@ -237,18 +237,45 @@ test.describe('downloads', () => {
     expect(wrong).toEqual([]);
   });
 
-  test('every picture in the packages is the generator\'s, pixel for pixel', async ({ page }) => {
+  test('every level package stays under 1.5 MB, with its level picture at twice the density in WebP', () => {
+    const levels = settings().packages.filter((p) => p.level !== null);
+    expect(levels.length).toBe(10);
+    for (const p of levels) {
+      expect(p.bytes, p.name).toBeLessThan(1500000);
+      const blob = fs.readFileSync(path.join(site, p.url));
+      const bg = p.files.find(([file]) => /_BG\.png$/.test(file));
+      const [, at, length, type] = bg;
+      const webp = blob.subarray(at, at + length);
+      expect([type, webp.subarray(0, 4).toString(), webp.subarray(8, 12).toString()], bg[0]).toEqual(['image/webp', 'RIFF', 'WEBP']);
+      // Its size, from a lossless header (after the signature byte: width and height less one,
+      // 14 bits each) or, should the package have needed it, a lossy one (after the start code).
+      const chunk = webp.subarray(12, 16).toString();
+      expect(['VP8L', 'VP8 '], bg[0]).toContain(chunk);
+      const bits = webp.readUInt32LE(21);
+      const size = chunk === 'VP8L' ? [(bits & 0x3fff) + 1, ((bits >> 14) & 0x3fff) + 1]
+        : [webp.readUInt16LE(26) & 0x3fff, webp.readUInt16LE(28) & 0x3fff];
+      expect(size, bg[0]).toEqual([2048, 1536]);
+    }
+  });
+
+  test('every picture in the packages is the generator\'s, pixel for pixel (at twice the density where it paints one)', async ({ page }) => {
     test.setTimeout(180000);
     const assets = path.resolve(process.env.QUILLORY_NATIVE ? path.dirname(process.env.QUILLORY_NATIVE) : path.resolve(__dirname, '../../build'), 'assets');
+    const dense = path.resolve(assets, '../assets-2x');
     await page.goto('licenses/');
     const pairs = [];
+    let twice = 0;
     for (const p of settings().packages) {
       const blob = fs.readFileSync(path.join(site, p.url));
-      for (const [file, at, length] of p.files) {
-        if (file.endsWith('.png')) pairs.push([file, blob.subarray(at, at + length), fs.readFileSync(path.join(assets, file))]);
+      for (const [file, at, length, type] of p.files) {
+        if (!file.endsWith('.png')) continue;
+        const made = fs.existsSync(path.join(dense, file)) ? path.join(dense, file) : path.join(assets, file);
+        twice += made.startsWith(dense) ? 1 : 0;
+        pairs.push([file, blob.subarray(at, at + length), fs.readFileSync(made), type || 'image/png']);
       }
     }
     expect(pairs.length).toBeGreaterThan(200);
+    expect(twice).toBe(110);  // each level's picture and its ten objects
     let smaller = 0;
     for (let i = 0; i < pairs.length; i += 20) {
       const batch = pairs.slice(i, i + 20);
@@ -256,9 +283,9 @@ test.describe('downloads', () => {
       const differ = await page.evaluate(async (list) => {
         const gl = new OffscreenCanvas(1, 1).getContext('webgl', { premultipliedAlpha: false });
         // Decoded as the game decodes them, read back unchanged through a texture.
-        const pixels = async (b64) => {
+        const pixels = async (b64, type) => {
           const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-          const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+          const bitmap = await createImageBitmap(new Blob([bytes], { type }),
                                                  { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
           const t = gl.createTexture();
           gl.bindTexture(gl.TEXTURE_2D, t);
@@ -272,13 +299,28 @@ test.describe('downloads', () => {
           gl.deleteTexture(t);
           return { w: bitmap.width, h: bitmap.height, out };
         };
+        // A lossy WebP (a package over its limit ships its level picture so) only comes close:
+        // 37 to 42 dB over the ten levels at the quality make_site takes.
+        const lossy = (b64) => {
+          const head = atob(b64.slice(0, 24));
+          return head.startsWith('RIFF') && head.slice(12, 16) !== 'VP8L';
+        };
+        const psnr = (p, q) => {
+          let se = 0, n = 0;
+          for (let k = 0; k < p.length; k += 4) {
+            for (let c = 0; c < 3; ++c) se += (p[k + c] - q[k + c]) ** 2;
+            n += 3;
+          }
+          return se === 0 ? Infinity : 10 * Math.log10(255 * 255 * n / se);
+        };
         const bad = [];
-        for (const [file, a, b] of list) {
-          const p = await pixels(a), q = await pixels(b);
-          if (p.w !== q.w || p.h !== q.h || p.out.some((v, k) => v !== q.out[k])) bad.push(file);
+        for (const [file, a, b, type] of list) {
+          const p = await pixels(a, type), q = await pixels(b, 'image/png');
+          if (p.w !== q.w || p.h !== q.h) bad.push(file);
+          else if (lossy(a) ? psnr(p.out, q.out) < 36 : p.out.some((v, k) => v !== q.out[k])) bad.push(file);
         }
         return bad;
-      }, batch.map(([file, a, b]) => [file, a.toString('base64'), b.toString('base64')]));
+      }, batch.map(([file, a, b, type]) => [file, a.toString('base64'), b.toString('base64'), type]));
       expect(differ).toEqual([]);
     }
     expect(smaller).toBeGreaterThan(pairs.length / 2);  // the recompression did something

@@ -324,8 +324,13 @@ void Mask::blur(float radius) {
     }
 }
 
-Canvas::Canvas(int width, int height)
-    : w_(width), h_(height), px_(static_cast<size_t>(width) * height * 4, 0.0f) {}
+Canvas::Canvas(int width, int height, int density)
+    : w_(width * std::max(1, density)),
+      h_(height * std::max(1, density)),
+      density_(std::max(1, density)),
+      d_(static_cast<float>(density_)),
+      u_(1.0f / d_),
+      px_(static_cast<size_t>(w_) * h_ * 4, 0.0f) {}
 
 void Canvas::add(int x, int y, Col c, float coverage) {
     const float a = c.a * coverage;
@@ -358,10 +363,13 @@ void Canvas::addMask(const Mask& m, Col c) {
     }
 }
 
-void Canvas::draw(const Canvas& src, float x, float y, float scale, float opacity) {
-    if (scale <= 0.0f || src.w_ == 0 || src.h_ == 0) {
+void Canvas::draw(const Canvas& src, float ux, float uy, float unitScale, float opacity) {
+    if (unitScale <= 0.0f || src.w_ == 0 || src.h_ == 0) {
         return;
     }
+    // In pixels from here on.
+    const float x = ux * d_, y = uy * d_;
+    const float scale = unitScale * d_ / src.d_;
     const int dx0 = std::max(0, static_cast<int>(std::floor(x)));
     const int dy0 = std::max(0, static_cast<int>(std::floor(y)));
     const int dx1 = std::min(w_, static_cast<int>(std::ceil(x + src.w_ * scale)));

@@ -301,7 +301,7 @@ class Rng {
 
 // ---- the canvas ------------------------------------------------------------------------------
 
-// Coverage in 0..1 over a rectangle of pixels.
+// Coverage in 0..1 over a rectangle of pixels (of the canvas it is made for).
 struct Mask {
     int x0 = 0, y0 = 0, w = 0, h = 0;
     std::vector<float> a;
@@ -316,11 +316,23 @@ struct Mask {
     void blur(float radius);  // three box passes, close to a gaussian
 };
 
+// A canvas is `density` pixels per unit each way. Painters work in units: shapes, paints,
+// positions, blur radii and shadow offsets are in units, so one painter paints the same picture
+// at any density, each edge antialiased over one pixel of the density it is painted at. The
+// pixel-level calls (width, height, blend, add, pixel, setPixel, masks) are in pixels.
 class Canvas {
   public:
-    Canvas(int width, int height);
-    int width() const { return w_; }
+    // `width` x `height` units, that many times `density` pixels.
+    Canvas(int width, int height, int density = 1);
+    int width() const { return w_; }  // pixels
     int height() const { return h_; }
+    int density() const { return density_; }
+    // Says how many pixels per unit the pixels already here are (a picture painted larger).
+    void setDensity(int density) {
+        density_ = std::max(1, density);
+        d_ = static_cast<float>(density_);
+        u_ = 1.0f / d_;
+    }
 
     // Source-over of a straight colour at `coverage` (0..1) onto pixel (x, y).
     void blend(int x, int y, Col c, float coverage) {
@@ -340,15 +352,16 @@ class Canvas {
 
     template <class Shape, class Paint>
     void fill(const Shape& shape, const Paint& paint, float opacity = 1.0f) {
-        const Box b = intersect(shape.bounds().grown(1.5f), Box{0, 0, float(w_), float(h_)});
+        const Box b =
+            intersect(inPixels(shape.bounds().grown(1.5f / d_)), Box{0, 0, float(w_), float(h_)});
         const int x0 = std::max(0, static_cast<int>(std::floor(b.x0)));
         const int y0 = std::max(0, static_cast<int>(std::floor(b.y0)));
         const int x1 = std::min(w_, static_cast<int>(std::ceil(b.x1)));
         const int y1 = std::min(h_, static_cast<int>(std::ceil(b.y1)));
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const float fx = x + 0.5f, fy = y + 0.5f;
-                const float cov = std::clamp(0.5f - shape.dist(fx, fy), 0.0f, 1.0f);
+                const float fx = (x + 0.5f) * u_, fy = (y + 0.5f) * u_;
+                const float cov = std::clamp(0.5f - shape.dist(fx, fy) * d_, 0.0f, 1.0f);
                 if (cov <= 0.0f) {
                     continue;
                 }
@@ -361,11 +374,12 @@ class Canvas {
         }
     }
 
-    // Coverage of a shape as a mask, `margin` pixels of room around it (for blurring).
+    // Coverage of a shape as a mask in pixels, `margin` units of room around it (for blurring).
     template <class Shape>
     Mask mask(const Shape& shape, float margin = 0.0f) const {
-        const Box b = intersect(shape.bounds().grown(1.5f + margin),
-                                Box{-margin, -margin, w_ + margin, h_ + margin});
+        const float mp = margin * d_;
+        const Box b = intersect(inPixels(shape.bounds().grown(1.5f / d_ + margin)),
+                                Box{-mp, -mp, w_ + mp, h_ + mp});
         Mask m;
         m.x0 = static_cast<int>(std::floor(b.x0));
         m.y0 = static_cast<int>(std::floor(b.y0));
@@ -374,7 +388,7 @@ class Canvas {
         m.a.assign(static_cast<size_t>(m.w) * m.h, 0.0f);
         for (int y = 0; y < m.h; ++y) {
             for (int x = 0; x < m.w; ++x) {
-                const float d = shape.dist(m.x0 + x + 0.5f, m.y0 + y + 0.5f);
+                const float d = shape.dist((m.x0 + x + 0.5f) * u_, (m.y0 + y + 0.5f) * u_) * d_;
                 m.a[static_cast<size_t>(y) * m.w + x] = std::clamp(0.5f - d, 0.0f, 1.0f);
             }
         }
@@ -385,18 +399,19 @@ class Canvas {
     template <class Shape>
     void shadow(const Shape& shape, float dx, float dy, float blurRadius, Col c) {
         Mask m = mask(shape, blurRadius * 2.0f);
-        m.blur(blurRadius);
-        m.x0 += static_cast<int>(std::lround(dx));
-        m.y0 += static_cast<int>(std::lround(dy));
+        m.blur(blurRadius * d_);
+        m.x0 += static_cast<int>(std::lround(dx * d_));
+        m.y0 += static_cast<int>(std::lround(dy * d_));
         fillMask(m, c);
     }
     template <class Shape>
     void glow(const Shape& shape, float blurRadius, Col c) {
         Mask m = mask(shape, blurRadius * 2.0f);
-        m.blur(blurRadius);
+        m.blur(blurRadius * d_);
         addMask(m, c);
     }
 
+    // `m` is in pixels; `paint` is asked in units.
     template <class Paint>
     void fillMask(const Mask& m, const Paint& paint, float opacity = 1.0f) {
         for (int y = 0; y < m.h; ++y) {
@@ -413,7 +428,7 @@ class Canvas {
                 if constexpr (std::is_same_v<Paint, Col>) {
                     blend(px, py, paint, cov * opacity);
                 } else {
-                    blend(px, py, paint(px + 0.5f, py + 0.5f), cov * opacity);
+                    blend(px, py, paint((px + 0.5f) * u_, (py + 0.5f) * u_), cov * opacity);
                 }
             }
         }
@@ -425,13 +440,14 @@ class Canvas {
     void paintAll(const Paint& paint) {
         for (int y = 0; y < h_; ++y) {
             for (int x = 0; x < w_; ++x) {
-                blend(x, y, paint(x + 0.5f, y + 0.5f), 1.0f);
+                blend(x, y, paint((x + 0.5f) * u_, (y + 0.5f) * u_), 1.0f);
             }
         }
     }
 
     // Draws `src` scaled by `scale` with its top-left corner at (x, y): area-averaged when
-    // shrinking, so small copies stay smooth.
+    // shrinking, so small copies stay smooth. In units of each canvas: a unit of `src` covers
+    // `scale` units here, whatever the two densities.
     void draw(const Canvas& src, float x, float y, float scale, float opacity = 1.0f);
     // Premultiplied pixel, for sampling.
     const float* pixel(int x, int y) const { return &px_[(static_cast<size_t>(y) * w_ + x) * 4]; }
@@ -449,7 +465,11 @@ class Canvas {
     q2d::Image toImage() const;
 
   private:
+    Box inPixels(Box b) const { return {b.x0 * d_, b.y0 * d_, b.x1 * d_, b.y1 * d_}; }
     int w_, h_;
+    int density_ = 1;
+    float d_ = 1.0f;
+    float u_ = 1.0f;         // a pixel in units
     std::vector<float> px_;  // premultiplied RGBA
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -146,6 +147,43 @@ void rim(Canvas& picture, float t, bool darker) {
     }
 }
 
+// The rim above on a picture painted `density` times as fine as the one `band` (`bandW` pixels
+// wide) was found on.
+void denseRim(Canvas& picture, const std::vector<bool>& band, int bandW, int density, float t,
+              bool darker) {
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const size_t at = static_cast<size_t>(y / density) * bandW + x / density;
+            if (at >= band.size() || !band[at]) {
+                continue;
+            }
+            const float* p = picture.pixel(x, y);
+            const float to = darker ? 0.0f : p[3];
+            const float out[4] = {p[0] + (to - p[0]) * t, p[1] + (to - p[1]) * t,
+                                  p[2] + (to - p[2]) * t, p[3]};
+            picture.setPixel(x, y, out);
+        }
+    }
+}
+
+// A picture painted once at each density asked for (cover laid over an object is painted at
+// one pixel per unit for the rules, and again for the scene at twice the density).
+class DenserPicture {
+  public:
+    explicit DenserPicture(std::function<Canvas(int density)> paint) : paint_(std::move(paint)) {}
+    const Canvas& at(int density) {
+        auto found = painted_.find(density);
+        if (found == painted_.end()) {
+            found = painted_.emplace(density, paint_(density)).first;
+        }
+        return found->second;
+    }
+
+  private:
+    std::function<Canvas(int density)> paint_;
+    std::map<int, Canvas> painted_;
+};
+
 // One level's content in the making: each step below is one job of the build, in the order
 // the build does them (the random draws depend on that order).
 class LevelBuilder {
@@ -159,7 +197,7 @@ class LevelBuilder {
           out_(out),
           stage_(out.stage) {}
 
-    bool build(EmojiFont& emoji, std::string& error) {
+    bool build(EmojiFont& emoji, std::string& error, int density) {
         stage_ = Stage{};
         out_.seen = LevelSeen{};
         out_.seen.where = where_;
@@ -181,6 +219,9 @@ class LevelBuilder {
         coverSome();
         paintAll();
         mendShortfalls();
+        if (density > 1) {
+            paintDense(density);
+        }
         return true;
     }
 
@@ -854,12 +895,12 @@ class LevelBuilder {
     }
     Tint lightOf(size_t i) const { return tintAt(stage_, depthOfObject(i)); }
     // Object `i` as drawn, one pixel per unit, without the cover in front of it.
-    Canvas bareObject(size_t i) const {
+    Canvas bareObject(size_t i, int density = 1) const {
         const ThingSpec& thing = theme_.objects[i];
         const Surface& s = stage_.surfaces[static_cast<size_t>(held_[i].surface)];
         const InkPixels ink = pixelsOf(i);
         return restingPicture(objs_[i].glyph, objs_[i].angle, thing.pose.mirror, ink.w, ink.h,
-                              objPads_[i], stage_, restOf(s, thing.codepoint), lightOf(i));
+                              objPads_[i], stage_, restOf(s, thing.codepoint), lightOf(i), density);
     }
     float coverOf(size_t i) const {
         Canvas pic = bareObject(i);
@@ -948,17 +989,20 @@ class LevelBuilder {
             if (!clear) {
                 continue;
             }
-            auto pic = std::make_shared<Canvas>(restingPicture(k.glyph, k.angles[2], mirror, ink.w,
-                                                               ink.h, pads_, stage_,
-                                                               restOf(s, k.codepoint), objDepth));
+            auto pic = std::make_shared<DenserPicture>(
+                [&glyph = k.glyph, angle = k.angles[2], mirror, ink, pads = pads_, &stage = stage_,
+                 rest = restOf(s, k.codepoint), objDepth](int density) {
+                    return restingPicture(glyph, angle, mirror, ink.w, ink.h, pads, stage, rest,
+                                          objDepth, density);
+                });
             const float left = std::round(x - w * 0.5f) - static_cast<float>(pads_.left);
             const float top = std::round(rowOf(base) - h) - static_cast<float>(pads_.top);
             const size_t keep = stage_.layers.size();
             stage_.cover(o.order - 0.02f,
-                         Box{left, top, left + static_cast<float>(pic->width()),
-                             top + static_cast<float>(pic->height())},
+                         Box{left, top, left + static_cast<float>(pic->at(1).width()),
+                             top + static_cast<float>(pic->at(1).height())},
                          [pic, left, top](Canvas& c, V2 shift) {
-                             c.draw(*pic, left - shift.x, top - shift.y, 1.0f);
+                             c.draw(pic->at(c.density()), left - shift.x, top - shift.y, 1.0f);
                          });
             const float c = coverOf(i);
             if (c >= kRules.partCoverLow + 0.02f && c <= kRules.partCoverHigh - 0.04f &&
@@ -975,6 +1019,7 @@ class LevelBuilder {
     // into the scene around it gets a rim a little darker or lighter than that.
     void paintObjects() {
         for (size_t i = 0; i < 10; ++i) {
+            rims_[i].reset();
             const ThingSpec& thing = theme_.objects[i];
             const Surface& s = stage_.surfaces[static_cast<size_t>(held_[i].surface)];
             const Canvas bare = bareObject(i);
@@ -1012,11 +1057,13 @@ class LevelBuilder {
                         if (!fair) {  // the first fair one, should none keep its look-alikes
                             best = trial;
                             bestCover = c;
+                            rims_[i] = Rim{t, darker};
                             fair = true;
                         }
                         if (lookAlikesOf(trial) >= kRules.leastLookAlikes) {
                             best = trial;
                             bestCover = c;
+                            rims_[i] = Rim{t, darker};
                             done = true;
                         }
                     }
@@ -1088,6 +1135,45 @@ class LevelBuilder {
         }
     }
 
+    // The scene with its clutter and the objects' pictures again at `density` pixels per unit,
+    // from the layout and the choices above (the rules measured the pictures at one pixel per
+    // unit): every piece, prop and cover painted at that density, not enlarged.
+    void paintDense(int density) {
+        std::vector<Canvas> clutter;
+        clutter.reserve(pieces_.size());
+        for (const Piece& p : pieces_) {
+            const Surface& s = stage_.surfaces[static_cast<size_t>(p.at.surface)];
+            const Kind& k = kinds_[p.kind];
+            clutter.push_back(
+                restingPicture(k.glyph, k.angles[p.turn], p.mirror, static_cast<int>(p.at.inkW),
+                               static_cast<int>(p.at.inkH), p.pads, stage_, restOf(s, k.codepoint),
+                               stage_.depthOf(s, p.at.base), density));
+        }
+        std::vector<PaintedPiece> pieces = out_.pieces;
+        for (size_t n = 0; n < pieces.size(); ++n) {
+            pieces[n].picture = &clutter[n];
+        }
+        out_.denseScene = Canvas(kSceneWidth, kSceneHeight, density);
+        paintStage(out_.denseScene, stage_, pieces);
+        for (size_t i = 0; i < 10; ++i) {
+            Canvas pic = bareObject(i, density);
+            if (rims_[i]) {
+                // The rim over the same outer band of units as at one pixel per unit.
+                const Canvas bare = bareObject(i);
+                const std::vector<bool> band = outerBand(bare);
+                denseRim(pic, band, bare.width(), density, rims_[i]->t, rims_[i]->darker);
+            }
+            coverAndShade(pic, V2{boxes_[i].x0, rowOf(boxes_[i].y1)}, held_[i].order, stage_);
+            out_.objects[i].densePicture = std::move(pic);
+        }
+    }
+
+    struct Rim {
+        float t;
+        bool darker;
+    };
+    std::array<std::optional<Rim>, 10> rims_;
+
     const int level_;
     const LevelDesign& design_;
     const LevelTheme& theme_;
@@ -1116,14 +1202,15 @@ const LevelTheme* levelTheme(int level) {
     return d ? &d->theme : nullptr;
 }
 
-bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::string& error) {
+bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::string& error,
+                       int density) {
     const LevelDesign* design = levelDesign(level);
     if (!design) {
         error = "there is no level " + std::to_string(level) + " (levels run 1 to " +
                 std::to_string(assets::kLevelCount) + ")";
         return false;
     }
-    return LevelBuilder(level, *design, out).build(emoji, error);
+    return LevelBuilder(level, *design, out).build(emoji, error, density);
 }
 
 void paintLevelContent(Canvas& scene, const LevelContent& content) {

@@ -60,6 +60,9 @@ struct PlacedObject {
     int surface = -1;        // what it rests on
     Canvas picture{1, 1};    // at kObjectPixelsPerUnit
     Canvas thumbnail{1, 1};  // the tray card
+    // The picture painted at the density asked of buildLevelContent (the same number of pixels
+    // as `picture`, every one painted rather than enlarged); empty at one pixel per unit.
+    Canvas densePicture{1, 1};
 };
 
 struct LevelContent {
@@ -73,12 +76,17 @@ struct LevelContent {
     LevelSeen seen;
     // The scene with its clutter, without the objects and the tray.
     Canvas scene{kSceneWidth, kSceneHeight};
+    // The same scene at the density asked for (2048 x 1536 pixels at two), when more than one.
+    Canvas denseScene{1, 1};
 };
 
 // Sizes the objects, lays out the scene around them, strews the clutter and paints every
 // piece. Deterministic. Fails (with `error` saying why) for a level that does not exist, when a
-// glyph is missing, two objects cannot be kept apart or an object rests on nothing.
-bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::string& error);
+// glyph is missing, two objects cannot be kept apart or an object rests on nothing. With a
+// `density` above one, also paints `denseScene` and each object's `densePicture` at that many
+// pixels per unit, from the same layout (what is measured stays at one).
+bool buildLevelContent(int level, EmojiFont& emoji, LevelContent& out, std::string& error,
+                       int density = 1);
 
 // Paints the level's scene with its clutter, without the tray (1024 x 768).
 void paintLevelContent(Canvas& scene, const LevelContent& content);

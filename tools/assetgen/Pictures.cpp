@@ -357,14 +357,8 @@ Canvas levelCompletePanel(Fonts& fonts) {
         const float t = std::clamp(1.0f - d, 0.0f, 1.0f);
         return hex(0xfff2b0, 0.95f * t * t * (3.0f - 2.0f * t));
     });
-    // Three empty stars where the awarded ones land (at a 4:3 screen's places): soft outlines
-    // pressed into the glow, which read as sockets wherever on a wide screen the stars come to
-    // rest, and which a star that is not earned leaves empty.
-    for (auto [x, y, turn] :
-         {std::tuple{180.0f, 164.0f, -0.12f}, {384.0f, 162.0f, 0.12f}, {284.0f, 133.0f, 0.0f}}) {
-        c.shadow(starShape(x, y, 44, 22, 5, turn), 0, 0, 6, hex(0xc89a4a, 0.18f));
-        c.shadow(outline(starShape(x, y, 44, 22, 5, turn), 1.8f), 0, 0, 3.5f, hex(0x8a5a1a, 0.34f));
-    }
+    // The empty sockets of the stars are not painted here: the overlay lays them where the
+    // stars come to rest on its screen.
     Rng rng(502);
     for (int i = 0; i < 14; ++i) {
         const float x = rng.range(60, 500), y = rng.range(80, 220);

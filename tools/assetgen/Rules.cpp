@@ -44,6 +44,7 @@ const std::vector<PictureFamily>& pictureFamilies() {
         {"balloon", {0x1F388, 0x1F38A}},
         {"mushroom", {0x1F344}},
         {"spider", {0x1F578, 0x1F577}},
+        {"chick", {0x1F423, 0x1F424, 0x1F425}},
     };
     return all;
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr Col kShadow = hex(0x1a1008);
 
-// Bilinear sample of the alpha of `c` at (x, y), pixel centres at +0.5; outside is clear.
+// Bilinear sample of the alpha of `c` at pixel (x, y), pixel centres at +0.5; outside is clear.
 float alphaAt(const Canvas& c, float x, float y) {
     x -= 0.5f;
     y -= 0.5f;
@@ -168,33 +168,49 @@ Col tinted(Col c, const Tint& t) {
 }
 
 Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, int inkH,
-                      const Pads& pads, const Stage& stage, Rest rest, float depth) {
-    return restingPicture(glyph, angle, mirror, inkW, inkH, pads, stage, rest,
-                          tintAt(stage, depth));
+                      const Pads& pads, const Stage& stage, Rest rest, float depth, int density) {
+    return restingPicture(glyph, angle, mirror, inkW, inkH, pads, stage, rest, tintAt(stage, depth),
+                          density);
 }
 
 Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, int inkH,
-                      const Pads& pads, const Stage& stage, Rest rest, const Tint& light) {
+                      const Pads& pads, const Stage& stage, Rest rest, const Tint& light,
+                      int density) {
+    // Sizes and positions in units; the loops below run over pixels, `d` to a unit.
+    const float d = static_cast<float>(density);
     const InkSize ref = posedInk(glyph, angle);
     const float scale = std::min(static_cast<float>(inkW) / std::max(1.0f, ref.w),
                                  static_cast<float>(inkH) / std::max(1.0f, ref.h));
-    Canvas art = transformed(glyph, angle, scale, mirror);
+    Canvas art = transformed(glyph, angle, scale * d, mirror);
+    art.setDensity(density);
     tint(art, light);
 
     const int w = inkW + pads.left + pads.right, h = inkH + pads.top + pads.bottom;
-    Canvas thing(w, h);
+    Canvas thing(w, h, density);
     const float baseRow = static_cast<float>(pads.top + inkH);
-    thing.draw(art, std::round(pads.left + (inkW - art.width()) * 0.5f),
-               baseRow - static_cast<float>(art.height()), 1.0f);
+    const float artW = static_cast<float>(art.width()) / d;
+    const float artH = static_cast<float>(art.height()) / d;
+    // Where the picture at one pixel per unit has its art (on a whole unit), and at a finer
+    // density the art centred on the same place, to its pixel.
+    float left = std::round(pads.left + (inkW - artW) * 0.5f);
+    if (density > 1) {
+        const float coarseW = static_cast<float>(transformed(glyph, angle, scale, mirror).width());
+        left =
+            std::round((std::round(pads.left + (inkW - coarseW) * 0.5f) + (coarseW - artW) * 0.5f) *
+                       d) /
+            d;
+    }
+    thing.draw(art, left, baseRow - artH, 1.0f);
 
     // Where the thing touches the ground: the ink of its lowest rows.
-    const int footRows = std::max(2, static_cast<int>(inkH * 0.12f));
+    const int footRows = std::max(2, static_cast<int>(inkH * 0.12f)) * density;
+    const int basePx = static_cast<int>(baseRow) * density;
     float fx0 = 1e9f, fx1 = -1e9f;
-    for (int y = static_cast<int>(baseRow) - footRows; y < static_cast<int>(baseRow); ++y) {
-        for (int x = 0; x < w; ++x) {
+    for (int y = basePx - footRows; y < basePx; ++y) {
+        for (int x = 0; x < thing.width(); ++x) {
             if (y >= 0 && thing.pixel(x, y)[3] > 0.3f) {
-                fx0 = std::min(fx0, static_cast<float>(x));
-                fx1 = std::max(fx1, static_cast<float>(x + 1));
+                fx0 = std::min(fx0, static_cast<float>(x) / d);
+                fx1 = std::max(fx1, static_cast<float>(x + 1) / d);
             }
         }
     }
@@ -204,18 +220,18 @@ Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, i
     }
 
     Mask m;
-    m.w = w;
-    m.h = h;
-    m.a.assign(static_cast<size_t>(w) * h, 0.0f);
+    m.w = thing.width();
+    m.h = thing.height();
+    m.a.assign(static_cast<size_t>(m.w) * m.h, 0.0f);
     const float lx = stage.lightX;
     const Ellipse contact{(fx0 + fx1) * 0.5f + lx * 0.8f, baseRow - 0.6f,
                           (fx1 - fx0) * 0.5f + (rest == Rest::Water ? 3.0f : 1.0f),
                           std::max(1.2f, 0.05f * static_cast<float>(inkH))};
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const float px = x + 0.5f, py = y + 0.5f;
+    for (int y = 0; y < m.h; ++y) {
+        for (int x = 0; x < m.w; ++x) {
+            const float px = (x + 0.5f) / d, py = (y + 0.5f) / d;
             float a = rest == Rest::Air ? 0.0f
-                                        : std::clamp(0.5f - contact.dist(px, py), 0.0f, 1.0f) *
+                                        : std::clamp(0.5f - contact.dist(px, py) * d, 0.0f, 1.0f) *
                                               (rest == Rest::Water ? 0.55f : 0.9f);
             float thrown = 0;
             if (rest == Rest::Floor) {
@@ -223,26 +239,27 @@ Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, i
                 const float above = baseRow - py;
                 if (above >= 0 && above <= 0.3f * static_cast<float>(inkH)) {
                     const float t = above / 0.3f;
-                    thrown = 0.75f * alphaAt(thing, px - lx * 0.35f * t, baseRow - t);
+                    thrown = 0.75f * alphaAt(thing, (px - lx * 0.35f * t) * d, (baseRow - t) * d);
                 }
             } else if (rest == Rest::Wall) {
                 // Thrown onto the wall behind, a little aside and down.
-                thrown = 0.55f * alphaAt(thing, px - lx * 4.0f, py - 1.0f);
+                thrown = 0.55f * alphaAt(thing, (px - lx * 4.0f) * d, (py - 1.0f) * d);
             }
             a = 1.0f - (1.0f - a) * (1.0f - thrown);
-            m.a[static_cast<size_t>(y) * w + x] = a;
+            m.a[static_cast<size_t>(y) * m.w + x] = a;
         }
     }
-    m.blur(rest == Rest::Wall ? 1.6f : 1.1f);
+    m.blur((rest == Rest::Wall ? 1.6f : 1.1f) * d);
     const float strength = stage.shadowAlpha * (1.0f - 0.7f * light.amount);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < m.h; ++y) {
+        for (int x = 0; x < m.w; ++x) {
             // Faded out before the picture's border, so no shadow ends in a cut.
-            const float edge = std::min({x + 0.5f, w - x - 0.5f, y + 0.5f, h - y - 0.5f});
-            m.a[static_cast<size_t>(y) * w + x] *= strength * std::clamp(edge - 0.5f, 0.0f, 1.0f);
+            const float edge = std::min(
+                {(x + 0.5f) / d, w - x / d - 0.5f / d, (y + 0.5f) / d, h - y / d - 0.5f / d});
+            m.a[static_cast<size_t>(y) * m.w + x] *= strength * std::clamp(edge - 0.5f, 0.0f, 1.0f);
         }
     }
-    Canvas out(w, h);
+    Canvas out(w, h, density);
     out.fillMask(m, Col{kShadow.r * stage.ambient.r, kShadow.g * stage.ambient.g,
                         kShadow.b * stage.ambient.b, 1});
     out.draw(thing, 0, 0, 1.0f);
@@ -250,7 +267,10 @@ Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, i
 }
 
 float coverAndShade(Canvas& picture, V2 corner, float objectOrder, const Stage& stage) {
-    const Box here{corner.x, corner.y, corner.x + picture.width(), corner.y + picture.height()};
+    const int density = picture.density();
+    const float d = static_cast<float>(density);
+    const int uw = picture.width() / density, uh = picture.height() / density;
+    const Box here{corner.x, corner.y, corner.x + uw, corner.y + uh};
     std::vector<const Layer*> over;
     for (const Layer& l : stage.layers) {
         if (l.cover && l.order < objectOrder && l.box.x0 < here.x1 && here.x0 < l.box.x1 &&
@@ -260,7 +280,7 @@ float coverAndShade(Canvas& picture, V2 corner, float objectOrder, const Stage& 
     }
     std::stable_sort(over.begin(), over.end(),
                      [](const Layer* a, const Layer* b) { return a->order > b->order; });
-    Canvas layer(picture.width(), picture.height());
+    Canvas layer(uw, uh, density);
     for (const Layer* l : over) {
         l->paint(layer, corner);
     }
@@ -275,7 +295,7 @@ float coverAndShade(Canvas& picture, V2 corner, float objectOrder, const Stage& 
                 hidden += q[3];
             }
             const float k = 1.0f - q[3] * pa;
-            const float s = stage.shade(corner.x + x + 0.5f, corner.y + y + 0.5f);
+            const float s = stage.shade(corner.x + x / d + 0.5f / d, corner.y + y / d + 0.5f / d);
             const float out[4] = {(q[0] * pa + p[0] * k) * s, (q[1] * pa + p[1] * k) * s,
                                   (q[2] * pa + p[2] * k) * s, q[3] * pa + pa * k};
             picture.setPixel(x, y, out);
@@ -339,9 +359,10 @@ void paintStage(Canvas& scene, const Stage& stage, const std::vector<PaintedPiec
             stage.layers[it.index].paint(scene, V2{0, 0});
         }
     }
+    const float d = static_cast<float>(scene.density());
     for (int y = 0; y < scene.height(); ++y) {
         for (int x = 0; x < scene.width(); ++x) {
-            const float s = stage.shade(x + 0.5f, y + 0.5f);
+            const float s = stage.shade((x + 0.5f) / d, (y + 0.5f) / d);
             if (s >= 1.0f) {
                 continue;
             }

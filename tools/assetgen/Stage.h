@@ -153,17 +153,21 @@ void recolour(Canvas& c, const Recolour& r);
 
 // A thing resting on a surface: the posed glyph, `inkW` x `inkH` pixels, its foot on the bottom
 // of its ink, tinted by the scene's ambient light and haze for its depth, over a contact shadow
-// and the shadow the scene's light throws. One pixel per design unit, as the scene.
+// and the shadow the scene's light throws. `density` pixels per design unit (the scene's: one,
+// or two for the pictures painted at twice the density); sizes and pads are in units.
 Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, int inkH,
-                      const Pads& pads, const Stage& stage, Rest rest, float depth);
+                      const Pads& pads, const Stage& stage, Rest rest, float depth,
+                      int density = 1);
 // The same in a light of the caller's: what the level records of each thing is the light it
 // was really drawn in.
 Canvas restingPicture(const Canvas& glyph, float angle, bool mirror, int inkW, int inkH,
-                      const Pads& pads, const Stage& stage, Rest rest, const Tint& light);
+                      const Pads& pads, const Stage& stage, Rest rest, const Tint& light,
+                      int density = 1);
 
 // Lays the cover in front of an object (its picture's top-left corner at scene pixel
 // `corner`) over the picture, only where the picture is, and darkens it as the scene darkens
-// there. Returns the share of the picture's ink the cover hides.
+// there. Returns the share of the picture's ink the cover hides. At the picture's density;
+// `corner` is in units.
 float coverAndShade(Canvas& picture, V2 corner, float objectOrder, const Stage& stage);
 
 // `src` at twice its size, linearly filtered as a screen enlarges a picture: an object's picture

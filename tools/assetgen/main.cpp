@@ -3,12 +3,15 @@
 //
 //   assetgen --out <build>/assets --font .../LiberationSans-Regular.ttf
 //            --emoji .../NotoColorEmoji.ttf [--notice /usr/share/doc/<package>/copyright ...]
-//            [--icons <build>/icons]
+//            [--icons <build>/icons] [--dense <build>/assets-2x]
 //
 // Everything is painted or synthesised from code and the two fonts, deterministically; nothing
 // is downloaded and nothing is cached outside the output folder. The licence notices of the
 // fonts are copied beside the assets, into licenses/<package>.txt; the desktop icon, which the
-// game does not read, goes into a folder of its own for the install.
+// game does not read, goes into a folder of its own for the install. With --dense, each level's
+// picture and its objects' pictures are painted a second time at two pixels per unit (the
+// level picture 2048 x 1536) into a folder of their own, under the same names, for the web
+// site to ship; the game's own assets stay as they are.
 
 #include <SDL_ttf.h>
 
@@ -52,6 +55,7 @@ struct Options {
     std::string emoji;
     std::vector<std::string> notices;
     std::string icons;
+    std::string dense;
     int jobs = 0;
     bool help = false;
 };
@@ -71,6 +75,9 @@ cli::OptionTable optionTable(Options& o) {
     t.texts("notice", "FILE", "a font's licence notice to ship (again for each one)", o.notices);
     t.text("icons", "DIR", "also the game's icon, as DIR/hicolor/<size>/apps/quillory.png",
            o.icons);
+    t.text("dense", "DIR",
+           "also each level's picture and objects at twice the density, into DIR (same names)",
+           o.dense);
     t.number("jobs", "N", "painters at work at once (default: the cores, at most 8)", o.jobs, 1,
              64);
     t.flag("help", "print this help", o.help).enoughAlone();
@@ -208,7 +215,24 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    const bool dense = !opt->dense.empty();
+    if (dense) {
+        for (int level = 1; level <= assets::kLevelCount && !ec; ++level) {
+            fs::create_directories(
+                fs::path(opt->dense) / fs::path(assets::levelBackground(level)).parent_path(), ec);
+            fs::create_directories(
+                fs::path(opt->dense) / fs::path(assets::levelObject(level, 1)).parent_path(), ec);
+        }
+        if (ec) {
+            std::fprintf(stderr, "assetgen: cannot create folders under '%s': %s\n",
+                         opt->dense.c_str(), ec.message().c_str());
+            emojiFont.reset();
+            TTF_Quit();
+            return 1;
+        }
+    }
     Output out(opt->out);
+    Output denseOut(dense ? opt->dense : std::string());
     fs::copy_file(opt->font, fs::path(opt->out) / assets::kGameFont,
                   fs::copy_options::overwrite_existing, ec);
     if (ec) {
@@ -265,43 +289,58 @@ int main(int argc, char** argv) {
             });
         }
         for (int level = 1; level <= assets::kLevelCount; ++level) {
-            first.push_back(
-                [&out, &sceneCards, &clutterCounts, &emoji, level]() -> std::optional<std::string> {
-                    LevelContent content;
-                    std::string err;
-                    if (!buildLevelContent(level, emoji, content, err)) {
-                        return err;
-                    }
-                    clutterCounts[static_cast<size_t>(level - 1)] = content.clutter.size();
-                    Canvas scene = content.scene;
-                    Canvas card(300, 225);
-                    card.draw(scene, 0, 0, 225.0f / kSceneHeight);
-                    sceneCards[static_cast<size_t>(level - 1)] = card;
-                    paintTray(scene);
-                    if (auto e = out.picture(assets::levelBackground(level), scene)) {
+            first.push_back([&out, &denseOut, dense, &sceneCards, &clutterCounts, &emoji,
+                             level]() -> std::optional<std::string> {
+                LevelContent content;
+                std::string err;
+                if (!buildLevelContent(level, emoji, content, err, dense ? 2 : 1)) {
+                    return err;
+                }
+                if (dense) {
+                    paintTray(content.denseScene);
+                    if (auto e =
+                            denseOut.picture(assets::levelBackground(level), content.denseScene)) {
                         return e;
                     }
+                    content.denseScene = Canvas(1, 1);
                     for (int n = 1; n <= assets::kObjectsPerLevel; ++n) {
                         const PlacedObject& o = content.objects[static_cast<size_t>(n - 1)];
-                        if (auto e = out.picture(assets::levelObject(level, n), o.picture)) {
-                            return e;
-                        }
-                        if (auto e = out.picture(assets::levelThumbnail(level, n), o.thumbnail)) {
+                        if (auto e =
+                                denseOut.picture(assets::levelObject(level, n), o.densePicture)) {
                             return e;
                         }
                     }
-                    // Written all the same, so that the review sheets can show what is wrong.
-                    const LevelMeasures measures = measureLevelContent(content);
-                    if (!measures.broken.empty()) {
-                        std::string all =
-                            "a level breaks " + std::to_string(measures.broken.size()) + " rules:";
-                        for (const std::string& b : measures.broken) {
-                            all += "\n  " + b;
-                        }
-                        return all;
+                }
+                clutterCounts[static_cast<size_t>(level - 1)] = content.clutter.size();
+                Canvas scene = content.scene;
+                Canvas card(300, 225);
+                card.draw(scene, 0, 0, 225.0f / kSceneHeight);
+                sceneCards[static_cast<size_t>(level - 1)] = card;
+                paintTray(scene);
+                if (auto e = out.picture(assets::levelBackground(level), scene)) {
+                    return e;
+                }
+                for (int n = 1; n <= assets::kObjectsPerLevel; ++n) {
+                    const PlacedObject& o = content.objects[static_cast<size_t>(n - 1)];
+                    if (auto e = out.picture(assets::levelObject(level, n), o.picture)) {
+                        return e;
                     }
-                    return std::nullopt;
-                });
+                    if (auto e = out.picture(assets::levelThumbnail(level, n), o.thumbnail)) {
+                        return e;
+                    }
+                }
+                // Written all the same, so that the review sheets can show what is wrong.
+                const LevelMeasures measures = measureLevelContent(content);
+                if (!measures.broken.empty()) {
+                    std::string all =
+                        "a level breaks " + std::to_string(measures.broken.size()) + " rules:";
+                    for (const std::string& b : measures.broken) {
+                        all += "\n  " + b;
+                    }
+                    return all;
+                }
+                return std::nullopt;
+            });
         }
         for (int step = 1; step <= assets::kHintMeterSteps; ++step) {
             first.push_back([&out, &fonts, step] {
@@ -432,5 +471,9 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("assetgen: %zu files and the font written to %s in %.1f s\n", out.written(),
                 opt->out.c_str(), seconds);
+    if (dense) {
+        std::printf("assetgen: %zu pictures at twice the density written to %s\n",
+                    denseOut.written(), opt->dense.c_str());
+    }
     return 0;
 }

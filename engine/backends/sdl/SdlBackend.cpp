@@ -19,6 +19,7 @@
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/SdlRendererChoice.h"
 #include "engine/backends/sdl/SdlTextureLoader.h"
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
@@ -40,30 +41,6 @@ void presentSoftwareFramesDirectly() {
     const char* video = SDL_GetCurrentVideoDriver();
     if (video && SDL_strcmp(video, "x11") == 0 && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-}
-
-// A desktop without a graphics device (a virtual machine, a remote or virtual display): its
-// OpenGL is Mesa drawing on the CPU. For this game SDL's own software renderer is faster there
-// (it draws again only what changed) and far lighter: Mesa's rasteriser brings the LLVM
-// compiler with it, some 60 MB resident, and compiles a shader in the middle of a frame when a
-// new kind of draw first comes. A renderer the user names (SDL_RENDER_DRIVER) is kept.
-bool cpuDrawnOpenGl() {
-#if defined(__linux__) && !defined(__ANDROID__)
-    const char* video = SDL_GetCurrentVideoDriver();
-    if (!video || (SDL_strcmp(video, "x11") != 0 && SDL_strcmp(video, "wayland") != 0))
-        return false;
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER))
-        return false;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0)
-            return false;
-    }
-    return true;
-#else
-    return false;
-#endif
 }
 
 int clampBits(int32_t bits) {
@@ -200,7 +177,7 @@ bool SdlBackend::openWindow(const std::string& title, const ContextAttributes& a
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (driver && SDL_strcasecmp(driver, "software") == 0)
         presentSoftwareFramesDirectly();
-    if (cpuDrawnOpenGl()) {
+    if (prefersSoftwareRenderer(probeRendererSetting())) {
         logLine("sdl", "no graphics device: drawing with SDL's software renderer");
         presentSoftwareFramesDirectly();
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

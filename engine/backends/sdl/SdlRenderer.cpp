@@ -233,7 +233,7 @@ void SdlRenderer::quadNow(SdlTexture* handle, const Vec2 corners[4], Color4B col
         return;
     scratch_.clear();
     appendClipped(v, 4);
-    submit(r, tex, scratch_.data(), scratch_.size());
+    submit(r, tex, scratch_.data(), scratch_.size(), handle, blend);
 }
 
 bool SdlRenderer::uprightRectangle(const SDL_Vertex v[4], SDL_FRect& out) {
@@ -370,7 +370,7 @@ bool SdlRenderer::copyRectangle(SDL_Renderer* r, SdlTexture& picture, SDL_Textur
 }
 
 void SdlRenderer::submit(SDL_Renderer* r, SDL_Texture* tex, const SDL_Vertex* vertices,
-                         size_t count) {
+                         size_t count, SdlTexture* picture, BlendFunc blend) {
     if (count < 3)
         return;
     // Vertex colours alone tint geometry (a copy may have left a modulation behind).
@@ -405,7 +405,8 @@ void SdlRenderer::submit(SDL_Renderer* r, SDL_Texture* tex, const SDL_Vertex* ve
                 split_.insert(split_.end(), {ab, b, bc, ca, bc, c, ab, bc, ca});
                 continue;  // look at the shrunken triangle again
             }
-            SDL_RenderGeometry(r, tex, &split_[k], 3, nullptr, 0);
+            if (!triangleDirect(picture, &split_[k], blend, r))
+                SDL_RenderGeometry(r, tex, &split_[k], 3, nullptr, 0);
             k += 3;
         }
     }
@@ -456,7 +457,7 @@ void SdlRenderer::trianglesNow(SdlTexture* handle, std::span<const Vertex> verti
             appendClipped(tri, 3);
     }
     applyBlend(tex, blend, false);
-    submit(r, tex, scratch_.data(), scratch_.size());
+    submit(r, tex, scratch_.data(), scratch_.size(), handle, blend);
 }
 
 void SdlRenderer::spritesNow(SdlTexture* handle, std::span<const UprightQuad> sprites,
@@ -487,7 +488,6 @@ void SdlRenderer::spritesNow(SdlTexture* handle, std::span<const UprightQuad> sp
     SDL_RenderGetViewport(r, &viewport);
     const bool direct =
         directBlits_ && sx == 1.0f && sy == 1.0f && viewport.x == 0 && viewport.y == 0;
-    bool flushed = false;
     for (size_t i = 0; i < sprites.size(); ++i) {
         const UprightQuad& s = sprites[i];
         if (s.color.a == 0)
@@ -507,7 +507,7 @@ void SdlRenderer::spritesNow(SdlTexture* handle, std::span<const UprightQuad> sp
         if (x1 <= x0 || y1 <= y0 || x1 <= 0 || y1 <= 0 || x0 >= viewW || y0 >= viewH)
             continue;
         const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-        if (direct && blendDirect(*handle, dst, s.color, blend, r, flushed))
+        if (direct && blendDirect(*handle, dst, s.color, blend, r))
             continue;
         SDL_Texture* copy = handle->sizedCopy(x1 - x0, y1 - y0);
         if (!copy) {
@@ -522,7 +522,7 @@ void SdlRenderer::spritesNow(SdlTexture* handle, std::span<const UprightQuad> sp
 }
 
 bool SdlRenderer::blendDirect(SdlTexture& picture, const SDL_Rect& dst, Color4B color,
-                              BlendFunc blend, SDL_Renderer* r, bool& flushed) {
+                              BlendFunc blend, SDL_Renderer* r) {
     const bool additive = blend == BlendFunc::additive();
     // Normal blending of an untinted picture is SDL's own quick blit already (and rounds its
     // own way): left to SDL.
@@ -530,26 +530,22 @@ bool SdlRenderer::blendDirect(SdlTexture& picture, const SDL_Rect& dst, Color4B 
         !(blend == BlendFunc::normal() && (color.r != 255 || color.g != 255 || color.b != 255))) {
         return false;
     }
-    SDL_Surface* screen = context_->softwareTarget();
-    if (!screen || screen->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(screen))
+    BlitTarget target;
+    if (!directTarget(target))
         return false;
     const uint32_t* pixels = picture.sizedPixels(dst.w, dst.h);
     if (!pixels)
         return false;
-    SDL_Rect limit{0, 0, std::min(screen->w, static_cast<int>(visibleSize_.width)),
-                   std::min(screen->h, static_cast<int>(visibleSize_.height))};
-    if (!clips_.empty())
-        SDL_IntersectRect(&limit, &clips_.back(), &limit);
+    SDL_Rect limit{target.x0, target.y0,
+                   std::min(target.x1, static_cast<int>(visibleSize_.width)) - target.x0,
+                   std::min(target.y1, static_cast<int>(visibleSize_.height)) - target.y0};
     SDL_Rect part;
     if (!SDL_IntersectRect(&dst, &limit, &part))
         return true;  // nothing of it shows
-    if (!flushed) {
-        SDL_RenderFlush(r);  // what SDL has queued lies beneath
-        flushed = true;
-    }
-    const int pitch = screen->pitch / 4;
-    uint32_t* to =
-        static_cast<uint32_t*>(screen->pixels) + static_cast<long>(part.y) * pitch + part.x;
+    // What SDL has queued lies beneath (a sprite of this batch may have gone through SDL).
+    SDL_RenderFlush(r);
+    const int pitch = target.pitch;
+    uint32_t* to = target.pixels + static_cast<long>(part.y) * pitch + part.x;
     const uint32_t* from = pixels + static_cast<long>(part.y - dst.y) * dst.w + (part.x - dst.x);
     const BlitTint tint{color.r, color.g, color.b, color.a};
     ++directBlitCount_;
@@ -557,6 +553,105 @@ bool SdlRenderer::blendDirect(SdlTexture& picture, const SDL_Rect& dst, Color4B 
         blitAdditive(to, pitch, from, dst.w, part.w, part.h, tint);
     else
         blitBlended(to, pitch, from, dst.w, part.w, part.h, tint);
+    return true;
+}
+
+void SdlRenderer::warmUp(SDL_Renderer* r) {
+    // A picture of the pictures' format and every way the game draws with it and without one:
+    // copied, blended, added; filled likewise; inside a clip and outside. Each draw covers one
+    // pixel, and the frame drawn next clears them.
+    SDL_Texture* picture =
+        SDL_CreateTexture(r, context_->pictureFormat(), SDL_TEXTUREACCESS_STATIC, 2, 2);
+    if (picture) {
+        const uint32_t pixels[4] = {0xffffffffu, 0x80ffffffu, 0x00000000u, 0xff808080u};
+        SDL_UpdateTexture(picture, nullptr, pixels, 2 * sizeof(uint32_t));
+        SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+    }
+    const SDL_BlendMode modes[] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
+    const SDL_Rect pixel{0, 0, 1, 1};
+    const SDL_FRect onePixel{0, 0, 1, 1};
+    const SDL_Color colour{255, 255, 255, 128};
+    const SDL_Vertex quad[6] = {{{0, 1}, colour, {0, 1}}, {{1, 1}, colour, {1, 1}},
+                                {{1, 0}, colour, {1, 0}}, {{0, 1}, colour, {0, 1}},
+                                {{1, 0}, colour, {1, 0}}, {{0, 0}, colour, {0, 0}}};
+    for (const bool clipped : {false, true}) {
+        SDL_RenderSetClipRect(r, clipped ? &pixel : nullptr);
+        for (SDL_BlendMode mode : modes) {
+            if (picture) {
+                SDL_SetTextureBlendMode(picture, mode);
+                SDL_RenderGeometry(r, picture, quad, 6, nullptr, 0);
+                SDL_RenderCopyF(r, picture, nullptr, &onePixel);
+            }
+            SDL_SetRenderDrawBlendMode(r, mode);
+            SDL_SetRenderDrawColor(r, 255, 255, 255, 128);
+            SDL_RenderFillRectF(r, &onePixel);
+        }
+    }
+    SDL_RenderFlush(r);  // drawn (and compiled) now
+    if (picture)
+        SDL_DestroyTexture(picture);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+}
+
+bool SdlRenderer::directTarget(BlitTarget& out) const {
+    SDL_Surface* screen = context_->softwareTarget();
+    if (!screen || screen->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(screen))
+        return false;
+    SDL_Rect limit{0, 0, screen->w, screen->h};
+    if (!clips_.empty() && !SDL_IntersectRect(&limit, &clips_.back(), &limit))
+        limit = SDL_Rect{0, 0, 0, 0};
+    out.pixels = static_cast<uint32_t*>(screen->pixels);
+    out.pitch = screen->pitch / 4;
+    out.x0 = limit.x;
+    out.y0 = limit.y;
+    out.x1 = limit.x + limit.w;
+    out.y1 = limit.y + limit.h;
+    return true;
+}
+
+bool SdlRenderer::triangleDirect(SdlTexture* picture, const SDL_Vertex v[3], BlendFunc blend,
+                                 SDL_Renderer* r) {
+    if (!picture || !directBlits_ || !spriteCopies_)
+        return false;
+    auto same = [](SDL_Color a, SDL_Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    const SDL_Color c = v[0].color;
+    if (!same(c, v[1].color) || !same(c, v[2].color))
+        return false;
+    // Normal blending of an untinted, unfaded triangle goes through SDL's own quick blit, which
+    // rounds its own way: left to SDL, as for the copies.
+    const bool additive = blend == BlendFunc::additive();
+    if (!additive &&
+        !(blend == BlendFunc::normal() && (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255))) {
+        return false;
+    }
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(r, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(r, &viewport);
+    if (sx != 1.0f || sy != 1.0f || viewport.x != 0 || viewport.y != 0)
+        return false;
+    BlitTarget target;
+    if (!directTarget(target))
+        return false;
+    const int w = picture->width(), h = picture->height();
+    const BlitPicture from{picture->sizedPixels(w, h), w, h};
+    if (!from.pixels)
+        return false;
+    // Corners and picture coordinates dropped to whole pixels, as SDL's software renderer
+    // takes them.
+    BlitPoint dst[3], src[3];
+    for (int i = 0; i < 3; ++i) {
+        dst[i] = BlitPoint{static_cast<int>(v[i].position.x), static_cast<int>(v[i].position.y)};
+        src[i] = BlitPoint{static_cast<int>(v[i].tex_coord.x * static_cast<float>(w)),
+                           static_cast<int>(v[i].tex_coord.y * static_cast<float>(h))};
+    }
+    SDL_RenderFlush(r);  // what SDL has queued lies beneath
+    blitTriangle(target, dst, from, src, BlitTint{c.r, c.g, c.b, c.a}, additive);
+    ++directTriangleCount_;
     return true;
 }
 
@@ -1065,6 +1160,10 @@ void SdlRenderer::endFrame() {
         partial = partialRedraw_ && screenHoldsShown && sx == 1.0f && sy == 1.0f &&
                   viewport.x == 0 && viewport.y == 0 && shown_.size == frame_.size &&
                   shown_.clear == frame_.clear && changedRegions(regions_);
+    }
+    if (!context_->isSoftware() && warmedOn_ != context_->generation()) {
+        warmUp(r);
+        warmedOn_ = context_->generation();
     }
     if (partial) {
         redrawnPixels_ = 0;

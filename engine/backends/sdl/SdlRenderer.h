@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/backends/Backend.h"
+#include "engine/backends/sdl/SdlRendererBlit.h"
 
 namespace q2d {
 
@@ -70,11 +71,14 @@ class SdlRenderer final : public Renderer {
     // each, and every frame drawn whole.
     void setSpriteCopies(bool on) { spriteCopies_ = on; }
     void setPartialRedraw(bool on) { partialRedraw_ = on; }
-    // On by default: upright copies blended straight onto the software renderer's screen where
-    // SDL would modulate them (the same pixels, quicker); off: through SDL.
+    // On by default: upright copies and triangles of one colour (turned particles) blended
+    // straight onto the software renderer's screen where SDL would modulate them (the same
+    // pixels, quicker); off: through SDL. Triangles are drawn so only with sprite copies on.
     void setDirectBlits(bool on) { directBlits_ = on; }
     // Sprites blended directly so far.
     uint64_t directBlitCount() const { return directBlitCount_; }
+    // Triangles blended directly so far (turned particles: see blitTriangle).
+    uint64_t directTriangleCount() const { return directTriangleCount_; }
 
     // The SDL blend mode for a blend function: the two common ones are SDL's own modes, the
     // rest composed (the renderer may still refuse those; drawing then falls back to normal).
@@ -123,7 +127,7 @@ class SdlRenderer final : public Renderer {
     void spritesNow(SdlTexture* texture, std::span<const UprightQuad> sprites, BlendFunc blend);
     // One sprite's copy blended onto the screen directly; false when SDL is to draw it.
     bool blendDirect(SdlTexture& picture, const SDL_Rect& dst, Color4B color, BlendFunc blend,
-                     SDL_Renderer* r, bool& flushed);
+                     SDL_Renderer* r);
     // Draws the recorded frame, all of it or (software renderer) only inside `region`.
     void drawRecorded(const SDL_Rect* region);
     // Software renderer: the boxes of frame_'s commands.
@@ -147,8 +151,22 @@ class SdlRenderer final : public Renderer {
     // fill of its own (the caller then copies it).
     bool fillUniform(const SdlTexture& picture, const SDL_FRect& rect, Color4B color,
                      BlendFunc blend);
-    // Hands a triangle list to SDL (see the .cpp about the software renderer).
-    void submit(SDL_Renderer* r, SDL_Texture* texture, const SDL_Vertex* vertices, size_t count);
+    // Hands a triangle list to SDL (see the .cpp about the software renderer). On the software
+    // renderer triangles of one colour of `picture` are blended directly where they can be.
+    void submit(SDL_Renderer* r, SDL_Texture* texture, const SDL_Vertex* vertices, size_t count,
+                SdlTexture* picture, BlendFunc blend);
+    // Renderers other than SDL's software one, once for each renderer: every kind of draw the
+    // game makes, made once before the first frame. Mesa's OpenGL drawn on the CPU compiles a
+    // program for each new kind the first time it comes (tens of milliseconds); made here,
+    // they stall no later frame.
+    void warmUp(SDL_Renderer* r);
+    // The software renderer's screen for drawing on directly, limited to its clip; false when
+    // it cannot be written (another format, or it must be locked).
+    bool directTarget(BlitTarget& out) const;
+    // One triangle of one colour blended onto the screen directly, the same pixels SDL's
+    // software renderer would draw; false when SDL is to draw it.
+    bool triangleDirect(SdlTexture* picture, const SDL_Vertex v[3], BlendFunc blend,
+                        SDL_Renderer* r);
     // `opaque`: the draw hides what lies beneath, so it is a copy without blending.
     void applyBlend(SDL_Texture* texture, BlendFunc blend, bool opaque);
     SDL_FPoint toScreen(Vec2 world) const;
@@ -180,6 +198,8 @@ class SdlRenderer final : public Renderer {
     bool partialRedraw_ = true;
     bool directBlits_ = true;
     uint64_t directBlitCount_ = 0;
+    uint64_t directTriangleCount_ = 0;
+    uint64_t warmedOn_ = 0;  // the context generation warmed up
 };
 
 }  // namespace q2d

@@ -5,7 +5,8 @@
 // (saturating) or blended over what is there, so the pixels are SDL's to the last bit, several
 // pixels at a time.
 //
-// Both are ARGB8888 rows; `pitch` in pixels. The caller clips.
+// Both are ARGB8888 rows; `pitch` in pixels. The caller clips (except blitTriangle, which
+// clips to the target it is given).
 
 #include <cstdint>
 
@@ -21,5 +22,28 @@ void blitAdditive(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch
 // Normal: colour and alpha = picture's (colour * alpha) + screen's * (255 - alpha) / 255.
 void blitBlended(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch, int w, int h,
                  BlitTint tint);
+
+// A triangle of a picture, tinted by one colour, blended onto the screen the way SDL's software
+// renderer draws such a triangle, to the same pixels: corners on whole pixels, the pixels whose
+// centres lie inside (top-left rule on shared edges), each taking the picture's pixel at its
+// interpolated position (nearest), then tinted and blended as the copies above are. Turned
+// particles are drawn this way, without the temporary picture SDL makes for every triangle.
+struct BlitPoint {
+    int x = 0, y = 0;
+};
+struct BlitTarget {
+    uint32_t* pixels = nullptr;
+    int pitch = 0;               // in pixels
+    int x0 = 0, y0 = 0, x1 = 0;  // the pixels that may change: [x0, x1) x [y0, y1)
+    int y1 = 0;
+};
+struct BlitPicture {
+    const uint32_t* pixels = nullptr;  // rows of w
+    int w = 0, h = 0;
+};
+// `dst`: screen pixels; `src`: picture pixels (0 to the picture's size, the far edges
+// included). Returns the pixels written.
+long blitTriangle(const BlitTarget& to, const BlitPoint dst[3], const BlitPicture& from,
+                  const BlitPoint src[3], BlitTint tint, bool additive);
 
 }  // namespace q2d

@@ -23,12 +23,11 @@ namespace q2d {
 
 namespace {
 
-constexpr const char* kTag = "settings";
 constexpr const char* kMediumName = "the browser's storage";
-// What quillory_storage_loaded() found.
+// What quillory_storage_loaded() found; 2 (no storage at all) opens the medium empty, as
+// nothing stored does.
 constexpr int kNothingStored = 0;
 constexpr int kStoredText = 1;
-constexpr int kNoStorage = 2;
 
 // In a journal each key carries its rule: "h:" keeps the highest, "r:" replaces.
 constexpr std::string_view kHighest = "h:";

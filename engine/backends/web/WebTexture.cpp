@@ -8,7 +8,7 @@
 extern "C" {
 void quillory_picture_decode(double serial, const char* path);
 void quillory_picture_start_decodes(double budgetMs);
-int quillory_picture_ready(double serial);
+int quillory_picture_ready(double serial);  // 1 decoded, 0 decoding, -1 failed, -2 not asked
 void quillory_picture_drop(double serial);
 int quillory_picture_upload(double serial, int width, int height);
 }
@@ -18,6 +18,8 @@ namespace q2d {
 namespace {
 
 uint64_t g_nextSerial = 1;
+constexpr int kPageDecodeFailed = -1;
+constexpr int kPageNotAsked = -2;
 
 void pageDecodePicture(double serial, const char* path) {
     quillory_picture_decode(serial, path);
@@ -50,12 +52,13 @@ WebTexture::WebTexture(const std::shared_ptr<WebGlContext>& context, Image pixel
 }
 
 WebTexture::WebTexture(const std::shared_ptr<WebGlContext>& context, int width, int height,
-                       std::string sourceFile)
+                       std::string sourceFile, bool onlyTheBrowser)
     : context_(context),
       sourceFile_(std::move(sourceFile)),
       serial_(g_nextSerial++),
       width_(width),
-      height_(height) {
+      height_(height),
+      onlyTheBrowser_(onlyTheBrowser) {
     if (context)
         context->track(this);
     pageDecodePicture(static_cast<double>(serial_), sourceFile_.c_str());
@@ -63,7 +66,7 @@ WebTexture::WebTexture(const std::shared_ptr<WebGlContext>& context, int width, 
 
 bool WebTexture::readyToUpload() const {
     return texture_ == 0 && !failed_ && pixels_.rgba.empty() &&
-           pageBitmapReady(static_cast<double>(serial_)) != 0;
+           pageBitmapReady(static_cast<double>(serial_)) > 0;
 }
 
 WebTexture::~WebTexture() {
@@ -106,8 +109,17 @@ GLuint WebTexture::glTexture() {
         return texture_;
     std::string error;
     const int maxSide = context->maxTextureSide();
+    const int page =
+        onlyTheBrowser_ && pixels_.rgba.empty() ? pageBitmapReady(static_cast<double>(serial_)) : 1;
     if (maxSide > 0 && (width_ > maxSide || height_ > maxSide)) {
         error = "larger than this browser's largest texture (" + std::to_string(maxSide) + ")";
+    } else if (page == kPageDecodeFailed) {
+        error = "the browser cannot decode it";
+    } else if (page <= 0) {
+        // Drawn once the browser has decoded it: asked again after a lost context.
+        if (page == kPageNotAsked)
+            pageDecodePicture(static_cast<double>(serial_), sourceFile_.c_str());
+        return 0;
     } else {
         GLuint id = 0;
         glGenTextures(1, &id);

@@ -23,9 +23,11 @@ class WebTexture final : public TextureHandle {
     WebTexture(const std::shared_ptr<WebGlContext>& context, Image pixels, std::string sourceFile);
     // A picture file of this size whose pixels are not decoded yet: the browser decodes the
     // file off the main thread, and the upload takes the browser's pixels once they are there
-    // (or decodes the file itself when the picture is drawn before).
+    // (or decodes the file itself when the picture is drawn before). A file `onlyTheBrowser`
+    // decodes (WebP) is not drawn until the browser's pixels are there, and after a lost
+    // context it is handed to the browser's decoder again.
     WebTexture(const std::shared_ptr<WebGlContext>& context, int width, int height,
-               std::string sourceFile);
+               std::string sourceFile, bool onlyTheBrowser = false);
     ~WebTexture() override;
     WebTexture(const WebTexture&) = delete;
     WebTexture& operator=(const WebTexture&) = delete;
@@ -58,6 +60,7 @@ class WebTexture final : public TextureHandle {
     int height_ = 0;
     int uploads_ = 0;
     bool failed_ = false;
+    bool onlyTheBrowser_ = false;
 };
 
 // Hands waiting picture files to the browser's decoder, oldest first, for about `budgetMs`.

@@ -30,8 +30,13 @@ bool decodePicture(std::span<const uint8_t> bytes, Image& out, std::string& erro
     }
     // Only PNG, and only of a size every loader accepts, reaches the decoder.
     int headerWidth = 0, headerHeight = 0;
-    if (!readPictureSize(bytes, headerWidth, headerHeight, error))
+    PictureFormat format = PictureFormat::Png;
+    if (!readWebPictureSize(bytes, headerWidth, headerHeight, format, error))
         return false;
+    if (format == PictureFormat::WebP) {
+        error = "a WebP picture, which only the browser decodes (from a file)";
+        return false;
+    }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
@@ -84,11 +89,14 @@ bool WebTextureLoader::loadFile(const std::string& fullPath, LoadedTexture& out,
         return false;
     }
     Image size;
-    if (!readPictureSize(*bytes, size.width, size.height, error) || !fitsTheContext(size, error))
+    PictureFormat format = PictureFormat::Png;
+    if (!readWebPictureSize(*bytes, size.width, size.height, format, error) ||
+        !fitsTheContext(size, error))
         return false;
     out.pixelWidth = size.width;
     out.pixelHeight = size.height;
-    out.handle = std::make_unique<WebTexture>(context_, size.width, size.height, fullPath);
+    out.handle = std::make_unique<WebTexture>(context_, size.width, size.height, fullPath,
+                                              format == PictureFormat::WebP);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Decodes pictures with stb_image (PNG, the format the game ships) into WebGL textures, under
 // the bounds every loader shares (PictureHeader.h) and with the same reasons for refusal as the
-// SDL back end. Caching is the
+// SDL back end. Picture files may also be WebP (the site's level pictures): those are read for
+// their size alone and only the browser decodes them. Caching is the
 // texture cache's business; this only decodes.
 
 #include <memory>

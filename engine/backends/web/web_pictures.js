@@ -12,8 +12,9 @@ var QuilloryPictureLibrary = {
 
   quillory_picture_decode__deps: ['$QPIC'],
   quillory_picture_decode: function (serial, pathPtr) {
-    if (typeof createImageBitmap !== 'function') return;
-    QPIC.bitmaps[serial] = { bitmap: null, dropped: false };
+    // Without the browser's decoder the upload decodes a PNG itself; a WebP cannot be drawn.
+    QPIC.bitmaps[serial] = { bitmap: null, dropped: false, failed: typeof createImageBitmap !== 'function' };
+    if (QPIC.bitmaps[serial].failed) return;
     QPIC.queue.push({ serial: serial, file: UTF8ToString(pathPtr) });
   },
 
@@ -29,9 +30,11 @@ var QuilloryPictureLibrary = {
           QuilloryLoader.fileBlob(job.file.substring(8)) : null;
       if (!blob) {
         try {
-          blob = new Blob([FS.readFile(job.file)], { type: 'image/png' });
+          var bytes = FS.readFile(job.file);
+          var riff = bytes.length > 4 && bytes[0] === 0x52 && bytes[1] === 0x49 && bytes[2] === 0x46 && bytes[3] === 0x46;
+          blob = new Blob([bytes], { type: riff ? 'image/webp' : 'image/png' });
         } catch (e) {
-          delete QPIC.bitmaps[job.serial];
+          entry.failed = true;
           continue;
         }
       }
@@ -40,17 +43,19 @@ var QuilloryPictureLibrary = {
           if (entry.dropped) bitmap.close();
           else entry.bitmap = bitmap;
         }, function () {
-          // The upload decodes the file itself, and says what is wrong with it.
-          if (QPIC.bitmaps[serial] === entry) delete QPIC.bitmaps[serial];
+          // The upload decodes a PNG itself, and says what is wrong with it.
+          entry.failed = true;
         });
       })(entry, job.serial);
     }
   },
 
   quillory_picture_ready__deps: ['$QPIC'],
+  // 1 decoded, 0 decoding, -1 the browser cannot decode it, -2 not asked (or uploaded since).
   quillory_picture_ready: function (serial) {
     var b = QPIC.bitmaps[serial];
-    return b && b.bitmap ? 1 : 0;
+    if (!b) return -2;
+    return b.bitmap ? 1 : (b.failed ? -1 : 0);
   },
 
   quillory_picture_drop__deps: ['$QPIC'],

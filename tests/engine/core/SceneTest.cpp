@@ -230,5 +230,61 @@ TEST_F(SceneTest, PausedEngineFreezesTheFadeUntilResumed) {
     EXPECT_FALSE(Director::getInstance().isInTransition());
 }
 
+// A fade that builds the next screen at its middle: the old screen and its pictures have gone
+// before the new one is built, so the two never live at once; what shows is the same fade.
+TEST_F(SceneTest, AFadeBuiltAtTheMiddleReleasesTheOldScreenFirst) {
+    TextureCache& cache = Director::getInstance().textureCache();
+    Screen* second = nullptr;
+    int builds = 0, livingAtBuild = -1;
+    bool firstPictureAtBuild = true;
+    h->runScene(Screen::makeScene("first.png", nullptr));
+    Director::getInstance().pushScene(TransitionFade::createBuiltAtMiddle(1.0, [&] {
+        ++builds;
+        livingAtBuild = g_liveScreens;
+        firstPictureAtBuild = cache.contains("first.png");
+        return Screen::makeScene("second.png", nullptr, &second);
+    }));
+    const double start = h->time();
+    h->advance(0.25);
+    EXPECT_EQ(builds, 0);  // first half: the old screen under a darkening cover
+    EXPECT_TRUE(h->drew("first.png"));
+    h->advance(0.5);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(livingAtBuild, 0);
+    EXPECT_FALSE(firstPictureAtBuild);
+    EXPECT_TRUE(h->drew("second.png"));
+    EXPECT_FALSE(h->drew("first.png"));
+    EXPECT_EQ(g_liveScreens, 1);
+    h->advance(0.3);
+    ASSERT_FALSE(Director::getInstance().isInTransition());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(h->runningScene(), second->parent());
+    EXPECT_EQ(second->entered, 1);
+    // The middle was held no longer than a frame or two: nothing was left to decode.
+    EXPECT_NEAR(second->enteredAt - start, 1.0, 2.5 * Harness::kFrame);
+    EXPECT_EQ(Director::getInstance().sceneStackSize(), 1u);
+    EXPECT_EQ(builds, 1);
+}
+
+// Cut short before its middle (another change asked for), the fade still builds its screen once
+// and leaves exactly one screen alive; a builder that fails leaves an empty scene, never none.
+TEST_F(SceneTest, AFadeBuiltAtTheMiddleCutShortOrFailingLeavesOneScene) {
+    int builds = 0;
+    h->runScene(Screen::makeScene("first.png", nullptr));
+    Director::getInstance().pushScene(TransitionFade::createBuiltAtMiddle(1.0, [&] {
+        ++builds;
+        return Screen::makeScene("second.png", nullptr);
+    }));
+    h->advance(0.2);
+    Director::getInstance().pushScene(
+        TransitionFade::createBuiltAtMiddle(1.0, [&]() -> RefPtr<Scene> { return nullptr; }));
+    h->advance(1.2);
+    EXPECT_EQ(builds, 1);
+    EXPECT_FALSE(Director::getInstance().isInTransition());
+    ASSERT_NE(h->runningScene(), nullptr);
+    EXPECT_EQ(g_liveScreens, 0);
+    EXPECT_EQ(Director::getInstance().sceneStackSize(), 1u);
+}
+
 }  // namespace
 }  // namespace q2d

@@ -172,6 +172,39 @@ TEST_F(TextureCacheTest, PictureNeededBeforeItsTurnIsDecodedOnTheSpot) {
     EXPECT_EQ(loader.started(), 2);  // the worker did not decode the taken one again
 }
 
+// While a change of screen holds for the new screen's pictures: those that have arrived are
+// handed to the renderer, the others are neither decoded on the drawing thread nor waited for
+// beyond the wait given, and the count left falls to none once they arrive.
+TEST_F(TextureCacheTest, ArrivalsAreFinishedAndTheRestNeitherDecodedHereNorAwaited) {
+    TextureCache cache;
+    loader.close();
+    RefPtr<Texture> ready = cache.load("level/ready.png");
+    RefPtr<Texture> held = cache.load("level/hold-background.png");
+    loader.awaitStarted(2);
+    for (int i = 0; i < 1000 && !ready->isReady(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(ready->isReady());
+    EXPECT_EQ(cache.decodesUnderWay(), 1u);
+    EXPECT_EQ(cache.finishArrivals(1.0, 0.001), 1u);
+    EXPECT_TRUE(ready->isDecoded());
+    EXPECT_FALSE(held->isDecoded());
+    // Nothing arrived: the call waits its time, then returns without the picture.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(cache.finishArrivals(1.0, 0.02), 1u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(held->isDecoded());
+    loader.open();
+    size_t left = 1;
+    for (int i = 0; i < 500 && left > 0; ++i)
+        left = cache.finishArrivals(1.0, 0.01);
+    EXPECT_EQ(left, 0u);
+    EXPECT_TRUE(held->isDecoded());
+    EXPECT_NE(loader.decodedOn(FileSystem::fullPath("level/hold-background.png")), self);
+    auto* handle = dynamic_cast<FakeHandle*>(held->handle());
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->prepared, 1);
+}
+
 TEST_F(TextureCacheTest, BrokenFileBecomesAPlaceholderWithOneLogLineWhenFirstNeeded) {
     TextureCache cache;
     LogCapture log;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "shell/catalogue/LevelTable.h"
@@ -37,6 +38,25 @@ TEST(AssetLevels, AnUnknownLevelIsAnErrorNotLevelOne) {
         std::string error;
         EXPECT_FALSE(buildLevelContent(level, none, content, error)) << level;
         EXPECT_NE(error.find("no level " + std::to_string(level)), std::string::npos) << error;
+    }
+}
+
+// A kind a level draws in other colours must be one it places, among its clutter or an
+// object's look-alikes: otherwise the entry never applies and the object it was meant to match
+// is left without it.
+TEST(AssetLevels, RecolouredKindsArePlacedByTheirLevel) {
+    for (int level = 1; level <= assets::kLevelCount; ++level) {
+        const LevelTheme& t = *levelTheme(level);
+        for (const auto& entry : t.recoloured) {
+            const uint32_t code = entry.first;
+            const bool clutter =
+                std::find(t.clutter.begin(), t.clutter.end(), code) != t.clutter.end();
+            const bool lookAlike = std::any_of(t.objects.begin(), t.objects.end(), [&](auto& o) {
+                return std::find(o.like.begin(), o.like.end(), code) != o.like.end();
+            });
+            EXPECT_TRUE(clutter || lookAlike)
+                << "level " << level << " recolours " << std::hex << code;
+        }
     }
 }
 

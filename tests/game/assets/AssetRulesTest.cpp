@@ -239,6 +239,8 @@ TEST(AssetRules, PictureFamiliesHoldWhatAPlayerTakesForOneAnother) {
         {0x1F576, 0x1F453, true},   // sunglasses, glasses
         {0x23F0, 0x1F570, true},    // alarm clock, mantelpiece clock
         {0x1F341, 0x1F342, true},   // maple leaf, fallen leaf
+        {0x1F424, 0x1F425, true},   // chick, front-facing chick
+        {0x1F424, 0x1F426, false},  // chick, bird: a look-alike up in a tree
         {0x1F34E, 0x1F34E, true},   // the same picture
         {0x1F34E, 0x1F345, false},  // apple, tomato: look-alikes, not one thing
         {0x1F980, 0x1F99E, false},  // crab, lobster

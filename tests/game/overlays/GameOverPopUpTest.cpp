@@ -6,6 +6,7 @@
 #include <map>
 #include <ostream>
 #include <sstream>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -60,12 +61,12 @@ TEST_P(StarAward, IsSavedAndFlownIn) {
     // Saved at the entry, before any star has appeared.
     EXPECT_EQ(game.setting("level4Star"), c.stars);
     game.step();
-    for (const char* star : kStarPictures) {
-        EXPECT_TRUE(shown(game, star).empty()) << star << " visible at the entry";
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_TRUE(flownStar(game, k).empty()) << "star " << k << " visible at the entry";
     }
     game.advance(2.5);
     for (int k = 1; k <= 3; ++k) {
-        EXPECT_EQ(shown(game, kStarPictures[k - 1]).size(), k <= c.stars ? 1u : 0u) << "star " << k;
+        EXPECT_EQ(flownStar(game, k).size(), k <= c.stars ? 1u : 0u) << "star " << k;
     }
 }
 
@@ -187,7 +188,7 @@ TEST_F(LevelComplete, TwoStarsFlyInOneAfterTheOtherAndTheThirdStaysHidden) {
     startLevel(2);
     GameOverPopUp* over = finishWith(play, 85, 0, 50);
     ASSERT_NE(over, nullptr);
-    auto visible = [&](int k) { return !shown(game, kStarPictures[k - 1]).empty(); };
+    auto visible = [&](int k) { return !flownStar(game, k).empty(); };
 
     game.advance(0.45);
     EXPECT_FALSE(visible(1));
@@ -210,7 +211,7 @@ TEST_F(LevelComplete, TwoStarsFlyInOneAfterTheOtherAndTheThirdStaysHidden) {
                            {over->star2, designPoint(616, 477)}};
     for (int k = 1; k <= 2; ++k) {
         SCOPED_TRACE("star " + std::to_string(k));
-        const auto draws = shown(game, kStarPictures[k - 1]);
+        const auto draws = flownStar(game, k);
         ASSERT_EQ(draws.size(), 1u);
         const q2d::Rect r = draws[0].worldRect;
         const q2d::Vec2 c = centreOf(r);
@@ -228,6 +229,68 @@ TEST_F(LevelComplete, TwoStarsFlyInOneAfterTheOtherAndTheThirdStaysHidden) {
     EXPECT_TRUE(near(over->star3->position().x, start.x) &&
                 near(over->star3->position().y, start.y));
 }
+
+// --- the stars' sockets
+// ---------------------------------------------------------------------------
+
+struct WindowShape {
+    const char* name;
+    q2d::Size size;
+};
+
+void PrintTo(const WindowShape& w, std::ostream* os) {
+    *os << w.name;
+}
+
+class StarSockets : public ::testing::TestWithParam<WindowShape> {};
+
+// The stars' targets stretch with the screen's width while the panel keeps its shape: on every
+// window shape each star must come to rest exactly on its empty socket, the socket beneath it
+// and inside the panel, and a star that is not earned leaves its socket showing.
+TEST_P(StarSockets, EveryStarLandsOnItsSocket) {
+    for (const auto& [score, seconds, stars] : {std::tuple{100, 10, 3}, std::tuple{60, 50, 1}}) {
+        SCOPED_TRACE(std::to_string(stars) + " stars");
+        GameHarness game(GetParam().size);
+        GamePlayScene* play = enterLevel(game, 5);
+        ASSERT_NE(play, nullptr);
+        game.advance(1.0);
+        ASSERT_NE(finishWith(play, score, 0, seconds), nullptr);
+        game.advance(2.5);
+        const auto panel = shown(game, "Final_Images/GameOverPopup/LevelCompleteBG.png");
+        ASSERT_EQ(panel.size(), 1u);
+        for (int k = 1; k <= 3; ++k) {
+            SCOPED_TRACE("star " + std::to_string(k));
+            const auto socket = starSocket(game, k);
+            ASSERT_EQ(socket.size(), 1u);
+            const q2d::Rect s = socket[0].worldRect;
+            const q2d::Rect p = panel[0].worldRect;
+            EXPECT_TRUE(p.containsPoint(s.origin) && p.containsPoint({s.maxX(), s.maxY()}));
+            EXPECT_GT(socket[0].order, panel[0].order);
+            const auto star = flownStar(game, k);
+            if (k > stars) {
+                EXPECT_TRUE(star.empty());
+                continue;
+            }
+            ASSERT_EQ(star.size(), 1u);
+            const q2d::Rect r = star[0].worldRect;
+            const q2d::Vec2 at = centreOf(r), socketAt = centreOf(s);
+            EXPECT_NEAR(at.x, socketAt.x, 0.5f);
+            EXPECT_NEAR(at.y, socketAt.y, 0.5f);
+            EXPECT_NEAR(r.size.width, s.size.width, 0.5f);
+            EXPECT_NEAR(r.size.height, s.size.height, 0.5f);
+            EXPECT_LT(socket[0].order, star[0].order);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StarSockets,
+                         ::testing::Values(WindowShape{"Tablet4by3", {1024, 768}},
+                                           WindowShape{"Laptop1366x768", {1366, 768}},
+                                           WindowShape{"Wide16by10", {1280, 800}},
+                                           WindowShape{"Phone19p5by9", {1664, 768}},
+                                           WindowShape{"PhonePixels2340x1080", {2340, 1080}},
+                                           WindowShape{"Portrait", {768, 1024}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the count-up and the time ------------------------------------------------------------------
 

@@ -101,6 +101,28 @@ inline std::vector<q2d::DrawRecord> shown(const GameHarness& game, const std::st
     return out;
 }
 
+// Star k's picture is drawn twice once it has landed: dark and faint as its empty socket on
+// the panel, and in its own colours as the star. The draws of the star itself, in flight or at
+// rest, and those of its socket.
+inline std::vector<q2d::DrawRecord> flownStar(const GameHarness& game, int k) {
+    std::vector<q2d::DrawRecord> out;
+    for (const auto& d : shown(game, kStarPictures[k - 1])) {
+        if (d.tint == q2d::Color3B::white()) {
+            out.push_back(d);
+        }
+    }
+    return out;
+}
+inline std::vector<q2d::DrawRecord> starSocket(const GameHarness& game, int k) {
+    std::vector<q2d::DrawRecord> out;
+    for (const auto& d : shown(game, kStarPictures[k - 1])) {
+        if (d.tint != q2d::Color3B::white()) {
+            out.push_back(d);
+        }
+    }
+    return out;
+}
+
 // The overlay's own texts are black (the gameplay's are white): the draw of `text` in black.
 inline std::optional<q2d::DrawRecord> panelText(const GameHarness& game, const std::string& text) {
     for (const auto& d : game.draws(text)) {

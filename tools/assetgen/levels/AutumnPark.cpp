@@ -81,7 +81,7 @@ void autumnPark(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     pond.holds = [](float x, float base) { return inPond(x, base, 10); };
     pond.rest = Rest::Water;
     pond.dressing = kPond;
-    pond.kinds = {0x1F41F, 0x1F6F6, 0x1FAB7};
+    pond.kinds = {0x1F986, 0x1F6F6, 0x1FAB7};
     pond.share = 0.5f;
     // The tree behind the bench, with the chick's branch and another across the trunk.
     {
@@ -113,11 +113,16 @@ void autumnPark(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             }
         });
         branchProp(st, 346, 196, spots[8].base, foot, bark);
-        addSurface(st, {"the branch", 204, 350, spots[8].base, spots[8].base, foot}).kinds = {
-            0x1F426, 0x1F54A, 0x1F43F, 0x1F34E, 0x1F98B, 0x1F41D};
+        // Up in the tree only what climbs, flies or grows there.
+        const std::vector<uint32_t> inTheTree{0x1F426, 0x1F54A, 0x1F43F, 0x1F34E,
+                                              0x1F989, 0x1F408, 0x1F350};
+        for (auto [x0, x1, y] : {std::tuple{204.0f, 350.0f, spots[8].base},
+                                 std::tuple{376.0f, 512.0f, spots[8].base + 44}}) {
+            Surface& b = addSurface(st, {"the branch", x0, x1, y, y, foot});
+            b.kinds = inTheTree;
+            b.likes = false;
+        }
         branchProp(st, 374, 520, spots[8].base + 44, foot, bark);
-        addSurface(st, {"the branch", 376, 512, spots[8].base + 44, spots[8].base + 44, foot})
-            .kinds = {0x1F426, 0x1F54A, 0x1F43F, 0x1F34E, 0x1F98B, 0x1F41D};
     }
     // The bench, the scarf's.
     {
@@ -134,7 +139,8 @@ void autumnPark(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             c.fill(RRect{234, sr - 8, 426, sr + 3, 3}, lighten(wood, 0.15f));
             c.fill(RRect{234, sr + 3, 426, sr + 7, 1}, darken(wood, 0.3f));
         });
-        addSurface(st, {"the bench", 242, 418, spots[4].base - 2, spots[4].base + 8, foot});
+        addSurface(st, {"the bench", 242, 418, spots[4].base - 2, spots[4].base + 8, foot})
+            .kinds = {0x1F5DE, 0x1F4D6, 0x1F4D5, 0x1F4D8, 0x1F3A7, 0x1F9E4, 0x1F95C, 0x1F3A9};
     }
     // A lamp post.
     {
@@ -148,11 +154,32 @@ void autumnPark(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         });
     }
 
+    // A picnic on the lawn, the harvest stall's fruit and gourds, the children's things, and
+    // the keeper's corner by the lamp post: each kept together.
+    auto group = [&](Surface s, std::vector<uint32_t> kinds, float share) {
+        Surface& g = addSurface(st, s);
+        g.kinds = std::move(kinds);
+        g.share = share;
+        g.forObjects = false;
+        g.dressing = kLawn;
+        g.holds = [](float x, float base) { return !inPond(x, base, -8); };
+    };
+    group({"the picnic", 520, 760, 150, 215},
+          {0x1F9FA, 0x1F34E, 0x1F350, 0x1F347, 0x1F9C0, 0x1F956, 0x1F36A, 0x1F9C3, 0x1F95B}, 2.5f);
+    group({"the harvest stall", 760, 990, 190, 262},
+          {0x1F34E, 0x1F344, 0x1F330, 0x1F33D, 0x1F955, 0x1F360, 0x1F36F, 0x1F34A}, 2.5f);
+    group({"the children's corner", 120, 330, 150, 230},
+          {0x26BD, 0x1F3C0, 0x26BE, 0x1F6F4, 0x1F388, 0x1FA81, 0x1F392}, 2.0f);
+    group({"the keeper's corner", 830, 1010, 262, 300},
+          {0x1F9F9, 0x1F5D1, 0x1F4EE, 0x1F97E, 0x1F5DE}, 1.5f);
+    group({"the fallen leaves under the trees", 420, 760, 240, 300},
+          {0x1F344, 0x1F330, 0x1F994, 0x1F40C, 0x1F43F, 0x1FAB9}, 2.0f);
+
     std::vector<Col> leafCols(autumn, autumn + 4);
     const std::vector<Col> greens{hex(0x6a7a2a), hex(0x8a9a3a), hex(0x5a6a24)};
     const Col water = hex(0x4a8ac0);
     // Birds over the park.
-    addSky(st, 420, 1000, 600, 730, {0x1F426, 0x1F54A, 0x1F99C}, 0.5f);
+    addSky(st, 420, 1000, 560, 730, {0x1F426, 0x1F54A, 0x1F986}, 1.2f);
     st.dress = [leafCols, greens, water](Stage& s, const Surface& surface, const Placement& p,
                                          bool forObject, Rng& rng) {
         if (surface.dressing == kPond) {
@@ -179,44 +206,45 @@ void autumnPark(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& autumnParkLevel() {
     static const LevelDesign design{
         {"Autumn Park",
-         {{{0x1F341,
-            "maple leaf",
-            tilt(-20),
-            54,
-            {0x1F336, 0x1F34E, 0x1F3F5, 0x1F6DF, 0x1F3D3, 0x1F980}},
-           {0x1F3CF, "cricket bat", stand(), 60, {0x1F9C7, 0x1F36A, 0x1F3A8, 0x1F357, 0x1F4E6}},
-           {0x1F9A2, "swan", tilt(0), 58, {0x1F4D6, 0x1F407, 0x26BE, 0x1F54A, 0x1F9C4, 0x1FABD}},
+         {{{0x1F341, "maple leaf", tilt(-20), 54, {0x1F34E, 0x1F4D5, 0x1F392, 0x1F3B8, 0x1F344}},
+           {0x1F3CF, "cricket bat", stand(), 60, {0x1F32D, 0x1F956, 0x1F950, 0x1F408, 0x1F9AE}},
+           {0x1F9A2, "swan", tilt(0), 58, {0x1F54A, 0x1F429, 0x1F5DE, 0x26BE, 0x1F407, 0x2709}},
            {0x1F383,
             "pumpkin",
             tilt(0),
             58,
-            {0x1F34A, 0x1F408, 0x1F968, 0x1F425, 0x1F36F, 0x1F9C0}},
-           {0x1F9E3, "scarf", tilt(0), 56, {0x1F392, 0x1FAB8, 0x1FAD6, 0x1F460, 0x1F388, 0x1F462}},
-           {0x1F6B2,
-            "bicycle",
-            tilt(0),
-            60,
-            {0x1F986, 0x1F330, 0x1FAB6, 0x1F99F, 0x1FAA8, 0x1F997}},
-           {0x1FAB5, "log", flat(), 46, {0x1F369, 0x1F9F8, 0x1F45E, 0x1F45C, 0x1FAB3, 0x1F43F}},
+            {0x1F34E, 0x1F3C0, 0x1F344, 0x1F36F, 0x1F34A, 0x1F388}},
+           {0x1F9E3, "scarf", tilt(0), 56, {0x1F392, 0x1F4D5, 0x1F34E, 0x1F3B8, 0x1F388, 0x1F4EE}},
+           {0x1F6B2, "bicycle", tilt(0), 60, {0x1F6F4, 0x26BD, 0x1F9A1, 0x1F5D1, 0x1FAA8, 0x1F9A8}},
+           {0x1FAB5, "log", flat(), 46, {0x1F994, 0x1F43F, 0x1F40C, 0x1FAB9, 0x1F45E, 0x1F9A6}},
            {0x1F964,
             "cup with a straw",
             tilt(0),
             50,
-            {0x1F400, 0x1FA74, 0x1F455, 0x1F375, 0x1F454, 0x1F376}},
-           {0x1F424, "chick", tilt(8), 56, {0x1F425, 0x1F408, 0x1F34A, 0x1F968, 0x1F9C0, 0x1F36F}},
-           {0x1F6F9,
-            "skateboard",
-            tilt(0),
-            58,
-            {0x1F985, 0x1FA96, 0x1F3AE, 0x1F41C, 0x1F3B1, 0x1F9A8}}}},
-         {0x1F344, 0x1F43F, 0x1F994, 0x1F34E, 0x1F350, 0x1F347, 0x1F33D, 0x1F955, 0x1F360,
-          0x1F95C, 0x1F408, 0x1F415, 0x1F426, 0x1F54A, 0x1F9E4, 0x1F97E, 0x1F392, 0x1FAA8,
-          0x1F33B, 0x1F94F, 0x1FA80, 0x1F3A8, 0x1F4D6, 0x1F9C3, 0x1F36A, 0x1F968},
-         // Look-alikes kept from before the scene had a pool of its own, not all of the place.
-         {0x1F336, 0x1F980, 0x1F6DF, 0x1F3F5, 0x1F9C7, 0x1F407, 0x26BE,  0x1F9C4,
-          0x1F34A, 0x1F425, 0x1F36F, 0x1F9C0, 0x1FAB8, 0x1F460, 0x1FAD6, 0x1F388,
-          0x1F99F, 0x1F369, 0x1FAB3, 0x1F9F8, 0x1F45C, 0x1F45E, 0x1FA74, 0x1F375,
-          0x1F400, 0x1F455, 0x1F454, 0x1F3AE, 0x1F41C, 0x1F3B1, 0x1F9A8}},
+            {0x1F455, 0x1FAAA, 0x1F9E2, 0x1F4D8, 0x1F37C}},
+           {0x1F424, "chick", tilt(8), 56, {0x1F408, 0x1F350, 0x1F33C, 0x1F95C, 0x1F34B}},
+           {0x1F6F9, "skateboard", tilt(0), 58, {0x1F3A7, 0x1F393, 0x1F3A9, 0x1F9A8, 0x1F4F7}}}},
+         // The park in autumn: its squirrels, hedgehogs, snails, owls and birds, ducks on the
+         // pond, nuts, fruit and mushrooms under the trees, a harvest stall, what the people on
+         // the benches read and wear, a picnic, the children's balls and scooters, the keeper's
+         // broom and bin by the postbox.
+         {0x1F43F, 0x1F994, 0x1F40C, 0x1F989, 0x1F426, 0x1F54A, 0x1F986, 0x1F9A6, 0x1F408, 0x1F9AE,
+          0x1F429, 0x1F407, 0x1F9A1, 0x1F9A8, 0x1FAB9, 0x1F344, 0x1F330, 0x1F95C, 0x1F34E, 0x1F350,
+          0x1F34A, 0x1F34B, 0x1F347, 0x1F33D, 0x1F955, 0x1F360, 0x1F36F, 0x1F33C, 0x1F33B, 0x1FAA8,
+          0x1F5DE, 0x1F4D6, 0x1F4D5, 0x2709,  0x1F3A7, 0x1F393, 0x1F3A9, 0x1F9E4, 0x1F97E, 0x1F45E,
+          0x1F392, 0x1F455, 0x1F3B8, 0x1F4F7, 0x1F9FA, 0x1F9C0, 0x1F956, 0x1F950, 0x1F36A, 0x1F9C3,
+          0x1F95B, 0x1F32D, 0x1F366, 0x1F37C, 0x26BD,  0x1F3C0, 0x26BE,  0x1F6F4, 0x1F388, 0x1FA81,
+          0x1F9F9, 0x1F5D1, 0x1F4EE, 0x1FAAA, 0x1F9E2, 0x1F4D8},
+         {},
+         true,
+         // The cup's pale blue, which nothing of the park shows in autumn: a child's cap and a
+         // reader's book, faded.
+         // The chick's yellow up in the tree: the park's small birds, yellow as warblers are,
+         // and its pears ripe.
+         {{0x1F9E2, {0, 0.5f, 1.5f}},
+          {0x1F4D8, {0, 0.5f, 1.5f}},
+          {0x1F426, {-140, 1.8f, 1.1f}},
+          {0x1F350, {0, 1.8f, 1}}}},
         {330, 0.75f, 0.28f, hex(0xf4e4d0), -0.5f, 56},
         parkFoot,
         autumnPark,

@@ -68,8 +68,15 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
     Surface& sand = addSurface(st, {"the desert", 0, W, 107, 326});
     sand.holds = [dune](float x, float base) { return rowOf(base) > topAt(dune, x) + 4; };
     sand.dressing = kDesert;
-    const std::vector<uint32_t> onRock{0x1F426, 0x1F54A, 0x1F410, 0x1FAA8, 0x1F989,
-                                       0x1F99C, 0x1F577, 0x1F983, 0x1F400, 0x1FAB6};
+    // High up on the rocks only what climbs, flies or grows there: no camp's things.
+    const std::vector<uint32_t> onRock{0x1F426, 0x1F54A, 0x1F410, 0x1FAA8, 0x1F989, 0x1F40F,
+                                       0x1F577, 0x1F98E, 0x1F400, 0x1FAB6, 0x1F411, 0x1F480,
+                                       0x1F407, 0x1F33E, 0x1F33B, 0x1F43F, 0x1F983, 0x1F331};
+    auto rockTop = [&](Surface s) {
+        Surface& top = addSurface(st, s);
+        top.kinds = onRock;
+        top.likes = false;
+    };
     auto rockProp = [&](const Poly& outline, float foot, const std::vector<float>& flats,
                         uint32_t seed, Col col) {
         const Box b = outline.bounds();
@@ -90,8 +97,7 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                        {200, l + 20},
                        {212, fr}}},
                  foot, {l}, 94, red);
-        addSurface(st, {"the mesa's ledge", 4, 196, spots[6].base, spots[6].base, foot}).kinds =
-            onRock;
+        rockTop({"the mesa's ledge", 4, 196, spots[6].base, spots[6].base, foot});
     }
     // The rock pillar, the llama's: narrow, its cap wide; a lower one beside it.
     {
@@ -109,8 +115,7 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                        {428, t + 76},
                        {442, fr}}},
                  foot, {t}, 95, hex(0xd0744a));
-        addSurface(st, {"the rock pillar", 326, 480, spots[7].base, spots[7].base, foot}).kinds =
-            onRock;
+        rockTop({"the rock pillar", 326, 480, spots[7].base, spots[7].base, foot});
         const float u = rowOf(452);
         rockProp(Poly{{{246, fr},
                        {254, u + 40},
@@ -121,14 +126,14 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                        {280, u + 44},
                        {290, fr}}},
                  foot + 4, {u}, 97, hex(0xc86a44));
-        addSurface(st, {"the lower pillar", 232, 298, 452, 452, foot + 4}).kinds = onRock;
+        rockTop({"the lower pillar", 232, 298, 452, 452, foot + 4});
     }
     // Boulders with flat tops, a dead tree's branch, spires of rock.
     {
         const float foot = 236, fr = rowOf(foot), t = rowOf(268);
         rockProp(Poly{{{590, fr}, {598, t + 8}, {614, t}, {686, t - 1}, {700, t + 10}, {706, fr}}},
                  foot, {t}, 96, hex(0xb86a44));
-        addSurface(st, {"the boulder", 612, 690, 268, 268, foot}).kinds = onRock;
+        rockTop({"the boulder", 612, 690, 268, 268, foot});
     }
     {
         const float foot = 300, fr = rowOf(foot);
@@ -138,7 +143,7 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             c.fill(Segment{{944, 372}, {880, 372}, 4}, wood);
             c.fill(Segment{{944, 350}, {996, 326}, 4}, wood);
         });
-        addSurface(st, {"the dead tree", 890, 936, 400, 400, foot}).kinds = onRock;
+        rockTop({"the dead tree", 890, 936, 400, 400, foot});
     }
     // Two spires of layered rock where big cacti stood: a painted cactus is one a player taps
     // for the cactus to find.
@@ -162,6 +167,34 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
                 });
     }
 
+    // A camp in the middle of the floor: its fire, its tent and what came with the mules.
+    {
+        Surface& camp = addSurface(st, {"the camp", 420, 640, 130, 200});
+        camp.kinds = {0x1F525, 0x26FA,  0x1F35B, 0x2615,  0x1F37A, 0x1F35E,
+                      0x1FAD3, 0x1F953, 0x1FA9A, 0x1F56F, 0x1FAB5, 0x1F392};
+        camp.share = 2.5f;
+        camp.forObjects = false;
+        camp.dressing = kDesert;
+    }
+    // The foot of the old cliff dwelling: its pots, ladders and corn, bones bleached in the sun.
+    {
+        Surface& ruin = addSurface(st, {"the cliff dwelling's pots", 90, 340, 160, 250});
+        ruin.kinds = {0x26B1,  0x1F3FA, 0x1FAD9, 0x1FA9C, 0x1F9F1,
+                      0x1F480, 0x1F41A, 0x1FAB6, 0x1F33D, 0x1F33E};
+        ruin.share = 2.5f;
+        ruin.forObjects = false;
+        ruin.dressing = kDesert;
+    }
+    // A prospector's spill by the dead tree: his pick, his poke of gold, a cart's wheel.
+    {
+        Surface& spill = addSurface(st, {"the prospector's spill", 700, 980, 118, 190});
+        spill.kinds = {0x26CF,  0x1F4B0, 0x1FA99, 0x1F6DE, 0x1FAA2,
+                       0x1F528, 0x1F97E, 0x1F9FA, 0x1F526, 0x1F336};
+        spill.share = 2.0f;
+        spill.forObjects = false;
+        spill.dressing = kDesert;
+    }
+
     const std::vector<Col> dry{hex(0xb89a5a), hex(0xa8884a), hex(0xc8b070)};
     st.dress = [dry](Stage& s, const Surface& surface, const Placement& p, bool forObject,
                      Rng& rng) {
@@ -175,7 +208,7 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         }
     };
     // Birds circling over the canyon.
-    addSky(st, 520, 1000, 560, 730, {0x1F426, 0x1F54A, 0x1F99C, 0x1F983}, 0.5f);
+    addSky(st, 420, 1000, 560, 730, {0x1F985, 0x1F426, 0x1F54A}, 1.0f);
     st.strewCover = [spots, dry](Stage& s, Rng& rng) {
         grassOver(s, rng, spots, 107, 320, 70, dry);
         pebblesOver(s, rng, spots, 90, level(107), level(320), {hex(0xa86a4a), hex(0xc8a27a)});
@@ -187,31 +220,48 @@ void canyon(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& canyonLevel() {
     static const LevelDesign design{
         {"Canyon",
-         {{{0x1F335, "cactus", tilt(0), 60, {0x1F333, 0x1F340, 0x2618, 0x26F3}},
+         {{{0x1F335, "cactus", tilt(0), 60, {0x1F333, 0x1F334, 0x1F331, 0x1F33F, 0x2618}},
            {0x1F982,
             "scorpion",
             tilt(0),
             56,
-            {0x1F4B4, 0x1F98C, 0x1FA9C, 0x1F998, 0x1F9FA, 0x1F95A}},
-           {0x1F40D, "snake", tilt(0), 60, {0x1F4CF, 0x1F4C1, 0x1F4D0, 0x1F960}},
-           {0x1FA95, "banjo", tilt(-20), 58, {0x1F401, 0x1FA9A, 0x1F40F, 0x1F454, 0x1F407}},
-           {0x1F9ED, "compass", tilt(0), 50, {0x1F423, 0x1F414, 0x1F324, 0x26C5, 0x1F326, 0x1F56F}},
-           {0x1F40E, "horse", tilt(0), 64, {0x1FA9C, 0x1F998, 0x1F98C, 0x1F45C, 0x1F9FA, 0x1F4B4}},
-           {0x1F42A, "camel", tilt(0), 64, {0x1F4B4, 0x1F98C, 0x1F998, 0x1F9FA, 0x1FA9C, 0x1F95A}},
-           {0x1F999, "llama", tilt(0), 64, {0x1F401, 0x1F407, 0x1F40F, 0x1F411, 0x1F429, 0x1F410}},
-           {0x1F9B4, "bone", flat(), 56, {0x1F401, 0x1F407, 0x1F9E6, 0x1F429, 0x1F54A}},
+            {0x26B1, 0x1FAB9, 0x1FA9C, 0x1F6DE, 0x1F9FA, 0x1F95A}},
+           {0x1F40D, "snake", tilt(0), 60, {0x1F422, 0x1F33D, 0x1F98E, 0x1F33E, 0x1F331}},
+           {0x1FA95,
+            "banjo",
+            tilt(-20),
+            58,
+            {0x1F40F, 0x1FA9A, 0x1F37A, 0x1FAD3, 0x1F401, 0x1F407}},
+           {0x1F9ED,
+            "compass",
+            tilt(0),
+            50,
+            {0x1F56F, 0x1F37A, 0x1F943, 0x1F35E, 0x1F35B, 0x1F9C8}},
+           {0x1F40E, "horse", tilt(0), 64, {0x1F6DE, 0x26B1, 0x1FA9C, 0x26FA, 0x1F9FA, 0x1FAB9}},
+           {0x1F42A, "camel", tilt(0), 64, {0x1F9AE, 0x1F33E, 0x1F4B0, 0x1F956, 0x1F33B, 0x1F408}},
+           {0x1F999, "llama", tilt(0), 64, {0x1F40F, 0x1F411, 0x1F410, 0x1F54A, 0x1F480, 0x1F407}},
+           {0x1F9B4, "bone", flat(), 56, {0x1F480, 0x1F41A, 0x1F9C4, 0x1F401, 0x1F407, 0x1F54A}},
            {0x1F3B8,
             "guitar",
             tilt(15),
             54,
-            {0x1F9F2, 0x1FA93, 0x1FAB8, 0x1FA9B, 0x1F4EE, 0x1F4C6}}}},
-         {0x1FAA8, 0x1F33E, 0x1F402, 0x1F9AC, 0x1F410, 0x1FAB5, 0x1F97E, 0x1F392,
-          0x1F422, 0x1FAB2, 0x1F41C, 0x1F577, 0x1FA83, 0x1F400, 0x1F983, 0x1F9F1,
-          0x26CF,  0x1FA93, 0x1F4B0, 0x1F528, 0x1F526, 0x1F989},
-         // Look-alikes kept from before the scene had a pool of its own, not all of the place.
-         {0x1F333, 0x26F3,  0x1F340, 0x2618,  0x1F95A, 0x1F4B4, 0x1FA9C, 0x1F9FA, 0x1F4CF, 0x1F4D0,
-          0x1F4C1, 0x1F401, 0x1FA9A, 0x1F40F, 0x1F407, 0x1F324, 0x26C5,  0x1F326, 0x1F56F, 0x1F423,
-          0x1F45C, 0x1F998, 0x1F98C, 0x1F411, 0x1F429, 0x1F9E6, 0x1F4EE, 0x1F9F2, 0x1FAB8}},
+            {0x1FA93, 0x1F9F1, 0x1F525, 0x1F392, 0x1F336, 0x1FA87}}}},
+         // The canyon: its rocks, the plants that grow among them (none of them cacti), its
+         // lizards, snakes' and birds' neighbours and bighorn sheep, bones and fossils, the pots
+         // and ladders of an old cliff dwelling, a camp's kit and food, a prospector's tools.
+         {0x1FAA8, 0x1F33E, 0x1F33D, 0x1F331, 0x1F33F, 0x2618,  0x1F333, 0x1F334, 0x1F33B, 0x1F98E,
+          0x1F422, 0x1FAB2, 0x1F41C, 0x1F577, 0x1F997, 0x1F400, 0x1F401, 0x1F407, 0x1F43F, 0x1F40F,
+          0x1F410, 0x1F411, 0x1F402, 0x1F9AC, 0x1F98C, 0x1F9AE, 0x1F408, 0x1F985, 0x1F989, 0x1F983,
+          0x1F426, 0x1F54A, 0x1FAB9, 0x1FABA, 0x1F95A, 0x1FAB6, 0x1F480, 0x1F41A, 0x26B1,  0x1F3FA,
+          0x1FAD9, 0x1FA9C, 0x1F9F1, 0x26FA,  0x1F525, 0x1FAB5, 0x1F97E, 0x1F392, 0x1F9FA, 0x1FA9A,
+          0x1FA93, 0x1F37A, 0x1F943, 0x2615,  0x1F56F, 0x1F35E, 0x1F956, 0x1FAD3, 0x1F35B, 0x1F9C8,
+          0x1F9C4, 0x1F336, 0x1F348, 0x1FADB, 0x1F953, 0x1FA87, 0x26CF,  0x1F4B0, 0x1FA99, 0x1F6DE,
+          0x1FAA2, 0x1F528, 0x1F526, 0x1FA83},
+         {},
+         true,
+         // Far back in the haze the snake shows the sand's yellow: the canyon's lizard and
+         // tortoise drawn sand-coloured, as desert ones are, are its look-alikes.
+         {{0x1F98E, {-92.0f, 0.4f, 1.6f}}, {0x1F422, {-28.0f, 0.9f, 1.45f}}}},
         {330, 0.72f, 0.28f, hex(0xf8dcb8), 0.55f, 56},
         canyonFoot,
         canyon,

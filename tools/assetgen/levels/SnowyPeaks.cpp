@@ -104,7 +104,7 @@ void snowyPeaks(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             c.fill(RRect{x0 + 20, fr - 60, x0 + 52, fr, 2}, hex(0x5a3020));
         });
         addShelf(st, "the window sill", 860, 998, sill, foot, hex(0xf4f6fa), false).kinds = {
-            0x1F95B, 0x1F56F, 0x1F9E6, 0x1F36A, 0x1FAD6, 0x1F381, 0x1F36B};
+            0x1F95B, 0x1F56F, 0x1F9E6, 0x1F36A, 0x1FAD6, 0x1F381, 0x1F36B, 0x1F9C9};
     }
     // The cable car station up the slope on the left.
     {
@@ -120,7 +120,51 @@ void snowyPeaks(Stage& st, const std::array<ObjectSpot, 10>& spots) {
             c.fill(Circle{231, dr - 90, 7}, hex(0x3a3a4a));
             c.fill(RRect{206, dr - 62, 236, dr - 36, 2}, hex(0xffdc80));
         });
-        addShelf(st, "the station", 26, 196, deck, foot, hex(0xa87a4a), false);
+        // Skiers leave their things on the station's deck while they wait for the car.
+        addShelf(st, "the station", 26, 196, deck, foot, hex(0xa87a4a), false).kinds = {
+            0x1F3BF, 0x1F6F7, 0x1F97E, 0x1F462, 0x1F9E2, 0x1F97D, 0x1F9E5, 0x1F452, 0x1F5FA};
+    }
+    // The cabin's porch: its wood, its lamp, the sledge and the boots by the door.
+    {
+        Surface& porch = addSurface(st, {"the cabin's porch", 800, 1010, 262, 292});
+        porch.kinds = {0x1FAB5, 0x1FA93, 0x1F3EE, 0x1F6F7, 0x1F97E, 0x1F9FA,
+                       0x1F36A, 0x1F9F6, 0x1F415, 0x1F9F8, 0x1F3BF};
+        porch.share = 3.0f;
+        porch.forObjects = false;
+        porch.dressing = kSnowy;
+    }
+    // A walkers' camp in the middle of the slope.
+    {
+        Surface& camp = addSurface(st, {"the camp", 330, 560, 190, 250});
+        camp.kinds = {0x26FA, 0x1F9ED, 0x1F526, 0x1F372, 0x1F5FA, 0x1FAA2,
+                      0x26CF, 0x1F9C9, 0x1FAB5, 0x1F52D, 0x1F4F7};
+        camp.share = 2.5f;
+        camp.forObjects = false;
+        camp.dressing = kSnowy;
+    }
+    // A sledge being mended at the foot of the slope, its tools and snow chains in the snow.
+    {
+        Surface& mend = addSurface(st, {"the sledge's mending", 420, 620, 118, 176});
+        mend.kinds = {0x26D3, 0x1F527, 0x1F6E0, 0x1FA9B, 0x1F6F7, 0x1F3BF};
+        mend.share = 1.0f;
+        mend.forObjects = false;
+        mend.dressing = kSnowy;
+    }
+    // Where the skiers leave the slope: passes, thermal shirts, caps and goggles.
+    {
+        Surface& rest = addSurface(st, {"the skiers' rest", 10, 240, 180, 290});
+        rest.kinds = {0x1FAAA, 0x1F455, 0x1F9E2, 0x1F97D, 0x1F3BF, 0x1F9E6, 0x1F3B8};
+        rest.share = 2.0f;
+        rest.forObjects = false;
+        rest.dressing = kSnowy;
+    }
+    // The rink by the skaters' bench: curling stones, sticks and the skaters' things.
+    {
+        Surface& rink = addSurface(st, {"the frozen pond", 600, 790, 150, 200});
+        rink.kinds = {0x1F94C, 0x1F3D2, 0x1F9CA, 0x1F9E6, 0x1F9E2, 0x1F95B};
+        rink.share = 2.0f;
+        rink.forObjects = false;
+        rink.dressing = kSnowy;
     }
     // Pines, near and far, and rocks capped with snow.
     for (auto [x, foot, h] :
@@ -141,7 +185,7 @@ void snowyPeaks(Stage& st, const std::array<ObjectSpot, 10>& spots) {
         }
     };
     // Birds over the valley.
-    addSky(st, 260, 980, 560, 730, {0x1F426, 0x1F54A, 0x1F985}, 0.5f);
+    addSky(st, 260, 980, 560, 730, {0x1F426, 0x1F54A, 0x1F985, 0x1F328}, 1.2f);
     st.strewCover = [spots](Stage& s, Rng& rng) {
         strew(s, rng, spots, 70, level(107), level(327), true, 38, [&](float x, float y, float sc) {
             addDrift(s, x, y, rng.range(30, 70) * sc, rng.range(5, 10) * sc,
@@ -155,48 +199,28 @@ void snowyPeaks(Stage& st, const std::array<ObjectSpot, 10>& spots) {
 const LevelDesign& snowyPeaksLevel() {
     static const LevelDesign design{
         {"Snowy Peaks",
-         {{{0x1F427, "penguin", tilt(0), 56, {0x1F9A8, 0x1F985, 0x26BD, 0x1F3B3, 0x1FA96}},
-           {0x1F9E4, "gloves", tilt(0), 54, {0x26D3, 0x2699, 0x1F527, 0x1F5DC, 0x1F6E0, 0x2693}},
-           {0x26F8,
-            "ice skate",
-            tilt(0),
-            54,
-            {0x1F94B, 0x1F411, 0x1F407, 0x1F3D0, 0x1F95B, 0x1FABD}},
-           {0x1F321,
-            "thermometer",
-            flat(),
-            56,
-            {0x1F454, 0x1F6E1, 0x1F376, 0x1F5D3, 0x1F941, 0x1F4DA},
-            4},
-           {0x1F392,
-            "backpack",
-            tilt(-8),
-            56,
-            {0x1F4CC, 0x1F4EE, 0x1F58D, 0x1F3BB, 0x1FA9B, 0x1F9F0}},
-           {0x1F9E3, "scarf", tilt(0), 58, {0x1FA9B, 0x1FAD6, 0x1F462, 0x1F9F2, 0x1F460}},
-           {0x2744,
-            "snowflake",
-            tilt(0),
-            50,
-            {0x1F455, 0x1F964, 0x1F454, 0x1FA74, 0x1F400, 0x1F6E1}},
-           {0x2603, "snowman", tilt(0), 62, {0x1F94B, 0x1FABD, 0x1F9A2, 0x1F411, 0x2601, 0x1F54A}},
-           {0x1F6F9,
-            "skateboard",
-            flat(),
-            46,
-            {0x1F985, 0x1FA96, 0x1F41C, 0x1F9A8, 0x1F3B1, 0x1F3AE}},
-           {0x2615,
-            "hot drink",
-            tilt(0),
-            50,
-            {0x1F94B, 0x1FABD, 0x1F411, 0x1F54A, 0x1F407, 0x1F9A2}}}},
-         {0x1F332, 0x1F407, 0x1F94C, 0x1F9CA, 0x1FAA8, 0x1F9E5, 0x1F97E,
-          0x1FAD5, 0x1F526, 0x1F9ED, 0x26FA,  0x1FA93, 0x1F410, 0x1F411,
-          0x1F381, 0x1F9E6, 0x1F514, 0x1F36B, 0x1F426, 0x1F98C, 0x1F9AD},
-         // Look-alikes kept from before the scene had a pool of its own, not all of the place.
-         {0x1F9A8, 0x26BD,  0x26D3,  0x2693,  0x1F527, 0x2699,  0x1F5DC, 0x1F94B, 0x1F3D0, 0x1FABD,
-          0x1F5D3, 0x1F4DA, 0x1F376, 0x1F4CC, 0x1FA9B, 0x1F9F0, 0x1F460, 0x1F9F2, 0x1F455, 0x1F964,
-          0x1FA74, 0x1F400, 0x1F6E1, 0x1F9A2, 0x2601,  0x1FA96, 0x1F3AE, 0x1F41C, 0x1F3B1}},
+         {{{0x1F427, "penguin", tilt(0), 56, {0x1F9A8, 0x1F9A1, 0x1F985, 0x1F94C, 0x1F4F7}},
+           {0x1F9E4, "gloves", tilt(0), 54, {0x26D3, 0x1F527, 0x1F6E0, 0x1F5DC, 0x1FA9B}},
+           {0x26F8, "ice skate", tilt(0), 54, {0x1F462, 0x1F411, 0x1F407, 0x1F95B, 0x1F9E6}},
+           {0x1F321, "thermometer", flat(), 56, {0x1FA9B, 0x1F4DA, 0x1F3B8, 0x1FAAA, 0x1F56F}, 4},
+           {0x1F392, "backpack", tilt(-8), 56, {0x1F381, 0x1F6F7, 0x1F9F0, 0x1F36B, 0x1F3EE}},
+           {0x1F9E3, "scarf", tilt(0), 58, {0x1F9E6, 0x1F9F6, 0x1F462, 0x1F36B, 0x1F381}},
+           {0x2744, "snowflake", tilt(0), 50, {0x1FAAA, 0x1F455, 0x1F328, 0x1F9CA, 0x1F9E2}},
+           {0x2603, "snowman", tilt(0), 62, {0x1F411, 0x1F410, 0x1F407, 0x1F54A, 0x1F40F}},
+           {0x1F6F9, "skateboard", flat(), 46, {0x1F3D2, 0x1F6F7, 0x1F3BF, 0x1FAB5, 0x1F4F7}},
+           {0x2615, "hot drink", tilt(0), 50, {0x1F95B, 0x1FAD6, 0x1F9C9, 0x1F372, 0x1FAD5}}}},
+         // The mountains: what skiers, sledgers and walkers bring and wear, a cabin's food,
+         // warm drinks, wood and lamps, a camp's kit, and the birds and beasts of the snow.
+         {0x1F3BF, 0x1F6F7, 0x1F9E5, 0x1F9E6, 0x1F97E, 0x1F462, 0x1F9E2, 0x1F452, 0x1F3A9, 0x1F97D,
+          0x1F95B, 0x1F36B, 0x1F36A, 0x1FAD6, 0x1FAD5, 0x1F372, 0x1F9C9, 0x1F330, 0x1F35E, 0x1F9C0,
+          0x1F36F, 0x1F9FA, 0x1F9F6, 0x1FAA1, 0x1F4DA, 0x1F9F8, 0x1F4FB, 0x1F381, 0x1F514, 0x1F56F,
+          0x1F3EE, 0x1FA93, 0x1FAB5, 0x1F9F0, 0x1F9CA, 0x1F94C, 0x1F3D2, 0x1F9ED, 0x1F526, 0x26FA,
+          0x1FAA8, 0x1FAA2, 0x26CF,  0x1F52D, 0x1F5FA, 0x1F4F7, 0x1F332, 0x1F384, 0x1F426, 0x1F54A,
+          0x1F985, 0x1F989, 0x1F407, 0x1F98C, 0x1F410, 0x1F411, 0x1F40F, 0x1F43F, 0x1F9AB, 0x1F9AC,
+          0x1F415, 0x1F9A1, 0x1F9A8, 0x1F328, 0x1F6A0, 0x26D3,  0x1F527, 0x1F6E0, 0x1F5DC, 0x1FAAA,
+          0x1F455, 0x1FA9B, 0x1F3B8},
+         {},
+         true},
         {340, 0.72f, 0.3f, hex(0xe6f0fa), 0.5f, 58},
         snowFoot,
         snowyPeaks,
