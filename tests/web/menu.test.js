@@ -31,10 +31,38 @@ test.describe('the main menu at the desktop size', () => {
     const menu = await page.screenshot();
     const brightness = async (shot) => (await s.region(page, shot, [0, 0, 1024, 768])).mean.reduce((a, b) => a + b);
     await s.tap(page, 755, 302);
-    // Half-way through the fade the screen is dark: a black rectangle laid over it.
-    let darkest = Infinity;
-    while ((await s.state(page)).fading) darkest = Math.min(darkest, await brightness(await page.screenshot()));
-    expect(darkest).toBeLessThan((await brightness(menu)) * 0.5);
+    // Half-way through the fade the screen is dark: a black rectangle laid over it. Every frame
+    // the game draws during the fade is read back in the page, just after the game has drawn
+    // it (a screenshot loop can step over the dark middle when the machine is busy). The
+    // brightest of them shows the reading saw drawn frames, not a cleared buffer.
+    const { darkest, brightest, frames } = await page.evaluate(() => new Promise((resolve) => {
+      const canvas = document.querySelector('canvas');
+      const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+      const w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
+      const pixels = new Uint8Array(w * h * 4);
+      const now = () => JSON.parse(UTF8ToString(Module._quillory_state()));
+      let last = now().presented, darkest = Infinity, brightest = 0, frames = 0;
+      const step = () => {
+        const st = now();
+        if (st.presented !== last) {
+          last = st.presented;
+          gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+          let sum = 0, n = 0;
+          for (let i = 0; i < pixels.length; i += 4 * 7, ++n) sum += pixels[i] + pixels[i + 1] + pixels[i + 2];
+          darkest = Math.min(darkest, sum / n);
+          brightest = Math.max(brightest, sum / n);
+          ++frames;
+        }
+        if (st.fading || frames === 0) requestAnimationFrame(step);
+        else resolve({ darkest, brightest, frames });
+      };
+      // Called back after the game's own frame callback, which it asked for a frame earlier.
+      requestAnimationFrame(step);
+    }));
+    const menuBrightness = await brightness(menu);
+    expect(frames).toBeGreaterThan(3);
+    expect(brightest).toBeGreaterThan(menuBrightness * 0.6);
+    expect(darkest).toBeLessThan(menuBrightness * 0.5);
     await s.waitForScreen(page, 'level-select');
     // The level buttons stand at half points: WebGL filters their edges, as a GPU does, where
     // SDL's software renderer rounds them to whole pixels; a strip clipped wrongly would lose
