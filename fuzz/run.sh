@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets in BUILD_DIR and runs each for SECONDS seconds.
+# Builds the fuzz targets in BUILD_DIR and runs them side by side, each for SECONDS seconds.
 #
 #   bash fuzz/run.sh BUILD_DIR SECONDS
 #
@@ -31,19 +31,27 @@ elif ! grep -q '^QUILLORY_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
 fi
 cmake --build "$build" --target fuzz -j"${FUZZ_BUILD_JOBS:-6}"
 
-status=0
+# The targets run side by side, each for SECONDS seconds of the clock.
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null' INT TERM
 for target in "${targets[@]}"; do
   corpus="$build/fuzz-corpus/$target"
   findings="$build/fuzz-findings/$target"
-  log="$build/fuzz-$target.log"
   mkdir -p "$corpus" "$findings"
   echo "fuzz: $target for $seconds s"
-  if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$here/corpus/$target" \
-      >"$log" 2>&1; then
+  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$here/corpus/$target" \
+    >"$build/fuzz-$target.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  log="$build/fuzz-$target.log"
+  if wait "${pids[$i]}"; then
     grep -E '^stat::number_of_executed_units' "$log" | sed "s/^/fuzz: $target: /" || true
   else
-    echo "fuzz: $target found a problem; the input is in $findings/, the log in $log" >&2
+    echo "fuzz: $target found a problem; the input is in $build/fuzz-findings/$target/, the log in $log" >&2
     tail -n 40 "$log" >&2
     status=1
   fi
