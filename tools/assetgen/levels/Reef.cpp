@@ -274,14 +274,14 @@ const LevelDesign& reefLevel() {
             "octopus",
             tilt(8),
             60,
-            {0x1FAB8, 0x1F99E, 0x1F344, 0x1FA9B, 0x1F4FF, 0x1FA93}},
-           {0x1F422, "turtle", tilt(-8), 62, {0x1FA9C, 0x1F4E6, 0x1FAA4, 0x1F4B0, 0x1FAB9}},
-           {0x1F980, "crab", tilt(-10), 54, {0x1F990, 0x1F99E, 0x1F6DF, 0x1F34E, 0x1F336, 0x1F3EE}},
+            {0x1FAB8, 0x1F99E, 0x1F4FF, 0x1FA99, 0x1F451, 0x1FAA2, 0x1FA93}},
+           {0x1F422, "turtle", tilt(-8), 62, {0x1FA9C, 0x1F4E6, 0x1FAA4, 0x1F4B0, 0x1FAB5}},
+           {0x1F980, "crab", tilt(-10), 54, {0x1F990, 0x1F99E, 0x1F6DF, 0x1F3EE, 0x1F9FD, 0x1F4B0}},
            {0x1F421,
             "pufferfish",
             tilt(0),
             54,
-            {0x1F9FA, 0x1FA93, 0x1F4DC, 0x1FA9C, 0x1F9C5, 0x1F4E6, 0x1F9ED}},
+            {0x1F9FA, 0x1FA93, 0x1F4DC, 0x1F41F, 0x1F514, 0x1F3FA, 0x1FA9C}},
            {0x1F42C,
             "dolphin",
             tilt(0),
@@ -291,22 +291,48 @@ const LevelDesign& reefLevel() {
             "jellyfish",
             tilt(0),
             58,
-            {0x1FA93, 0x1F344, 0x1F4DC, 0x1F3FA, 0x1FAB8, 0x1F4FF}},
-           {0x1F991, "squid", tilt(12), 58, {0x1F45B, 0x1F420, 0x1F9A9, 0x1F33A}},
+            {0x1FAB8, 0x1FA93, 0x1F48E, 0x1F9FA, 0x1F6DF, 0x1FAA2}},
+           {0x1F991, "squid", tilt(12), 58, {0x1F45B, 0x1F420, 0x1F990, 0x1FAB8}},
            {0x1F433, "whale", tilt(0), 64, {0x1F988, 0x2693, 0x1FAD9, 0x1FAA8, 0x1F48D}},
-           {0x1F9AA, "oyster", tilt(0), 48, {0x1F52D, 0x1F41A, 0x1F3B3, 0x1F368}},
+           {0x1F9AA, "oyster", tilt(0), 48, {0x1F52D, 0x1F41A, 0x1F514, 0x1F3FA, 0x1F5E1, 0x1F376}},
            {0x1F5DD, "old key", stand(), 50, {0x26D3, 0x2693, 0x1F48D, 0x1FAD9, 0x1FAA8}}}},
-         // The reef: its shells, coral, weed and the sea's creatures, and what the old ship
-         // lost: its treasure, gear, lamps, cargo and its passengers' bags.
-         {0x1F41A, 0x1FAB8, 0x1F99E, 0x1F990, 0x1F9AD, 0x2693,  0x1F48E, 0x1F3FA, 0x1F33F,
-          0x1FAA8, 0x1FAE7, 0x1F9A6, 0x1F9ED, 0x1F48D, 0x1F451, 0x1F6DF, 0x1F4FF, 0x1F4DC,
-          0x1FA9C, 0x1F9FA, 0x1FA93, 0x1FAA4, 0x1F45B, 0x1F4E6, 0x1F9F3, 0x1F52D},
-         // Kept from before the scene had a pool of its own, where the sea and the wreck have
-         // nothing of these objects' colours.
-         {0x1F344, 0x1FA9B, 0x1FAB9, 0x1F336, 0x1F34E, 0x1F9C5, 0x1F9A9, 0x1F33A, 0x1F3B3, 0x1F368},
+         // The reef: its shells, coral, sponges, weed and the sea's creatures, and what the old
+         // ship lost: its treasure, gear, lamps, timber, rope, cargo and its passengers' bags.
+         {0x1F41A, 0x1FAB8, 0x1F99E, 0x1F990, 0x1F9AD, 0x2693,  0x1F48E, 0x1F3FA,
+          0x1F33F, 0x1FAA8, 0x1FAE7, 0x1F9A6, 0x1F9ED, 0x1F48D, 0x1F451, 0x1F6DF,
+          0x1F4FF, 0x1F4DC, 0x1FA9C, 0x1F9FA, 0x1FA93, 0x1FAA4, 0x1F45B, 0x1F4E6,
+          0x1F9F3, 0x1F52D, 0x1F3EE, 0x1FAB5, 0x1F9FD, 0x1F376, 0x1FAA3, 0x1FAA2},
+         // Nothing from outside the sea and the wreck.
+         {},
          false,
-         // The crab's orange and the squid's pink from the reef's own lobsters and fish.
-         {{0x1F99E, {20, 1, 1.3f}}, {0x1F420, {-70, 0.5f, 1}}, {0x1F52D, {0, 0.8f, 1.15f}}}},
+         // What the sea and the wreck have in the objects' colours, once the water has turned
+         // them blue: reds and oranges beside the crab and the octopus, pinks beside the
+         // jellyfish and the squid, pale bleached things beside the oyster, yellows beside the
+         // pufferfish and weed-green wood beside the turtle.
+         {// The crab's and the octopus's: bright lobsters and coral, a red sponge, a red lamp,
+          // copper coins and a tarnished crown, a red purse, a red rope.
+          {0x1F99E, {20, 1, 1.3f}},
+          {0x1FAB8, {0, 1, 1.2f}},
+          {0x1F9FD, {-30, 1.1f, 1}},
+          {0x1F3EE, {15, 1.5f, 1.3f}},
+          {0x1FA99, {-40, 0.7f, 0.8f}},
+          {0x1F451, {-40, 0.7f, 0.8f}},
+          {0x1F4B0, {-20, 1.4f, 1}},
+          {0x1FAA2, {-20, 1.3f, 1.1f}},
+          // The squid's and the jellyfish's: pink reef fish and a pink gem.
+          {0x1F420, {-70, 0.5f, 1}},
+          {0x1F48E, {160, 1.4f, 1}},
+          // The oyster's: a bleached jar, a pale blade, a tarnished bell and spyglass.
+          {0x1F3FA, {0, 0.4f, 1}},
+          {0x1F5E1, {0, 0.4f, 1.2f}},
+          {0x1F514, {-20, 0.35f, 1.1f}},
+          {0x1F52D, {-20, 0.32f, 1.15f}},
+          // The pufferfish's: yellow fish in the open water.
+          {0x1F41F, {-180, 0.7f, 1.2f}},
+          // The turtle's: timber, crates and traps grown over with weed.
+          {0x1FAB5, {30, 1, 0.8f}},
+          {0x1FAA4, {20, 1, 0.8f}},
+          {0x1F4E6, {20, 1, 1}}}},
         {250, 0.78f, 0.42f, hex(0x2a86c0), 0.25f, 60, 0.45f, Col{0.86f, 0.95f, 1.0f, 1}},
         reefFoot,
         reef,
