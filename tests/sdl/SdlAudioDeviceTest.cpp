@@ -204,7 +204,8 @@ TEST_F(SdlAudioDeviceTest, GameSoundsDecodeAtTheirLengths) {
     Uint16 format = 0;
     ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
     for (const auto& s : sounds) {
-        const std::string path = std::string(QUILLORY_TEST_ASSETS) + "/" + s.file;
+        std::string path = QUILLORY_TEST_ASSETS;
+        path.append("/").append(s.file);
         Mix_Chunk* decoded = Mix_LoadWAV(path.c_str());
         ASSERT_NE(decoded, nullptr) << s.file << ": " << Mix_GetError();
         const double seconds =

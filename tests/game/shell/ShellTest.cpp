@@ -204,7 +204,9 @@ TEST(AudioManager, EachRequestPlaysItsFileAndMutingSetsBothVolumes) {
         ASSERT_EQ(game.audioCalls().size(), before + 1);
         const q2d::AudioCall& call = game.audioCalls().back();
         EXPECT_EQ(call.kind, c.kind);
-        EXPECT_EQ(call.path, std::string(QUILLORY_TEST_ASSETS) + "/" + c.file);
+        std::string expected = QUILLORY_TEST_ASSETS;
+        expected.append("/").append(c.file);
+        EXPECT_EQ(call.path, expected);
         EXPECT_FALSE(call.loop);
         if (c.kind == q2d::AudioCall::PlayEffect) {
             EXPECT_FLOAT_EQ(call.pitch, 1.0f);
