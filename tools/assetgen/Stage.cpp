@@ -29,8 +29,10 @@ float alphaAt(const Canvas& c, float x, float y) {
     return top + (bottom - top) * ty;
 }
 
-// The ambient light and the haze of its depth, on every pixel of `c`.
-void tint(Canvas& c, const Tint& t) {
+// Every inked pixel of `c` through `change`, which takes and gives an opaque colour; the pixel
+// keeps its coverage.
+template <typename Change>
+void changeInk(Canvas& c, Change change) {
     for (int y = 0; y < c.height(); ++y) {
         for (int x = 0; x < c.width(); ++x) {
             const float* p = c.pixel(x, y);
@@ -38,11 +40,16 @@ void tint(Canvas& c, const Tint& t) {
                 continue;
             }
             const float a = p[3];
-            const Col col = tinted(Col{p[0] / a, p[1] / a, p[2] / a, 1}, t);
+            const Col col = change(Col{p[0] / a, p[1] / a, p[2] / a, 1});
             const float q[4] = {col.r * a, col.g * a, col.b * a, a};
             c.setPixel(x, y, q);
         }
     }
+}
+
+// The ambient light and the haze of its depth, on every pixel of `c`.
+void tint(Canvas& c, const Tint& t) {
+    changeInk(c, [&](Col col) { return tinted(col, t); });
 }
 
 }  // namespace
@@ -145,18 +152,7 @@ Col recoloured(Col c, const Recolour& r) {
 }
 
 void recolour(Canvas& c, const Recolour& r) {
-    for (int y = 0; y < c.height(); ++y) {
-        for (int x = 0; x < c.width(); ++x) {
-            const float* p = c.pixel(x, y);
-            if (p[3] <= 0.0f) {
-                continue;
-            }
-            const float a = p[3];
-            const Col col = recoloured(Col{p[0] / a, p[1] / a, p[2] / a, 1}, r);
-            const float q[4] = {col.r * a, col.g * a, col.b * a, a};
-            c.setPixel(x, y, q);
-        }
-    }
+    changeInk(c, [&](Col col) { return recoloured(col, r); });
 }
 
 Tint tintAt(const Stage& stage, float depth) {
