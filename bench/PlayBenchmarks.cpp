@@ -176,8 +176,8 @@ std::string residentParts() {
 
 struct Played {
     std::vector<double> frameMs;
-    std::vector<std::string> where;
-    long highestKb = 0;  // resident memory after a frame, at its highest
+    std::vector<std::string> where;  // what was on screen, and what the frame drew
+    long highestKb = 0;              // resident memory after a frame, at its highest
     std::string highestAt;
     long picturesThenKb = 0;  // the pixels the back end's pictures held then
     bool ok = false;
@@ -197,14 +197,38 @@ Played playAsAPlayer(GameBackend& backend, GameDriver& driver) {
         out.error = "the game did not launch";
         return out;
     }
+    // Uploads counted from the frame before.
+    uint64_t uploads = 0, uploadedBytes = 0;
+    if (backend.sdl()) {
+        uploads = backend.sdl()->renderer().context().uploads();
+        uploadedBytes = backend.sdl()->renderer().context().uploadedBytes();
+    }
     driver.onFrame = [&](const GameDriver::Frame& f) {
         out.frameMs.push_back(static_cast<double>(f.ns) / 1e6);
-        out.where.push_back(section + ", " + what(driver.screen()));
+        std::string where = section + ", " + what(driver.screen());
+        if (q2d::SdlBackend* sdl = backend.sdl()) {
+            const q2d::SdlRenderer::FrameCost& cost = sdl->renderer().lastFrameCost();
+            const q2d::SdlRenderContext& context = sdl->renderer().context();
+            const q2d::Size vs = sdl->visibleSize();
+            char detail[160];
+            std::snprintf(detail, sizeof detail,
+                          ": %u draws over %.1f screens, %llu uploads (%.1f MB), drawing %.1f ms, "
+                          "present %.1f ms",
+                          cost.draws, cost.pixels / std::max(1.0f, vs.width * vs.height),
+                          static_cast<unsigned long long>(context.uploads() - uploads),
+                          static_cast<double>(context.uploadedBytes() - uploadedBytes) / 1048576.0,
+                          static_cast<double>(cost.submitNs) / 1e6,
+                          static_cast<double>(cost.presentNs) / 1e6);
+            where += detail;
+            uploads = context.uploads();
+            uploadedBytes = context.uploadedBytes();
+        }
+        out.where.push_back(where);
         // Read after the frame's time is taken; the highest resident figure and where it was.
         const long kb = residentKb();
         if (kb > out.highestKb) {
             out.highestKb = kb;
-            out.highestAt = out.where.back();
+            out.highestAt = section + ", " + what(driver.screen());
             if (backend.sdl())
                 out.picturesThenKb = static_cast<long>(
                     backend.sdl()->renderer().context().liveTextureBytes() / 1024);

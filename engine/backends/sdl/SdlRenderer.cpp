@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -1025,6 +1026,7 @@ std::optional<size_t> SdlRenderer::lastCover() const {
 }
 
 void SdlRenderer::beginFrame(Size visibleSize, Color4B clearColor) {
+    cost_ = FrameCost{};
     frame_.size = visibleSize;
     frame_.clear = clearColor;
     frame_.reset();
@@ -1101,6 +1103,53 @@ void SdlRenderer::popClip() {
     frame_.commands.push_back(c);
 }
 
+double SdlRenderer::coveredPixels(const Frame& f, const Command& c, const SDL_Rect* region) {
+    const float h = f.size.height;
+    const SDL_Rect view = region ? *region
+                                 : SDL_Rect{0, 0, static_cast<int>(std::ceil(f.size.width)),
+                                            static_cast<int>(std::ceil(h))};
+    auto boxArea = [&](Vec2 a, Vec2 b) {
+        const double x0 = std::max<double>(std::min(a.x, b.x), view.x);
+        const double x1 = std::min<double>(std::max(a.x, b.x), view.x + view.w);
+        const double y0 = std::max<double>(h - std::max(a.y, b.y), view.y);
+        const double y1 = std::min<double>(h - std::min(a.y, b.y), view.y + view.h);
+        return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0.0;
+    };
+    double pixels = 0;
+    switch (c.kind) {
+        case Command::Kind::Quad: {
+            Vec2 lo = c.corners[0], hi = c.corners[0];
+            for (const Vec2& p : c.corners) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+            pixels = boxArea(lo, hi);
+            break;
+        }
+        case Command::Kind::Fill:
+            pixels = boxArea({c.rect.minX(), c.rect.minY()}, {c.rect.maxX(), c.rect.maxY()});
+            break;
+        case Command::Kind::Triangles:
+            for (size_t k = 0; k + 3 <= c.count; k += 3) {
+                const Vec2 a = f.vertices[c.first + k].position;
+                const Vec2 b = f.vertices[c.first + k + 1].position;
+                const Vec2 d = f.vertices[c.first + k + 2].position;
+                const double twice =
+                    std::fabs(double(b.x - a.x) * (d.y - a.y) - double(d.x - a.x) * (b.y - a.y));
+                pixels += std::isfinite(twice) ? 0.5 * twice : 0.0;
+            }
+            break;
+        case Command::Kind::Sprites:
+            for (size_t k = 0; k < c.count; ++k)
+                pixels += boxArea(f.sprites[c.first + k].min, f.sprites[c.first + k].max);
+            break;
+        case Command::Kind::PushClip:
+        case Command::Kind::PopClip:
+            break;
+    }
+    return pixels;
+}
+
 void SdlRenderer::drawRecorded(const SDL_Rect* region) {
     // Whatever lies beneath the last draw that covers the whole view with solid pixels is
     // hidden: neither the clear nor the draws before it are made.
@@ -1113,6 +1162,10 @@ void SdlRenderer::drawRecorded(const SDL_Rect* region) {
         const bool draws = c.kind != Command::Kind::PushClip && c.kind != Command::Kind::PopClip;
         if (boxed && draws && !SDL_HasIntersection(&frame_.boxes[i], region))
             continue;
+        if (draws && !clippedAway()) {
+            ++cost_.draws;
+            cost_.pixels += coveredPixels(frame_, c, region);
+        }
         switch (c.kind) {
             case Command::Kind::Quad:
                 quadNow(c.texture, c.corners, c.color, c.blend);
@@ -1165,6 +1218,7 @@ void SdlRenderer::endFrame() {
         warmUp(r);
         warmedOn_ = context_->generation();
     }
+    const auto submitStart = std::chrono::steady_clock::now();
     if (partial) {
         redrawnPixels_ = 0;
         for (const SDL_Rect& region : regions_) {
@@ -1175,7 +1229,13 @@ void SdlRenderer::endFrame() {
         drawRecorded(nullptr);
         redrawnPixels_ = static_cast<long>(frame_.size.width * frame_.size.height);
     }
+    const auto presentStart = std::chrono::steady_clock::now();
     SDL_RenderPresent(r);
+    const auto presentEnd = std::chrono::steady_clock::now();
+    cost_.submitNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(presentStart - submitStart).count();
+    cost_.presentNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(presentEnd - presentStart).count();
     ++presented_;
     std::swap(shown_, frame_);
     frame_.reset();

@@ -66,6 +66,17 @@ class SdlRenderer final : public Renderer {
     // Screen pixels the last presented frame drew again (the whole view unless only changed
     // regions were drawn).
     long lastRedrawnPixels() const { return redrawnPixels_; }
+    // What the last frame handed to SDL and what that took: the draws made (clips not
+    // counted), the screen pixels they cover (overlaps counted as often as they are drawn),
+    // the time spent handing them to SDL and the time SDL_RenderPresent took (where a
+    // renderer that draws on the CPU does most of its work). All zero for a frame not drawn.
+    struct FrameCost {
+        uint32_t draws = 0;
+        double pixels = 0;
+        int64_t submitNs = 0;
+        int64_t presentNs = 0;
+    };
+    const FrameCost& lastFrameCost() const { return cost_; }
 
     // Both on by default; off gives the plain way, for comparisons: sprites as two triangles
     // each, and every frame drawn whole.
@@ -130,6 +141,8 @@ class SdlRenderer final : public Renderer {
                      SDL_Renderer* r);
     // Draws the recorded frame, all of it or (software renderer) only inside `region`.
     void drawRecorded(const SDL_Rect* region);
+    // The screen pixels a recorded draw covers within `region` (null: the view).
+    static double coveredPixels(const Frame& f, const Command& c, const SDL_Rect* region);
     // Software renderer: the boxes of frame_'s commands.
     void computeBoxes(Frame& frame) const;
     // Software renderer, the screen holding shown_: the few screen rectangles outside which
@@ -194,6 +207,7 @@ class SdlRenderer final : public Renderer {
     bool dirty_ = true;
     uint64_t presented_ = 0;
     long redrawnPixels_ = 0;
+    FrameCost cost_;
     bool spriteCopies_ = true;
     bool partialRedraw_ = true;
     bool directBlits_ = true;

@@ -90,6 +90,7 @@ SDL_Texture* SdlTexture::gpuTexture() {
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    context->noteUpload(static_cast<size_t>(width_) * height_ * 4);
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
     return texture_;
