@@ -439,10 +439,13 @@ test.describe('the screen', () => {
   });
 });
 
-// web/make_site.py run on these assets and templates into `out`; the build's settings.
+// web/make_site.py run on these assets (and the pictures at twice the density beside them, as
+// the build gives it) and templates into `out`; the build's settings. It shares the build's
+// cache, so pictures and packages the build has made already are not made again.
 function makeSite(assets, templates, out) {
   const a = settings();
   execFileSync('/usr/bin/python3', [path.resolve(__dirname, '../../web/make_site.py'), '--assets', assets,
+    '--dense', path.join(path.dirname(assets), 'assets-2x'),
     '--icons', path.join(path.dirname(assets), 'icons'), '--js', path.join(site, a.script), '--wasm', path.join(site, a.wasm),
     '--templates', templates, '--out', out, '--cache', path.join(path.dirname(site), 'site-cache')], { stdio: 'ignore' });
   return JSON.parse(/var QuilloryBuild = (\{.*?\});<\/script>/s.exec(fs.readFileSync(path.join(out, 'index.html'), 'utf8'))[1]);
@@ -506,8 +509,14 @@ test.describe('the installed app', () => {
     const assets = generatedAssets();
     const changed = path.join(work, 'assets');
     fs.cpSync(assets, changed, { recursive: true });
-    fs.copyFileSync(path.join(assets, 'Final_Images/Gameplay/level_2/Level_2_BG.png'),
-                    path.join(changed, 'Final_Images/Gameplay/level_1/Level_1_BG.png'));
+    const dense = path.resolve(assets, '../assets-2x');
+    const changedDense = path.join(work, 'assets-2x');
+    fs.cpSync(dense, changedDense, { recursive: true });
+    // Level 1's background, at both densities, is level 2's.
+    for (const [from, to] of [[assets, changed], [dense, changedDense]]) {
+      fs.copyFileSync(path.join(from, 'Final_Images/Gameplay/level_2/Level_2_BG.png'),
+                      path.join(to, 'Final_Images/Gameplay/level_1/Level_1_BG.png'));
+    }
     const buildB = path.join(work, 'b');
     // The generator's icons stand beside its assets, as make_site expects.
     fs.cpSync(path.join(path.dirname(assets), 'icons'), path.join(work, 'icons'), { recursive: true });
