@@ -13,7 +13,7 @@ const starsWith = (levels) => noStars.map((v, i) => (levels.includes(i + 1) ? 3 
 async function autoplay(page, query, timeout = 100000) {
   const lines = s.consoleLines(page);
   await page.goto('index.html?' + query);
-  await expect.poll(() => lines.some((l) => l.startsWith('autoplay: ')), { timeout }).toBe(true);
+  await s.waitForLine(page, lines, (l) => l.startsWith('autoplay: '), timeout);
   return lines;
 }
 
@@ -65,7 +65,7 @@ test('two tabs that each finish a level keep both levels', async ({ context }) =
 
   await a.bringToFront();  // a page behind another gets no animation frames
   await a.evaluate(() => window.__release());
-  await expect.poll(() => aLines.some((l) => l.startsWith('autoplay: ')), { timeout: 100000 }).toBe(true);
+  await s.waitForLine(a, aLines, (l) => l.startsWith('autoplay: '), 100000);
   // Each tab now knows the other's level too, from its save's merge.
   await expect.poll(async () => (await s.state(a)).stars).toEqual(starsWith([1, 6]));
   await a.close();

@@ -492,7 +492,7 @@ test.describe('the installed app', () => {
       // Every level's files are there: the autoplay of all ten, offline.
       const lines = s.consoleLines(page);
       await page.goto(base + 'index.html?autoplay=1-10');
-      await expect.poll(() => lines.some((l) => l.startsWith('autoplay: ')), { timeout: 150000 }).toBe(true);
+      await s.waitForLine(page, lines, (l) => l.startsWith('autoplay: '), 150000);
       expect(lines).toContain('autoplay: 10 of 10 levels finished, total score 1000');
     } finally {
       await close();
