@@ -234,7 +234,7 @@ void SdlRenderer::quadNow(SdlTexture* handle, const Vec2 corners[4], Color4B col
     if (context_->isSoftware() && copyRectangle(r, *handle, tex, v, color, blend, opaque))
         return;
     if (!context_->isSoftware())
-        handle->useNearest(r, onWholePixels(v, *handle));
+        handle->useNearest(r, nearestCopies_ && onWholePixels(v, *handle));
     scratch_.clear();
     appendClipped(v, 4);
     submit(r, tex, scratch_.data(), scratch_.size(), handle, blend);
@@ -1437,7 +1437,10 @@ size_t SdlRenderer::drawsFromSnapshot(SDL_Renderer* r) {
 void SdlRenderer::checkAgainstPlain(SDL_Renderer* r) {
     if (!readScreen(r, checkA_))
         return;
+    // The plain way: every draw made, every picture sampled linearly.
+    nearestCopies_ = false;
     drawRecorded(nullptr);
+    nearestCopies_ = true;
     if (!readScreen(r, checkB_) || checkA_.size() != checkB_.size())
         return;
     double squared = 0;
@@ -1498,13 +1501,13 @@ void SdlRenderer::endFrame() {
             drawRecorded(&region);
             redrawnPixels_ += area(region);
         }
-    } else if (const size_t held = drawsFromSnapshot(r)) {
-        drawFromSnapshot(r, held);
+    } else {
+        if (const size_t held = drawsFromSnapshot(r))
+            drawFromSnapshot(r, held);
+        else
+            drawRecorded(nullptr);
         if (checkSnapshots_)
             checkAgainstPlain(r);
-        redrawnPixels_ = static_cast<long>(frame_.size.width * frame_.size.height);
-    } else {
-        drawRecorded(nullptr);
         redrawnPixels_ = static_cast<long>(frame_.size.width * frame_.size.height);
     }
     if (snapshot_.texture && presented_ - snapshot_.lastUse > kSnapshotIdleFrames)

@@ -105,9 +105,10 @@ class SdlRenderer final : public Renderer {
     // Snapshots made so far, and frames drawn from one.
     uint64_t snapshotsMade() const { return snapshotsMade_; }
     uint64_t snapshotFrames() const { return snapshotFrames_; }
-    // Checking (benchmarks): every frame drawn from a snapshot is read back, drawn again the
-    // plain way, read back again and compared. The worst frame's PSNR in dB (infinite when
-    // every checked frame was identical), over its RGB channels.
+    // Checking (benchmarks): every frame drawn whole (from a snapshot or not) is read back,
+    // drawn again the plain way (every draw, and pictures drawn at their own size sampled
+    // linearly as before), read back again and compared. The worst frame's PSNR in dB
+    // (infinite when every checked frame was identical), over its RGB channels.
     struct SnapshotCheck {
         uint64_t frames = 0;
         double worstPsnr = 0;
@@ -177,7 +178,7 @@ class SdlRenderer final : public Renderer {
     bool makeSnapshot(SDL_Renderer* r, size_t count);
     // How many of frame_'s first draws come from a snapshot, made now if need be (0: none).
     size_t drawsFromSnapshot(SDL_Renderer* r);
-    // Reads the frame drawn from a snapshot back, draws it the plain way and compares.
+    // Reads the frame drawn back, draws it the plain way and compares.
     void checkAgainstPlain(SDL_Renderer* r);
     // Draws frame_ from the snapshot holding its first `count` draws.
     void drawFromSnapshot(SDL_Renderer* r, size_t count);
@@ -275,6 +276,7 @@ class SdlRenderer final : public Renderer {
     uint64_t snapshotsMade_ = 0;
     uint64_t snapshotFrames_ = 0;
     bool checkSnapshots_ = false;
+    bool nearestCopies_ = true;  // pictures at their own size sampled nearest
     SnapshotCheck check_;
     std::vector<uint32_t> checkA_, checkB_;
 };
