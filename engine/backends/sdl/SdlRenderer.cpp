@@ -655,6 +655,9 @@ void SdlRenderer::warmUp(SDL_Renderer* r) {
 }
 
 bool SdlRenderer::directTarget(BlitTarget& out) const {
+    // Drawing into a picture (a snapshot), not onto the screen.
+    if (SDL_GetRenderTarget(context_->renderer()) != nullptr)
+        return false;
     SDL_Surface* screen = context_->softwareTarget();
     if (!screen || screen->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(screen))
         return false;
