@@ -233,6 +233,12 @@ void Director::mainLoop(double dt) {
     if (next_)
         enterNextScene();
     drawScene();
+    // Pictures whose pixels have arrived in the background (those a screen announced ahead,
+    // for one) go to the back end now, a few a frame, rather than in the frame that first
+    // draws them: showing the level-complete panel must not stall the tenth find's frame. A
+    // change of screen uploads its own while it holds.
+    if (!isInTransition())
+        textures_->finishArrivals(kArrivalUploadSeconds, 0.0);
     if (releasePending_)
         releaseScenesBelowRunning();
     ++frames_;

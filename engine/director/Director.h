@@ -131,6 +131,8 @@ class Director {
     double totalTime_ = 0;
     double animationInterval_ = 1.0 / 60.0;
     bool releasePending_ = false;
+    // The time a frame may spend uploading pictures whose pixels have arrived, in seconds.
+    static constexpr double kArrivalUploadSeconds = 0.002;
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;

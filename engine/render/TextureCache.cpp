@@ -155,7 +155,7 @@ size_t TextureCache::finishArrivals(double budgetSeconds, double waitSeconds) {
             ++left;
         }
     }
-    if (finished == 0 && left > 0 && decoder_)
+    if (finished == 0 && left > 0 && decoder_ && waitSeconds > 0.0)
         decoder_->waitForProgress(waitSeconds);
     return left;
 }

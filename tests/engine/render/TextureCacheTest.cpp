@@ -14,6 +14,7 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/base/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/render/PictureDecoder.h"
 #include "engine/render/TextureCache.h"
 
@@ -203,6 +204,34 @@ TEST_F(TextureCacheTest, ArrivalsAreFinishedAndTheRestNeitherDecodedHereNorAwait
     auto* handle = dynamic_cast<FakeHandle*>(held->handle());
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->prepared, 1);
+}
+
+// A picture announced ahead of its screen (the level-complete panel, say) goes to the renderer
+// in the first frame after its pixels arrive, not in the frame that first draws it; a frame
+// before they arrive neither waits for them nor decodes them itself.
+TEST_F(TextureCacheTest, TheFrameLoopHandsOverAnnouncedPicturesAsTheyArrive) {
+    Director& director = Director::getInstance();
+    TextureCache& cache = director.textureCache();
+    cache.clear();
+    loader.close();
+    cache.prefetch("overlay/hold-panel.png");
+    loader.awaitStarted(1);
+    RefPtr<Texture> panel = cache.load("overlay/hold-panel.png");  // held here, never drawn
+    director.mainLoop(1.0 / 60.0);
+    EXPECT_FALSE(panel->isDecoded());
+    loader.open();
+    for (int i = 0; i < 1000 && !panel->isReady(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(panel->isReady());
+    EXPECT_FALSE(panel->isDecoded());
+    director.mainLoop(1.0 / 60.0);
+    EXPECT_TRUE(panel->isDecoded());
+    EXPECT_NE(loader.decodedOn(FileSystem::fullPath("overlay/hold-panel.png")), self);
+    auto* handle = dynamic_cast<FakeHandle*>(panel->handle());
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->prepared, 1);
+    panel = nullptr;
+    cache.clear();
 }
 
 TEST_F(TextureCacheTest, BrokenFileBecomesAPlaceholderWithOneLogLineWhenFirstNeeded) {
