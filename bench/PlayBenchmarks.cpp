@@ -176,7 +176,7 @@ std::string residentParts() {
 
 struct Played {
     std::vector<double> frameMs;
-    std::vector<std::string> where;  // what was on screen, and what the frame drew
+    std::vector<std::string> where;  // what was on screen (and for the longest, what they drew)
     long highestKb = 0;              // resident memory after a frame, at its highest
     std::string highestAt;
     long picturesThenKb = 0;  // the pixels the back end's pictures held then
@@ -203,27 +203,40 @@ Played playAsAPlayer(GameBackend& backend, GameDriver& driver) {
         uploads = backend.sdl()->renderer().context().uploads();
         uploadedBytes = backend.sdl()->renderer().context().uploadedBytes();
     }
+    // What the longest frames drew, kept for the ten longest so far only (a long string for
+    // every frame would add to the very memory measured).
+    std::multimap<double, size_t> longest;
+    std::map<size_t, std::string> drew;
     driver.onFrame = [&](const GameDriver::Frame& f) {
-        out.frameMs.push_back(static_cast<double>(f.ns) / 1e6);
-        std::string where = section + ", " + what(driver.screen());
+        const double ms = static_cast<double>(f.ns) / 1e6;
+        out.frameMs.push_back(ms);
+        out.where.push_back(section + ", " + what(driver.screen()));
         if (q2d::SdlBackend* sdl = backend.sdl()) {
-            const q2d::SdlRenderer::FrameCost& cost = sdl->renderer().lastFrameCost();
             const q2d::SdlRenderContext& context = sdl->renderer().context();
-            const q2d::Size vs = sdl->visibleSize();
-            char detail[160];
-            std::snprintf(detail, sizeof detail,
-                          ": %u draws over %.1f screens, %llu uploads (%.1f MB), drawing %.1f ms, "
-                          "present %.1f ms",
-                          cost.draws, cost.pixels / std::max(1.0f, vs.width * vs.height),
-                          static_cast<unsigned long long>(context.uploads() - uploads),
-                          static_cast<double>(context.uploadedBytes() - uploadedBytes) / 1048576.0,
-                          static_cast<double>(cost.submitNs) / 1e6,
-                          static_cast<double>(cost.presentNs) / 1e6);
-            where += detail;
+            if (longest.size() < 10 || ms > longest.begin()->first) {
+                const q2d::SdlRenderer::FrameCost& cost = sdl->renderer().lastFrameCost();
+                const q2d::Size vs = sdl->visibleSize();
+                char detail[160];
+                std::snprintf(
+                    detail, sizeof detail,
+                    ": %u draws over %.1f views, %llu uploads (%.1f MB), drawing %.1f ms, "
+                    "present %.1f ms",
+                    cost.draws, cost.pixels / std::max(1.0f, vs.width * vs.height),
+                    static_cast<unsigned long long>(context.uploads() - uploads),
+                    static_cast<double>(context.uploadedBytes() - uploadedBytes) / 1048576.0,
+                    static_cast<double>(cost.submitNs) / 1e6,
+                    static_cast<double>(cost.presentNs) / 1e6);
+                const size_t index = out.frameMs.size() - 1;
+                longest.emplace(ms, index);
+                drew[index] = detail;
+                if (longest.size() > 10) {
+                    drew.erase(longest.begin()->second);
+                    longest.erase(longest.begin());
+                }
+            }
             uploads = context.uploads();
             uploadedBytes = context.uploadedBytes();
         }
-        out.where.push_back(where);
         // Read after the frame's time is taken; the highest resident figure and where it was.
         const long kb = residentKb();
         if (kb > out.highestKb) {
@@ -274,6 +287,8 @@ Played playAsAPlayer(GameBackend& backend, GameDriver& driver) {
     }
     driver.beforeFrame = nullptr;
     driver.onFrame = nullptr;
+    for (const auto& [index, detail] : drew)
+        out.where[index] += detail;
     out.ok = true;
     return out;
 }
