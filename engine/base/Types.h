@@ -113,9 +113,19 @@ struct Color4F {
     float a = 1.0f;
 
     constexpr bool operator==(const Color4F&) const = default;
+    // Each channel clamped to 0..1 and rounded to the nearest of 0..255, halves away from
+    // zero (as std::lround rounds); NaN reads as 0. Particles convert every particle's colour
+    // every frame, so this stays clear of the library call.
     Color4B toBytes() const {
-        auto c = [](float v) {
-            return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        auto c = [](float v) -> uint8_t {
+            if (!(v > 0.0f))
+                return 0;
+            if (v >= 1.0f)
+                return 255;
+            const float x = v * 255.0f;
+            const int whole = static_cast<int>(x);
+            // x - whole is exact here (whole <= x < whole + 1 <= 2 * whole, or whole = 0).
+            return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
         };
         return {c(r), c(g), c(b), c(a)};
     }
