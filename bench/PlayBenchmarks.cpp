@@ -176,8 +176,8 @@ std::string residentParts() {
 
 struct Played {
     std::vector<double> frameMs;
-    std::vector<std::string> where;
-    long highestKb = 0;  // resident memory after a frame, at its highest
+    std::vector<std::string> where;  // what was on screen (and for the longest, what they drew)
+    long highestKb = 0;              // resident memory after a frame, at its highest
     std::string highestAt;
     long picturesThenKb = 0;  // the pixels the back end's pictures held then
     bool ok = false;
@@ -197,14 +197,51 @@ Played playAsAPlayer(GameBackend& backend, GameDriver& driver) {
         out.error = "the game did not launch";
         return out;
     }
+    // Uploads counted from the frame before.
+    uint64_t uploads = 0, uploadedBytes = 0;
+    if (backend.sdl()) {
+        uploads = backend.sdl()->renderer().context().uploads();
+        uploadedBytes = backend.sdl()->renderer().context().uploadedBytes();
+    }
+    // What the longest frames drew, kept for the ten longest so far only (a long string for
+    // every frame would add to the very memory measured).
+    std::multimap<double, size_t> longest;
+    std::map<size_t, std::string> drew;
     driver.onFrame = [&](const GameDriver::Frame& f) {
-        out.frameMs.push_back(static_cast<double>(f.ns) / 1e6);
+        const double ms = static_cast<double>(f.ns) / 1e6;
+        out.frameMs.push_back(ms);
         out.where.push_back(section + ", " + what(driver.screen()));
+        if (q2d::SdlBackend* sdl = backend.sdl()) {
+            const q2d::SdlRenderContext& context = sdl->renderer().context();
+            if (longest.size() < 10 || ms > longest.begin()->first) {
+                const q2d::SdlRenderer::FrameCost& cost = sdl->renderer().lastFrameCost();
+                const q2d::Size vs = sdl->visibleSize();
+                char detail[160];
+                std::snprintf(
+                    detail, sizeof detail,
+                    ": %u draws over %.1f views, %llu uploads (%.1f MB), drawing %.1f ms, "
+                    "present %.1f ms",
+                    cost.draws, cost.pixels / std::max(1.0f, vs.width * vs.height),
+                    static_cast<unsigned long long>(context.uploads() - uploads),
+                    static_cast<double>(context.uploadedBytes() - uploadedBytes) / 1048576.0,
+                    static_cast<double>(cost.submitNs) / 1e6,
+                    static_cast<double>(cost.presentNs) / 1e6);
+                const size_t index = out.frameMs.size() - 1;
+                longest.emplace(ms, index);
+                drew[index] = detail;
+                if (longest.size() > 10) {
+                    drew.erase(longest.begin()->second);
+                    longest.erase(longest.begin());
+                }
+            }
+            uploads = context.uploads();
+            uploadedBytes = context.uploadedBytes();
+        }
         // Read after the frame's time is taken; the highest resident figure and where it was.
         const long kb = residentKb();
         if (kb > out.highestKb) {
             out.highestKb = kb;
-            out.highestAt = out.where.back();
+            out.highestAt = section + ", " + what(driver.screen());
             if (backend.sdl())
                 out.picturesThenKb = static_cast<long>(
                     backend.sdl()->renderer().context().liveTextureBytes() / 1024);
@@ -250,6 +287,8 @@ Played playAsAPlayer(GameBackend& backend, GameDriver& driver) {
     }
     driver.beforeFrame = nullptr;
     driver.onFrame = nullptr;
+    for (const auto& [index, detail] : drew)
+        out.where[index] += detail;
     out.ok = true;
     return out;
 }
@@ -286,6 +325,42 @@ int runPlay(BackendKind kind, const std::string& label) {
     printNote("peak_rss_mb" + suffix, "peak resident memory of the same play-through on " +
                                           renderer + buffer +
                                           "; resident at its end: " + residentParts());
+    return 0;
+}
+
+int runSnapshotPsnr() {
+    GameBackend backend(BackendKind::Window);
+    if (!backend.ok() || !backend.sdl())
+        return 1;
+    q2d::SdlRenderer& renderer = backend.sdl()->renderer();
+    renderer.setSnapshotCheck(true);
+    GameDriver driver;
+    Played play = playAsAPlayer(backend, driver);
+    if (!play.ok) {
+        std::fprintf(stderr, "snapshot-psnr: %s\n", play.error.c_str());
+        return 1;
+    }
+    const q2d::SdlRenderer::SnapshotCheck& check = renderer.snapshotCheck();
+    if (check.frames == 0 || renderer.snapshotFrames() == 0) {
+        std::fprintf(stderr, "snapshot-psnr: no frame was drawn from a snapshot on %s\n",
+                     backend.rendererName().c_str());
+        return 1;
+    }
+    const std::string suffix = "_" + backend.rendererName();
+    printRun("snapshot_psnr" + suffix, check.worstPsnr, "dB");
+    const q2d::Size vs = backend.sdl()->visibleSize();
+    char note[512];
+    std::snprintf(note, sizeof note,
+                  "the windowed play-through's frames on %s as drawn now (%llu drawn, %llu of them "
+                  "from one of %llu snapshots; pictures at their own size sampled nearest) against "
+                  "the same frames drawn whole with every picture sampled linearly, as before: "
+                  "the worst frame, over the whole frame; %.4f%% of their pixels differ",
+                  backend.rendererName().c_str(), static_cast<unsigned long long>(check.frames),
+                  static_cast<unsigned long long>(renderer.snapshotFrames()),
+                  static_cast<unsigned long long>(renderer.snapshotsMade()),
+                  100.0 * static_cast<double>(check.differingPixels) /
+                      (static_cast<double>(check.frames) * vs.width * vs.height));
+    printNote("snapshot_psnr" + suffix, note);
     return 0;
 }
 

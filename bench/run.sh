@@ -103,6 +103,8 @@ for i in $(seq "$runs"); do
   fi
   run env SDL_RENDER_DRIVER=opengl "$bench" --assets "$assets" play window opengl
 done
+# OpenGL's frames drawn from snapshots of still screens, against the same frames drawn whole.
+run env SDL_RENDER_DRIVER=opengl "$bench" --assets "$assets" snapshot-psnr
 run "$bench" --assets "$assets" startup "$game" "$plain" "$probe" 21
 run "$bench" --assets "$assets" switches offscreen 50 500
 run "$bench" --assets "$assets" idle "$game" 5 "$runs"
@@ -121,6 +123,7 @@ targets="frame_busy_ratio <= 0.60
 frame_complete_ratio <= 0.80
 frame_psnr_competent >= 50
 particle_psnr_frame >= 40
+snapshot_psnr_opengl >= 40
 engine_frame_us <= 30
 hitch_ms <= 16.7
 $renderer_targets

@@ -2,6 +2,8 @@
 // device and no renderer named by the user; SDL's own choice everywhere else.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/backends/sdl/SdlRendererChoice.h"
 
 namespace q2d {
@@ -29,6 +31,18 @@ TEST(SdlRendererChoice, SoftwareOnlyOnADesktopWithoutAGraphicsDevice) {
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(prefersSoftwareRenderer(c.setting), c.software);
+    }
+}
+
+// Mesa's CPU rasteriser gets two threads a core it may use, within Mesa's own limit; on one core
+// it keeps drawing on the drawing thread.
+TEST(SdlRendererChoice, RasterThreadsAreTwiceTheCoresAllowed) {
+    const struct {
+        int cores, threads;
+    } cases[] = {{0, 0}, {1, 0}, {2, 4}, {3, 6}, {8, 16}, {15, 16}, {64, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cores) + " cores");
+        EXPECT_EQ(rasterThreadsFor(c.cores), c.threads);
     }
 }
 

@@ -103,6 +103,8 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::start() {
     if (started_)
         return true;
+    if (!options_.offscreen)
+        chooseRasterThreads();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Touches stay touches and mouse stays mouse; the mouse events SDL still synthesises from

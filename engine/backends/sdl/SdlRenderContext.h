@@ -66,11 +66,21 @@ class SdlRenderContext {
     // still waiting for their upload.
     size_t liveTextureBytes() const;
 
+    // Pictures uploaded to the renderer so far, and their pixels' bytes (drawing thread).
+    void noteUpload(size_t bytes) {
+        ++uploads_;
+        uploadedBytes_ += bytes;
+    }
+    uint64_t uploads() const { return uploads_; }
+    uint64_t uploadedBytes() const { return uploadedBytes_; }
+
   private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;
     bool software_ = false;
     uint64_t generation_ = 0;
+    uint64_t uploads_ = 0;
+    uint64_t uploadedBytes_ = 0;
     std::function<void(SdlTexture*)> observer_;
     float density_ = 1.0f;
     std::thread::id drawingThread_ = std::this_thread::get_id();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "engine/backends/sdl/SdlRenderContext.h"
@@ -231,9 +233,24 @@ void SdlRenderer::quadNow(SdlTexture* handle, const Vec2 corners[4], Color4B col
     applyBlend(tex, blend, opaque);
     if (context_->isSoftware() && copyRectangle(r, *handle, tex, v, color, blend, opaque))
         return;
+    if (!context_->isSoftware())
+        handle->useNearest(r, nearestCopies_ && onWholePixels(v, *handle));
     scratch_.clear();
     appendClipped(v, 4);
     submit(r, tex, scratch_.data(), scratch_.size(), handle, blend);
+}
+
+bool SdlRenderer::onWholePixels(const SDL_Vertex v[4], const SdlTexture& picture) const {
+    SDL_FRect rect;
+    if (!uprightRectangle(v, rect) || rect.w != float(picture.width()) ||
+        rect.h != float(picture.height()) || rect.x != std::floor(rect.x) ||
+        rect.y != std::floor(rect.y)) {
+        return false;
+    }
+    // Points are pixels only at a scale of one.
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(context_->renderer(), &sx, &sy);
+    return sx == 1.0f && sy == 1.0f;
 }
 
 bool SdlRenderer::uprightRectangle(const SDL_Vertex v[4], SDL_FRect& out) {
@@ -557,15 +574,21 @@ bool SdlRenderer::blendDirect(SdlTexture& picture, const SDL_Rect& dst, Color4B 
 }
 
 void SdlRenderer::warmUp(SDL_Renderer* r) {
-    // A picture of the pictures' format and every way the game draws with it and without one:
-    // copied, blended, added; filled likewise; inside a clip and outside. Each draw covers one
-    // pixel, and the frame drawn next clears them.
-    SDL_Texture* picture =
-        SDL_CreateTexture(r, context_->pictureFormat(), SDL_TEXTUREACCESS_STATIC, 2, 2);
-    if (picture) {
-        const uint32_t pixels[4] = {0xffffffffu, 0x80ffffffu, 0x00000000u, 0xff808080u};
-        SDL_UpdateTexture(picture, nullptr, pixels, 2 * sizeof(uint32_t));
-        SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+    // Pictures of the pictures' format and every way the game draws with them and without
+    // one: copied, blended, added; filled likewise; inside a clip and outside. Mesa compiles
+    // apart for sides that are powers of two and sides that are not, so there is a picture
+    // for each of the four. Each draw covers one pixel, and the frame drawn next clears them.
+    const int sides[4][2] = {{2, 2}, {3, 3}, {2, 3}, {3, 2}};
+    SDL_Texture* pictures[4] = {};
+    const uint32_t pixels[9] = {0xffffffffu, 0x80ffffffu, 0x00000000u, 0xff808080u, 0xffffffffu,
+                                0x80ffffffu, 0x00000000u, 0xff808080u, 0xffffffffu};
+    for (int i = 0; i < 4; ++i) {
+        pictures[i] = SDL_CreateTexture(r, context_->pictureFormat(), SDL_TEXTUREACCESS_STATIC,
+                                        sides[i][0], sides[i][1]);
+        if (pictures[i]) {
+            SDL_UpdateTexture(pictures[i], nullptr, pixels,
+                              sides[i][0] * static_cast<int>(sizeof(uint32_t)));
+        }
     }
     const SDL_BlendMode modes[] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
     const SDL_Rect pixel{0, 0, 1, 1};
@@ -574,28 +597,67 @@ void SdlRenderer::warmUp(SDL_Renderer* r) {
     const SDL_Vertex quad[6] = {{{0, 1}, colour, {0, 1}}, {{1, 1}, colour, {1, 1}},
                                 {{1, 0}, colour, {1, 0}}, {{0, 1}, colour, {0, 1}},
                                 {{1, 0}, colour, {1, 0}}, {{0, 0}, colour, {0, 0}}};
-    for (const bool clipped : {false, true}) {
-        SDL_RenderSetClipRect(r, clipped ? &pixel : nullptr);
-        for (SDL_BlendMode mode : modes) {
-            if (picture) {
-                SDL_SetTextureBlendMode(picture, mode);
-                SDL_RenderGeometry(r, picture, quad, 6, nullptr, 0);
-                SDL_RenderCopyF(r, picture, nullptr, &onePixel);
+    // Drawing into a picture (a snapshot) is compiled apart from drawing on the screen: the
+    // same draws into one whose sides are powers of two where the view's are, then that
+    // picture copied the way a snapshot is.
+    auto side = [](float points) {
+        const auto n = static_cast<unsigned>(std::max(points, 1.0f));
+        return std::has_single_bit(n) ? 2 : 3;
+    };
+    SDL_Texture* target =
+        snapshots_ != Snapshots::Off && SDL_RenderTargetSupported(r)
+            ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                side(frame_.size.width), side(frame_.size.height))
+            : nullptr;
+    for (SDL_Texture* into : {static_cast<SDL_Texture*>(nullptr), target}) {
+        if (into && SDL_SetRenderTarget(r, into) != 0)
+            break;
+        for (const bool clipped : {false, true}) {
+            SDL_RenderSetClipRect(r, clipped ? &pixel : nullptr);
+            for (SDL_BlendMode mode : modes) {
+                for (SDL_Texture* picture : pictures) {
+                    if (!picture)
+                        continue;
+                    SDL_SetTextureBlendMode(picture, mode);
+                    // Sampled both ways (see SdlTexture::useNearest); SDL sets the filter at
+                    // once, so what is queued is drawn first.
+                    for (SDL_ScaleMode scale : {SDL_ScaleModeLinear, SDL_ScaleModeNearest}) {
+                        SDL_RenderFlush(r);
+                        SDL_SetTextureScaleMode(picture, scale);
+                        SDL_RenderGeometry(r, picture, quad, 6, nullptr, 0);
+                        SDL_RenderCopyF(r, picture, nullptr, &onePixel);
+                    }
+                }
+                SDL_SetRenderDrawBlendMode(r, mode);
+                SDL_SetRenderDrawColor(r, 255, 255, 255, 128);
+                SDL_RenderFillRectF(r, &onePixel);
             }
-            SDL_SetRenderDrawBlendMode(r, mode);
-            SDL_SetRenderDrawColor(r, 255, 255, 255, 128);
-            SDL_RenderFillRectF(r, &onePixel);
         }
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderTarget(r, nullptr);
+    }
+    if (target) {
+        SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(target, 128, 128, 128);
+        SDL_RenderCopyF(r, target, nullptr, &onePixel);
     }
     SDL_RenderFlush(r);  // drawn (and compiled) now
-    if (picture)
-        SDL_DestroyTexture(picture);
+    if (target)
+        SDL_DestroyTexture(target);
+    for (SDL_Texture* picture : pictures) {
+        if (picture)
+            SDL_DestroyTexture(picture);
+    }
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
 }
 
 bool SdlRenderer::directTarget(BlitTarget& out) const {
+    // Drawing into a picture (a snapshot), not onto the screen.
+    if (SDL_GetRenderTarget(context_->renderer()) != nullptr)
+        return false;
     SDL_Surface* screen = context_->softwareTarget();
     if (!screen || screen->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(screen))
         return false;
@@ -729,6 +791,7 @@ SdlRenderer::SdlRenderer(std::shared_ptr<SdlRenderContext> context) : context_(s
 
 SdlRenderer::~SdlRenderer() {
     context_->setTextureObserver(nullptr);
+    releaseSnapshot();
 }
 
 void SdlRenderer::forgetTexture(SdlTexture* gone) {
@@ -1025,6 +1088,7 @@ std::optional<size_t> SdlRenderer::lastCover() const {
 }
 
 void SdlRenderer::beginFrame(Size visibleSize, Color4B clearColor) {
+    cost_ = FrameCost{};
     frame_.size = visibleSize;
     frame_.clear = clearColor;
     frame_.reset();
@@ -1101,18 +1165,72 @@ void SdlRenderer::popClip() {
     frame_.commands.push_back(c);
 }
 
+double SdlRenderer::coveredPixels(const Frame& f, const Command& c, const SDL_Rect* region) {
+    const float h = f.size.height;
+    const SDL_Rect view = region ? *region
+                                 : SDL_Rect{0, 0, static_cast<int>(std::ceil(f.size.width)),
+                                            static_cast<int>(std::ceil(h))};
+    auto boxArea = [&](Vec2 a, Vec2 b) {
+        const double x0 = std::max<double>(std::min(a.x, b.x), view.x);
+        const double x1 = std::min<double>(std::max(a.x, b.x), view.x + view.w);
+        const double y0 = std::max<double>(h - std::max(a.y, b.y), view.y);
+        const double y1 = std::min<double>(h - std::min(a.y, b.y), view.y + view.h);
+        return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0.0;
+    };
+    double pixels = 0;
+    switch (c.kind) {
+        case Command::Kind::Quad: {
+            Vec2 lo = c.corners[0], hi = c.corners[0];
+            for (const Vec2& p : c.corners) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+            pixels = boxArea(lo, hi);
+            break;
+        }
+        case Command::Kind::Fill:
+            pixels = boxArea({c.rect.minX(), c.rect.minY()}, {c.rect.maxX(), c.rect.maxY()});
+            break;
+        case Command::Kind::Triangles:
+            for (size_t k = 0; k + 3 <= c.count; k += 3) {
+                const Vec2 a = f.vertices[c.first + k].position;
+                const Vec2 b = f.vertices[c.first + k + 1].position;
+                const Vec2 d = f.vertices[c.first + k + 2].position;
+                const double twice =
+                    std::fabs(double(b.x - a.x) * (d.y - a.y) - double(d.x - a.x) * (b.y - a.y));
+                pixels += std::isfinite(twice) ? 0.5 * twice : 0.0;
+            }
+            break;
+        case Command::Kind::Sprites:
+            for (size_t k = 0; k < c.count; ++k)
+                pixels += boxArea(f.sprites[c.first + k].min, f.sprites[c.first + k].max);
+            break;
+        case Command::Kind::PushClip:
+        case Command::Kind::PopClip:
+            break;
+    }
+    return pixels;
+}
+
 void SdlRenderer::drawRecorded(const SDL_Rect* region) {
     // Whatever lies beneath the last draw that covers the whole view with solid pixels is
     // hidden: neither the clear nor the draws before it are made.
     const std::optional<size_t> cover = lastCover();
-    const size_t start = cover.value_or(0);
     beginNow(frame_.size, frame_.clear, !cover, region);
+    drawCommands(cover.value_or(0), frame_.commands.size(), region);
+}
+
+void SdlRenderer::drawCommands(size_t from, size_t to, const SDL_Rect* region) {
     const bool boxed = region && frame_.boxes.size() == frame_.commands.size();
-    for (size_t i = start; i < frame_.commands.size(); ++i) {
+    for (size_t i = from; i < to; ++i) {
         const Command& c = frame_.commands[i];
         const bool draws = c.kind != Command::Kind::PushClip && c.kind != Command::Kind::PopClip;
         if (boxed && draws && !SDL_HasIntersection(&frame_.boxes[i], region))
             continue;
+        if (draws && !clippedAway()) {
+            ++cost_.draws;
+            cost_.pixels += coveredPixels(frame_, c, region);
+        }
         switch (c.kind) {
             case Command::Kind::Quad:
                 quadNow(c.texture, c.corners, c.color, c.blend);
@@ -1140,6 +1258,220 @@ void SdlRenderer::drawRecorded(const SDL_Rect* region) {
     }
 }
 
+// --- snapshots ------------------------------------------------------------------------------
+
+void SdlRenderer::setSnapshots(Snapshots mode) {
+    snapshots_ = mode;
+    if (mode == Snapshots::Off)
+        releaseSnapshot();
+}
+
+void SdlRenderer::releaseSnapshot() {
+    // A texture of an earlier renderer went with it.
+    if (snapshot_.texture && snapshot_.generation == context_->generation() &&
+        context_->renderer()) {
+        SDL_DestroyTexture(snapshot_.texture);
+    }
+    snapshot_.texture = nullptr;
+    snapshot_.frame.reset();
+    snapshot_.count = 0;
+}
+
+bool SdlRenderer::snapshotsHere(SDL_Renderer* r) const {
+    if (snapshots_ == Snapshots::Off || (snapshots_ == Snapshots::Auto && context_->isSoftware()))
+        return false;
+    // The picture is copied to the screen pixel for pixel: only where a point is a pixel.
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(r, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(r, &viewport);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0)
+        return false;
+    return sx == 1.0f && sy == 1.0f && viewport.x == 0 && viewport.y == 0 && viewport.w == w &&
+           viewport.h == h && float(w) == frame_.size.width && float(h) == frame_.size.height &&
+           SDL_RenderTargetSupported(r) && SDL_GetRenderTarget(r) == nullptr;
+}
+
+namespace {
+
+// A draw that may be held in a snapshot: its picture still alive.
+template <class C>
+bool keepable(const C& c) {
+    const bool textured =
+        c.kind == C::Kind::Quad || c.kind == C::Kind::Triangles || c.kind == C::Kind::Sprites;
+    return !textured || c.texture != nullptr;
+}
+
+}  // namespace
+
+size_t SdlRenderer::snapshotFits() const {
+    const Snapshot& s = snapshot_;
+    if (!s.texture || s.generation != context_->generation() || s.count == 0 ||
+        s.count > frame_.commands.size() || !(s.frame.size == frame_.size) ||
+        !(s.frame.clear == frame_.clear)) {
+        return 0;
+    }
+    for (size_t i = 0; i < s.count; ++i) {
+        if (!keepable(frame_.commands[i]) ||
+            !sameDraw(s.frame, s.frame.commands[i], frame_, frame_.commands[i])) {
+            return 0;
+        }
+    }
+    return s.count;
+}
+
+size_t SdlRenderer::prefixWorthKeeping() const {
+    // Drawn the same in the frame on screen and in this one: likely the same in the next.
+    if (shownOn_ != context_->generation() || !(shown_.size == frame_.size) ||
+        !(shown_.clear == frame_.clear)) {
+        return 0;
+    }
+    const size_t n = std::min(shown_.commands.size(), frame_.commands.size());
+    size_t best = 0;
+    double pixels = 0, bestPixels = 0;
+    int depth = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Command& c = frame_.commands[i];
+        if (!keepable(c) || !sameDraw(shown_, shown_.commands[i], frame_, c))
+            break;
+        if (c.kind == Command::Kind::PushClip)
+            ++depth;
+        else if (c.kind == Command::Kind::PopClip)
+            depth = std::max(0, depth - 1);
+        else if (depth == 0 && covers(&c))
+            pixels = coveredPixels(frame_, c, nullptr);  // what lies beneath is not drawn
+        else
+            pixels += coveredPixels(frame_, c, nullptr);
+        if (depth == 0) {  // the draws after it start outside every clip
+            best = i + 1;
+            bestPixels = pixels;
+        }
+    }
+    // Copying the picture costs about as much as one opaque view: worth it beyond that.
+    const double view = double(frame_.size.width) * frame_.size.height;
+    return bestPixels >= 1.2 * view ? best : 0;
+}
+
+bool SdlRenderer::makeSnapshot(SDL_Renderer* r, size_t count) {
+    const int w = static_cast<int>(frame_.size.width), h = static_cast<int>(frame_.size.height);
+    Snapshot& s = snapshot_;
+    if (s.texture && (s.generation != context_->generation() || s.w != w || s.h != h))
+        releaseSnapshot();
+    if (!s.texture) {
+        s.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!s.texture)
+            return false;
+        s.w = w;
+        s.h = h;
+        s.generation = context_->generation();
+        SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
+    }
+    if (SDL_SetRenderTarget(r, s.texture) != 0) {
+        releaseSnapshot();
+        return false;
+    }
+    // The draws as drawRecorded makes them, into the picture.
+    std::optional<size_t> cover;
+    int depth = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Command& c = frame_.commands[i];
+        if (c.kind == Command::Kind::PushClip)
+            ++depth;
+        else if (c.kind == Command::Kind::PopClip)
+            depth = std::max(0, depth - 1);
+        else if (depth == 0 && covers(&c))
+            cover = i;
+    }
+    beginNow(frame_.size, frame_.clear, !cover, nullptr);
+    drawCommands(cover.value_or(0), count, nullptr);
+    SDL_SetRenderTarget(r, nullptr);
+    s.frame = frame_;
+    s.count = count;
+    ++snapshotsMade_;
+    return true;
+}
+
+void SdlRenderer::drawFromSnapshot(SDL_Renderer* r, size_t count) {
+    beginNow(frame_.size, frame_.clear, false, nullptr);
+    SDL_Texture* t = snapshot_.texture;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    // A fade to black over it, drawn last across the whole view, is the copy darkened.
+    size_t from = count;
+    uint8_t shade = 255;
+    if (count + 1 == frame_.commands.size()) {
+        const Command& last = frame_.commands.back();
+        const Rect& v = last.rect;
+        if (last.kind == Command::Kind::Fill && last.color.r == 0 && last.color.g == 0 &&
+            last.color.b == 0 && v.minX() <= 0 && v.minY() <= 0 && v.maxX() >= frame_.size.width &&
+            v.maxY() >= frame_.size.height) {
+            shade = static_cast<uint8_t>(255 - last.color.a);
+            from = frame_.commands.size();
+            ++cost_.draws;
+        }
+    }
+    SDL_SetTextureColorMod(t, shade, shade, shade);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_RenderCopy(r, t, nullptr, nullptr);
+    ++cost_.draws;
+    cost_.pixels += double(frame_.size.width) * frame_.size.height;
+    drawCommands(from, frame_.commands.size(), nullptr);
+    snapshot_.lastUse = presented_;
+    ++snapshotFrames_;
+}
+
+size_t SdlRenderer::drawsFromSnapshot(SDL_Renderer* r) {
+    if (!snapshotsHere(r))
+        return 0;
+    // A solid draw over the whole view after the held ones hides them anyway.
+    const std::optional<size_t> cover = lastCover();
+    size_t held = snapshotFits();
+    if (held == 0) {
+        const size_t worth = prefixWorthKeeping();
+        if (worth == 0 || (cover && *cover >= worth) || !makeSnapshot(r, worth))
+            return 0;
+        held = worth;
+    }
+    if (cover && *cover >= held)
+        return 0;
+    return held;
+}
+
+void SdlRenderer::checkAgainstPlain(SDL_Renderer* r) {
+    if (!readScreen(r, checkA_))
+        return;
+    // The plain way: every draw made, every picture sampled linearly.
+    nearestCopies_ = false;
+    drawRecorded(nullptr);
+    nearestCopies_ = true;
+    if (!readScreen(r, checkB_) || checkA_.size() != checkB_.size())
+        return;
+    double squared = 0;
+    for (size_t i = 0; i < checkA_.size(); ++i) {
+        double here = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const double d =
+                double((checkA_[i] >> shift) & 0xff) - double((checkB_[i] >> shift) & 0xff);
+            here += d * d;
+        }
+        squared += here;
+        check_.differingPixels += here > 0;
+    }
+    const double mse = squared / (3.0 * double(checkA_.size()));
+    const double db =
+        mse == 0 ? std::numeric_limits<double>::infinity() : 10.0 * std::log10(255.0 * 255.0 / mse);
+    check_.worstPsnr = check_.frames == 0 ? db : std::min(check_.worstPsnr, db);
+    ++check_.frames;
+}
+
+bool SdlRenderer::readScreen(SDL_Renderer* r, std::vector<uint32_t>& out) const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0)
+        return false;
+    out.resize(static_cast<size_t>(w) * h);
+    return SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) == 0;
+}
+
 void SdlRenderer::endFrame() {
     SDL_Renderer* r = context_->renderer();
     if (!r)
@@ -1165,6 +1497,7 @@ void SdlRenderer::endFrame() {
         warmUp(r);
         warmedOn_ = context_->generation();
     }
+    const auto submitStart = std::chrono::steady_clock::now();
     if (partial) {
         redrawnPixels_ = 0;
         for (const SDL_Rect& region : regions_) {
@@ -1172,10 +1505,23 @@ void SdlRenderer::endFrame() {
             redrawnPixels_ += area(region);
         }
     } else {
-        drawRecorded(nullptr);
+        if (const size_t held = drawsFromSnapshot(r))
+            drawFromSnapshot(r, held);
+        else
+            drawRecorded(nullptr);
+        if (checkSnapshots_)
+            checkAgainstPlain(r);
         redrawnPixels_ = static_cast<long>(frame_.size.width * frame_.size.height);
     }
+    if (snapshot_.texture && presented_ - snapshot_.lastUse > kSnapshotIdleFrames)
+        releaseSnapshot();
+    const auto presentStart = std::chrono::steady_clock::now();
     SDL_RenderPresent(r);
+    const auto presentEnd = std::chrono::steady_clock::now();
+    cost_.submitNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(presentStart - submitStart).count();
+    cost_.presentNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(presentEnd - presentStart).count();
     ++presented_;
     std::swap(shown_, frame_);
     frame_.reset();

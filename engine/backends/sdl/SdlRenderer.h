@@ -14,6 +14,12 @@
 // (SdlTexture::scaledTexture); and nothing is drawn beneath the last solid draw that covers the
 // whole view, the clear included.
 //
+// On other renderers (OpenGL, which Mesa may draw on the CPU), a run of draws that two frames in
+// a row begin with and that covers a fifth more than the view (a still screen under a fade,
+// a still scene under an animated panel) is drawn once into a picture of the screen and copied
+// from it for as long as the frames begin with it; a fade to black over it is that copy tinted
+// (see snapshots below).
+//
 // On the software renderer upright sprites (particles) are copies of the picture stretched
 // once per size (SdlTexture::sizedCopy) and tinted by colour and alpha modulation, placed on
 // whole pixels; and since the software renderer's screen keeps the last frame, a frame that
@@ -66,6 +72,17 @@ class SdlRenderer final : public Renderer {
     // Screen pixels the last presented frame drew again (the whole view unless only changed
     // regions were drawn).
     long lastRedrawnPixels() const { return redrawnPixels_; }
+    // What the last frame handed to SDL and what that took: the draws made (clips not
+    // counted), the screen pixels they cover (overlaps counted as often as they are drawn),
+    // the time spent handing them to SDL and the time SDL_RenderPresent took (where a
+    // renderer that draws on the CPU does most of its work). All zero for a frame not drawn.
+    struct FrameCost {
+        uint32_t draws = 0;
+        double pixels = 0;
+        int64_t submitNs = 0;
+        int64_t presentNs = 0;
+    };
+    const FrameCost& lastFrameCost() const { return cost_; }
 
     // Both on by default; off gives the plain way, for comparisons: sprites as two triangles
     // each, and every frame drawn whole.
@@ -79,6 +96,26 @@ class SdlRenderer final : public Renderer {
     uint64_t directBlitCount() const { return directBlitCount_; }
     // Triangles blended directly so far (turned particles: see blitTriangle).
     uint64_t directTriangleCount() const { return directTriangleCount_; }
+
+    // Snapshots of the draws frames begin with (see the top): Auto, on renderers other than
+    // the software one; Off; Forced, on any renderer that can draw into a picture (tests, on
+    // the software renderer with partial redraw off).
+    enum class Snapshots : uint8_t { Auto, Off, Forced };
+    void setSnapshots(Snapshots mode);
+    // Snapshots made so far, and frames drawn from one.
+    uint64_t snapshotsMade() const { return snapshotsMade_; }
+    uint64_t snapshotFrames() const { return snapshotFrames_; }
+    // Checking (benchmarks): every frame drawn whole (from a snapshot or not) is read back,
+    // drawn again the plain way (every draw, and pictures drawn at their own size sampled
+    // linearly as before), read back again and compared. The worst frame's PSNR in dB
+    // (infinite when every checked frame was identical), over its RGB channels.
+    struct SnapshotCheck {
+        uint64_t frames = 0;
+        double worstPsnr = 0;
+        uint64_t differingPixels = 0;  // over all checked frames
+    };
+    void setSnapshotCheck(bool on) { checkSnapshots_ = on; }
+    const SnapshotCheck& snapshotCheck() const { return check_; }
 
     // The SDL blend mode for a blend function: the two common ones are SDL's own modes, the
     // rest composed (the renderer may still refuse those; drawing then falls back to normal).
@@ -130,6 +167,26 @@ class SdlRenderer final : public Renderer {
                      SDL_Renderer* r);
     // Draws the recorded frame, all of it or (software renderer) only inside `region`.
     void drawRecorded(const SDL_Rect* region);
+    // Draws frame_'s commands [from, to) as they are, in the state drawRecorded leaves.
+    void drawCommands(size_t from, size_t to, const SDL_Rect* region);
+    // Snapshots: whether this frame may use one; how many of frame_'s first draws the kept
+    // one holds (0: none, or it does not fit); how many are worth keeping now (0: none).
+    bool snapshotsHere(SDL_Renderer* r) const;
+    size_t snapshotFits() const;
+    size_t prefixWorthKeeping() const;
+    // Draws frame_'s first `count` draws into the snapshot; false when it cannot.
+    bool makeSnapshot(SDL_Renderer* r, size_t count);
+    // How many of frame_'s first draws come from a snapshot, made now if need be (0: none).
+    size_t drawsFromSnapshot(SDL_Renderer* r);
+    // Reads the frame drawn back, draws it the plain way and compares.
+    void checkAgainstPlain(SDL_Renderer* r);
+    // Draws frame_ from the snapshot holding its first `count` draws.
+    void drawFromSnapshot(SDL_Renderer* r, size_t count);
+    void releaseSnapshot();
+    // Reads the screen back (ARGB8888 rows); false when it cannot.
+    bool readScreen(SDL_Renderer* r, std::vector<uint32_t>& out) const;
+    // The screen pixels a recorded draw covers within `region` (null: the view).
+    static double coveredPixels(const Frame& f, const Command& c, const SDL_Rect* region);
     // Software renderer: the boxes of frame_'s commands.
     void computeBoxes(Frame& frame) const;
     // Software renderer, the screen holding shown_: the few screen rectangles outside which
@@ -147,6 +204,8 @@ class SdlRenderer final : public Renderer {
     // The screen rectangle of a quad that is upright and unmirrored; false for any other.
     static bool uprightRectangle(const SDL_Vertex v[4], SDL_FRect& out);
     bool coversView(const SDL_FRect& rect) const;
+    // An upright, unmirrored quad putting each pixel of `picture` on one screen pixel.
+    bool onWholePixels(const SDL_Vertex v[4], const SdlTexture& picture) const;
     // A picture of one colour drawn as a filled rectangle; false when its blend function has no
     // fill of its own (the caller then copies it).
     bool fillUniform(const SdlTexture& picture, const SDL_FRect& rect, Color4B color,
@@ -194,12 +253,32 @@ class SdlRenderer final : public Renderer {
     bool dirty_ = true;
     uint64_t presented_ = 0;
     long redrawnPixels_ = 0;
+    FrameCost cost_;
     bool spriteCopies_ = true;
     bool partialRedraw_ = true;
     bool directBlits_ = true;
     uint64_t directBlitCount_ = 0;
     uint64_t directTriangleCount_ = 0;
     uint64_t warmedOn_ = 0;  // the context generation warmed up
+
+    struct Snapshot {
+        SDL_Texture* texture = nullptr;  // of the screen's size, drawn into
+        int w = 0, h = 0;
+        uint64_t generation = 0;  // the context generation it belongs to
+        Frame frame;              // the frame it was made from; its first `count` draws
+        size_t count = 0;
+        uint64_t lastUse = 0;  // presented_ then
+    };
+    // Frames presented without the snapshot before it is let go (3 MB at 1024 x 768).
+    static constexpr uint64_t kSnapshotIdleFrames = 120;
+    Snapshots snapshots_ = Snapshots::Auto;
+    Snapshot snapshot_;
+    uint64_t snapshotsMade_ = 0;
+    uint64_t snapshotFrames_ = 0;
+    bool checkSnapshots_ = false;
+    bool nearestCopies_ = true;  // pictures at their own size sampled nearest
+    SnapshotCheck check_;
+    std::vector<uint32_t> checkA_, checkB_;
 };
 
 }  // namespace q2d

@@ -2,8 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace q2d {
 
@@ -31,6 +38,26 @@ RendererSetting probeRendererSetting() {
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
         s.devices.push_back(entry.path().filename().string());
     return s;
+}
+
+int rasterThreadsFor(int allowedCores) {
+    constexpr int kMesaLimit = 16;  // Mesa uses no more
+    if (allowedCores < 2)
+        return 0;
+    return std::min(2 * allowedCores, kMesaLimit);
+}
+
+void chooseRasterThreads() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (std::getenv("LP_NUM_THREADS"))
+        return;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    if (const int threads = rasterThreadsFor(CPU_COUNT(&allowed)))
+        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+#endif
 }
 
 }  // namespace q2d

@@ -25,4 +25,15 @@ bool prefersSoftwareRenderer(const RendererSetting& setting);
 // The setting of this process (SDL's video driver must be initialised).
 RendererSetting probeRendererSetting();
 
+// Mesa's rasteriser on the CPU (llvmpipe) starts one thread for each core the process may run
+// on. A frame is done when its last tile is, and a core lent to another thread for a moment
+// (the game's own, the picture decoders, another program) stalls the tiles queued behind it:
+// on two cores frames then took up to twice their usual time. Twice as many threads as cores
+// keep each core busy with tiles meanwhile. The count for `allowedCores`, or 0 to leave Mesa
+// its own (a single core, where Mesa rasterises on the drawing thread).
+int rasterThreadsFor(int allowedCores);
+// Sets LP_NUM_THREADS for this process unless the user set it. Before SDL starts, while no
+// other thread runs.
+void chooseRasterThreads();
+
 }  // namespace q2d

@@ -90,9 +90,20 @@ SDL_Texture* SdlTexture::gpuTexture() {
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    context->noteUpload(static_cast<size_t>(width_) * height_ * 4);
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
     return texture_;
+}
+
+void SdlTexture::useNearest(SDL_Renderer* r, bool nearest) {
+    if (!texture_ || nearest == nearest_)
+        return;
+    // SDL sets the filter at once, under draws it has queued and not yet made.
+    SDL_RenderFlush(r);
+    if (SDL_SetTextureScaleMode(texture_, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear) ==
+        0)
+        nearest_ = nearest;
 }
 
 void SdlTexture::releaseScaled() {
@@ -114,6 +125,7 @@ void SdlTexture::releaseGpuTexture() {
         SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     streaming_ = false;
+    nearest_ = false;
 }
 
 bool SdlTexture::stretchInto(Scaled& slot, int w, int h) {

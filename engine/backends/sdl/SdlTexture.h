@@ -46,6 +46,11 @@ class SdlTexture final : public TextureHandle {
     // upload failed (logged once).
     SDL_Texture* gpuTexture();
     void prepare() override { gpuTexture(); }
+    // Renderers other than the software one: sampled nearest (a draw that puts each of the
+    // picture's pixels on one screen pixel, where linear filtering gives the very same
+    // pixels and costs a CPU rasteriser more) or linearly. Draws already queued with the
+    // other filter are drawn first.
+    void useNearest(SDL_Renderer* r, bool nearest);
     // Called by the context just before its renderer goes away.
     void releaseGpuTexture();
 
@@ -87,6 +92,7 @@ class SdlTexture final : public TextureHandle {
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool streaming_ = false;  // texture_ can be locked to read its pixels
+    bool nearest_ = false;    // texture_ is sampled nearest
     Scaled scaled_[2];
     std::map<std::pair<int, int>, Scaled> sized_;  // by width and height
     long sizedPixels_ = 0;

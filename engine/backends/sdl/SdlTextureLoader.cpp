@@ -5,6 +5,12 @@
 
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "engine/backends/sdl/SdlFile.h"
 #include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/backends/sdl/SdlTexture.h"
@@ -57,8 +63,32 @@ bool decode(const std::shared_ptr<SdlRenderContext>& context, std::span<const ui
 
 }  // namespace
 
+namespace {
+
+// The nice value of decoding threads (0 is the default, 19 the lowest).
+constexpr int kDecodingNice = 10;
+
+// A thread other than the drawing one that decodes pictures gives way to drawing: a renderer
+// that draws on the CPU (Mesa's llvmpipe) rasterises on threads of this process, and a frame
+// waits for them. Once for each thread; decoding keeps every core the frames leave idle.
+void yieldToDrawing(const SdlRenderContext& context) {
+#if defined(__linux__)
+    thread_local bool lowered = false;
+    if (lowered || context.onDrawingThread())
+        return;
+    lowered = true;
+    // On Linux a thread's nice value is its own (the thread id names it).
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kDecodingNice);
+#else
+    (void)context;
+#endif
+}
+
+}  // namespace
+
 bool SdlTextureLoader::loadFile(const std::string& fullPath, LoadedTexture& out,
                                 std::string& error) {
+    yieldToDrawing(*context_);
     auto bytes = sdlAssetFiles().read(fullPath, kMaxFileBytes, error);
     if (!bytes)
         return false;
