@@ -10,7 +10,7 @@ const resultLine = /^(level \d+: score -?\d+ time \d\d:\d\d stars \d|autoplay: .
 async function autoplay(page, query, timeout = 100000) {
   const lines = s.consoleLines(page);
   await page.goto('index.html?' + query);
-  await expect.poll(() => lines.some((l) => l.startsWith('autoplay: ')), { timeout }).toBe(true);
+  await s.waitForLine(page, lines, (l) => l.startsWith('autoplay: '), timeout);
   return lines.filter((l) => resultLine.test(l));
 }
 

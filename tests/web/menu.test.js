@@ -83,13 +83,13 @@ test.describe('the main menu at the desktop size', () => {
       window.loseContext = gl.getExtension('WEBGL_lose_context');
       window.loseContext.loseContext();
     });
-    await expect.poll(() => lines.some((l) => l.includes('WebGL context was lost'))).toBe(true);
+    await s.waitForLine(page, lines, (l) => l.includes('WebGL context was lost'));
     // Frames go on without a context, and nothing breaks.
     const lost = await s.state(page);
     await page.waitForTimeout(300);
     expect((await s.state(page)).frames).toBeGreaterThan(lost.frames);
     await page.evaluate(() => window.loseContext.restoreContext());
-    await expect.poll(() => lines.some((l) => l.includes('WebGL context is back'))).toBe(true);
+    await s.waitForLine(page, lines, (l) => l.includes('WebGL context is back'));
     await page.waitForTimeout(300);
     const d = await s.difference(page, await page.screenshot(), before);
     expect(d.mean).toBeLessThan(0.5);

@@ -31,9 +31,9 @@ test('the level picture, which only the browser decodes, comes back after a lost
     window.loseContext = gl.getExtension('WEBGL_lose_context');
     window.loseContext.loseContext();
   });
-  await expect.poll(() => lines.some((l) => l.includes('WebGL context was lost'))).toBe(true);
+  await s.waitForLine(page, lines, (l) => l.includes('WebGL context was lost'));
   await page.evaluate(() => window.loseContext.restoreContext());
-  await expect.poll(() => lines.some((l) => l.includes('WebGL context is back'))).toBe(true);
+  await s.waitForLine(page, lines, (l) => l.includes('WebGL context is back'));
   await expect.poll(async () => (await s.difference(page, await page.screenshot(), before)).mean,
                     { timeout: 10000 }).toBeLessThan(0.5);
   expect(lines.filter((l) => /cannot draw|cannot load|placeholder/.test(l))).toEqual([]);

@@ -4,7 +4,10 @@
 const { test, expect } = require('@playwright/test');
 const s = require('./support');
 
-test.use({ viewport: { width: 1024, height: 768 }, hasTouch: true });
+// These tests read the game's state and its console, never its pixels: they play on a page with
+// a quarter of the pixels (the same 4:3 view, the same play), whose frames the browser's
+// software WebGL draws in little over half the time, and leave the drawing to the other tests.
+test.use({ viewport: { width: 512, height: 384 }, hasTouch: true });
 
 const noStars = [0, 0, 0, 0, 0, 0, 0, 0, 0, 0];
 const starsWith = (levels) => noStars.map((v, i) => (levels.includes(i + 1) ? 3 : v));
@@ -13,7 +16,7 @@ const starsWith = (levels) => noStars.map((v, i) => (levels.includes(i + 1) ? 3 
 async function autoplay(page, query, timeout = 100000) {
   const lines = s.consoleLines(page);
   await page.goto('index.html?' + query);
-  await expect.poll(() => lines.some((l) => l.startsWith('autoplay: ')), { timeout }).toBe(true);
+  await s.waitForLine(page, lines, (l) => l.startsWith('autoplay: '), timeout);
   return lines;
 }
 
@@ -65,7 +68,7 @@ test('two tabs that each finish a level keep both levels', async ({ context }) =
 
   await a.bringToFront();  // a page behind another gets no animation frames
   await a.evaluate(() => window.__release());
-  await expect.poll(() => aLines.some((l) => l.startsWith('autoplay: ')), { timeout: 100000 }).toBe(true);
+  await s.waitForLine(a, aLines, (l) => l.startsWith('autoplay: '), 100000);
   // Each tab now knows the other's level too, from its save's merge.
   await expect.poll(async () => (await s.state(a)).stars).toEqual(starsWith([1, 6]));
   await a.close();
@@ -188,7 +191,7 @@ test('without storage, or with storage that never answers, the game starts witho
       /did not answer within 3 s/],
   ]) {
     await test.step(name, async () => {
-      const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, hasTouch: true });
+      const context = await browser.newContext({ viewport: { width: 512, height: 384 }, hasTouch: true });
       const page = await context.newPage();
       await page.addInitScript(script);
       const lines = s.consoleLines(page);

@@ -30,6 +30,13 @@ function consoleLines(page) {
   return lines;
 }
 
+// Until a line for which `match` is true has come to the console (`lines`, of consoleLines):
+// on the console event itself, not on a poll of the lines.
+async function waitForLine(page, lines, match, timeout = 20000) {
+  if (lines.some(match)) return;
+  await page.waitForEvent('console', { predicate: (m) => match(m.text()), timeout });
+}
+
 // The game's view in points on a page of this size, as the page picks it: 768 high, as wide as
 // the page's landscape shape between 4:3 and 16:10.
 function viewFor(viewport) {
@@ -174,7 +181,7 @@ function levelCount() {
 }
 
 module.exports = {
-  state, waitForScreen, waitForDownloads, consoleLines, viewFor, gameBox, pagePoint, tap, openLevel1,
+  state, waitForScreen, waitForDownloads, consoleLines, waitForLine, viewFor, gameBox, pagePoint, tap, openLevel1,
   withPictures, difference, colours, region,
   runNative, nativeScreenshots, levelCount,
 };

@@ -60,6 +60,138 @@ async function findFirstObject(page) {
   expect((await s.state(page)).score).toBe(10);
 }
 
+// The slowest tests first (the installed app plays all ten levels): a worker that takes them
+// late runs them alone at the end of the run.
+// web/make_site.py run on these assets (and the pictures at twice the density beside them, as
+// the build gives it) and templates into `out`; the build's settings. It shares the build's
+// cache, so pictures and packages the build has made already are not made again.
+function makeSite(assets, templates, out) {
+  const a = settings();
+  execFileSync('/usr/bin/python3', [path.resolve(__dirname, '../../web/make_site.py'), '--assets', assets,
+    '--dense', path.join(path.dirname(assets), 'assets-2x'),
+    '--icons', path.join(path.dirname(assets), 'icons'), '--js', path.join(site, a.script), '--wasm', path.join(site, a.wasm),
+    '--templates', templates, '--out', out, '--cache', path.join(path.dirname(site), 'site-cache')], { stdio: 'ignore' });
+  return JSON.parse(/var QuilloryBuild = (\{.*?\});<\/script>/s.exec(fs.readFileSync(path.join(out, 'index.html'), 'utf8'))[1]);
+}
+const generatedAssets = () => path.resolve(process.env.QUILLORY_NATIVE ? path.dirname(process.env.QUILLORY_NATIVE) : path.resolve(__dirname, '../../build'), 'assets');
+
+test('a change to the page alone is a new version, which its service worker carries', () => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quillory-page-'));
+  try {
+    const templates = path.join(work, 'web');
+    fs.cpSync(path.resolve(__dirname, '../../web'), templates, { recursive: true });
+    const before = makeSite(generatedAssets(), templates, path.join(work, 'a'));
+    fs.appendFileSync(path.join(templates, 'page.js'), '\n// a new line\n');
+    const after = makeSite(generatedAssets(), templates, path.join(work, 'b'));
+    expect(after.version).not.toBe(before.version);
+    expect(after.packages).toEqual(before.packages);  // the same packages, under the same names
+    expect(fs.readFileSync(path.join(work, 'b', 'sw.js'), 'utf8')).toContain(`'${after.version}'`);
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+});
+
+test.describe('the installed app', () => {
+  test('is installable, and after one visit loads and plays offline, URL parameters too', async () => {
+    test.setTimeout(180000);
+    const base = test.info().project.use.baseURL;
+    const { context, page, close } = await profile();
+    try {
+      await page.goto(base + 'index.html');
+      await s.waitForScreen(page, 'main-menu');
+      await s.waitForDownloads(page);
+      await page.waitForFunction(() => QuilloryLoader.offlineReady(), null, { timeout: 60000 });
+      const cdp = await context.newCDPSession(page);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      expect(installabilityErrors).toEqual([]);
+      const manifest = await (await page.request.get(base + 'app.webmanifest')).json();
+      expect(manifest).toMatchObject({ name: 'Quillory', short_name: 'Quillory', display: 'fullscreen', orientation: 'landscape' });
+      expect(manifest.icons.map((i) => i.sizes)).toEqual(['192x192', '512x512']);
+
+      await context.setOffline(true);
+      await page.reload();
+      await openLevel1(page);
+      await findFirstObject(page);
+      // Every level's files are there: the autoplay of all ten, offline.
+      const lines = s.consoleLines(page);
+      await page.goto(base + 'index.html?autoplay=1-10');
+      await s.waitForLine(page, lines, (l) => l.startsWith('autoplay: '), 150000);
+      expect(lines).toContain('autoplay: 10 of 10 levels finished, total score 1000');
+    } finally {
+      await close();
+    }
+  });
+
+  test('a new build replaces the kept one whole: the old plays until the new is complete, then only the new', async () => {
+    test.setTimeout(240000);
+    // Build A as it is; build B: the same code, one level's background changed.
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quillory-builds-'));
+    const served = path.join(work, 'served');
+    fs.cpSync(site, served, { recursive: true });
+    const a = settings();
+    const assets = generatedAssets();
+    const changed = path.join(work, 'assets');
+    fs.cpSync(assets, changed, { recursive: true });
+    const dense = path.resolve(assets, '../assets-2x');
+    const changedDense = path.join(work, 'assets-2x');
+    fs.cpSync(dense, changedDense, { recursive: true });
+    // Level 1's background, at both densities, is level 2's.
+    for (const [from, to] of [[assets, changed], [dense, changedDense]]) {
+      fs.copyFileSync(path.join(from, 'Final_Images/Gameplay/level_2/Level_2_BG.png'),
+                      path.join(to, 'Final_Images/Gameplay/level_1/Level_1_BG.png'));
+    }
+    const buildB = path.join(work, 'b');
+    // The generator's icons stand beside its assets, as make_site expects.
+    fs.cpSync(path.join(path.dirname(assets), 'icons'), path.join(work, 'icons'), { recursive: true });
+    const b = makeSite(changed, path.resolve(__dirname, '../../web'), buildB);
+    expect(b.version).not.toBe(a.version);
+    const level1 = (x) => x.packages.find((p) => p.name === 'level-1').url;
+    expect(level1(b)).not.toBe(level1(a));
+
+    const server = await serve(served);
+    const { context, page, close } = await profile();
+    const version = () => page.evaluate(() => QuilloryBuild.version);
+    try {
+      await page.goto(server.url + 'index.html');
+      await s.waitForScreen(page, 'main-menu');
+      await s.waitForDownloads(page);
+      await page.waitForFunction(() => QuilloryLoader.offlineReady(), null, { timeout: 60000 });
+      expect(await version()).toBe(a.version);
+
+      // The server now has build B only.
+      fs.rmSync(served, { recursive: true, force: true });
+      fs.cpSync(buildB, served, { recursive: true });
+      let fetched = [];
+      page.on('request', (r) => fetched.push(new URL(r.url()).pathname.slice(1)));
+      await page.reload();
+      await s.waitForScreen(page, 'main-menu');
+      expect(await version()).toBe(a.version);  // the kept build, whole, while the new one comes
+      await expect.poll(() => page.evaluate(() => caches.keys()), { timeout: 90000 }).toEqual([`quillory-${b.version}`]);
+      fetched = [];
+      await page.reload();
+      await s.waitForScreen(page, 'main-menu');
+      expect(await version()).toBe(b.version);
+      // Everything this page asked for is build B's.
+      const namesOfA = new Set([a.script, a.wasm, ...a.packages.map((p) => p.url)]);
+      const namesOfB = new Set([b.script, b.wasm, ...b.packages.map((p) => p.url)]);
+      await s.waitForDownloads(page);
+      expect(fetched).toContain(b.script);
+      expect(fetched).toContain(level1(b));
+      expect(fetched.filter((f) => namesOfA.has(f) && !namesOfB.has(f))).toEqual([]);
+      // And offline it is build B that plays, level 1 with its new background.
+      await context.setOffline(true);
+      await page.reload();
+      expect(await version()).toBe(b.version);
+      await openLevel1(page);
+      await findFirstObject(page);
+    } finally {
+      await close();
+      server.stop();
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  });
+});
+
 test.describe('downloads', () => {
   test.use(phone);
 
@@ -439,123 +571,3 @@ test.describe('the screen', () => {
   });
 });
 
-// web/make_site.py run on these assets and templates into `out`; the build's settings.
-function makeSite(assets, templates, out) {
-  const a = settings();
-  execFileSync('/usr/bin/python3', [path.resolve(__dirname, '../../web/make_site.py'), '--assets', assets,
-    '--icons', path.join(path.dirname(assets), 'icons'), '--js', path.join(site, a.script), '--wasm', path.join(site, a.wasm),
-    '--templates', templates, '--out', out, '--cache', path.join(path.dirname(site), 'site-cache')], { stdio: 'ignore' });
-  return JSON.parse(/var QuilloryBuild = (\{.*?\});<\/script>/s.exec(fs.readFileSync(path.join(out, 'index.html'), 'utf8'))[1]);
-}
-const generatedAssets = () => path.resolve(process.env.QUILLORY_NATIVE ? path.dirname(process.env.QUILLORY_NATIVE) : path.resolve(__dirname, '../../build'), 'assets');
-
-test('a change to the page alone is a new version, which its service worker carries', () => {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quillory-page-'));
-  try {
-    const templates = path.join(work, 'web');
-    fs.cpSync(path.resolve(__dirname, '../../web'), templates, { recursive: true });
-    const before = makeSite(generatedAssets(), templates, path.join(work, 'a'));
-    fs.appendFileSync(path.join(templates, 'page.js'), '\n// a new line\n');
-    const after = makeSite(generatedAssets(), templates, path.join(work, 'b'));
-    expect(after.version).not.toBe(before.version);
-    expect(after.packages).toEqual(before.packages);  // the same packages, under the same names
-    expect(fs.readFileSync(path.join(work, 'b', 'sw.js'), 'utf8')).toContain(`'${after.version}'`);
-  } finally {
-    fs.rmSync(work, { recursive: true, force: true });
-  }
-});
-
-test.describe('the installed app', () => {
-  test('is installable, and after one visit loads and plays offline, URL parameters too', async () => {
-    test.setTimeout(180000);
-    const base = test.info().project.use.baseURL;
-    const { context, page, close } = await profile();
-    try {
-      await page.goto(base + 'index.html');
-      await s.waitForScreen(page, 'main-menu');
-      await s.waitForDownloads(page);
-      await page.waitForFunction(() => QuilloryLoader.offlineReady(), null, { timeout: 60000 });
-      const cdp = await context.newCDPSession(page);
-      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
-      expect(installabilityErrors).toEqual([]);
-      const manifest = await (await page.request.get(base + 'app.webmanifest')).json();
-      expect(manifest).toMatchObject({ name: 'Quillory', short_name: 'Quillory', display: 'fullscreen', orientation: 'landscape' });
-      expect(manifest.icons.map((i) => i.sizes)).toEqual(['192x192', '512x512']);
-
-      await context.setOffline(true);
-      await page.reload();
-      await openLevel1(page);
-      await findFirstObject(page);
-      // Every level's files are there: the autoplay of all ten, offline.
-      const lines = s.consoleLines(page);
-      await page.goto(base + 'index.html?autoplay=1-10');
-      await expect.poll(() => lines.some((l) => l.startsWith('autoplay: ')), { timeout: 150000 }).toBe(true);
-      expect(lines).toContain('autoplay: 10 of 10 levels finished, total score 1000');
-    } finally {
-      await close();
-    }
-  });
-
-  test('a new build replaces the kept one whole: the old plays until the new is complete, then only the new', async () => {
-    test.setTimeout(240000);
-    // Build A as it is; build B: the same code, one level's background changed.
-    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quillory-builds-'));
-    const served = path.join(work, 'served');
-    fs.cpSync(site, served, { recursive: true });
-    const a = settings();
-    const assets = generatedAssets();
-    const changed = path.join(work, 'assets');
-    fs.cpSync(assets, changed, { recursive: true });
-    fs.copyFileSync(path.join(assets, 'Final_Images/Gameplay/level_2/Level_2_BG.png'),
-                    path.join(changed, 'Final_Images/Gameplay/level_1/Level_1_BG.png'));
-    const buildB = path.join(work, 'b');
-    // The generator's icons stand beside its assets, as make_site expects.
-    fs.cpSync(path.join(path.dirname(assets), 'icons'), path.join(work, 'icons'), { recursive: true });
-    const b = makeSite(changed, path.resolve(__dirname, '../../web'), buildB);
-    expect(b.version).not.toBe(a.version);
-    const level1 = (x) => x.packages.find((p) => p.name === 'level-1').url;
-    expect(level1(b)).not.toBe(level1(a));
-
-    const server = await serve(served);
-    const { context, page, close } = await profile();
-    const version = () => page.evaluate(() => QuilloryBuild.version);
-    try {
-      await page.goto(server.url + 'index.html');
-      await s.waitForScreen(page, 'main-menu');
-      await s.waitForDownloads(page);
-      await page.waitForFunction(() => QuilloryLoader.offlineReady(), null, { timeout: 60000 });
-      expect(await version()).toBe(a.version);
-
-      // The server now has build B only.
-      fs.rmSync(served, { recursive: true, force: true });
-      fs.cpSync(buildB, served, { recursive: true });
-      let fetched = [];
-      page.on('request', (r) => fetched.push(new URL(r.url()).pathname.slice(1)));
-      await page.reload();
-      await s.waitForScreen(page, 'main-menu');
-      expect(await version()).toBe(a.version);  // the kept build, whole, while the new one comes
-      await expect.poll(() => page.evaluate(() => caches.keys()), { timeout: 90000 }).toEqual([`quillory-${b.version}`]);
-      fetched = [];
-      await page.reload();
-      await s.waitForScreen(page, 'main-menu');
-      expect(await version()).toBe(b.version);
-      // Everything this page asked for is build B's.
-      const namesOfA = new Set([a.script, a.wasm, ...a.packages.map((p) => p.url)]);
-      const namesOfB = new Set([b.script, b.wasm, ...b.packages.map((p) => p.url)]);
-      await s.waitForDownloads(page);
-      expect(fetched).toContain(b.script);
-      expect(fetched).toContain(level1(b));
-      expect(fetched.filter((f) => namesOfA.has(f) && !namesOfB.has(f))).toEqual([]);
-      // And offline it is build B that plays, level 1 with its new background.
-      await context.setOffline(true);
-      await page.reload();
-      expect(await version()).toBe(b.version);
-      await openLevel1(page);
-      await findFirstObject(page);
-    } finally {
-      await close();
-      server.stop();
-      fs.rmSync(work, { recursive: true, force: true });
-    }
-  });
-});
