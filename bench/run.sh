@@ -111,7 +111,8 @@ run "$bench" --assets "$assets" idle "$game" 5 "$runs"
 elapsed=$(($(date +%s) - started))
 
 # name, comparison, target; figures without one are shown as details. Where the software
-# renderer is the default, the default's line carries the software renderer's targets.
+# renderer is the default, the default's line carries the software renderer's targets. No
+# hitches on either renderer: OpenGL named is held to the same line.
 if [ -n "$default_is_software" ]; then
   renderer_targets="peak_rss_mb <= 40"
 else
@@ -126,6 +127,7 @@ particle_psnr_frame >= 40
 snapshot_psnr_opengl >= 40
 engine_frame_us <= 30
 hitch_ms <= 16.7
+hitch_ms_opengl <= 16.7
 $renderer_targets
 startup_ratio <= 1.10
 rss_growth_mb <= 1
