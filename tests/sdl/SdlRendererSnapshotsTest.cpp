@@ -16,16 +16,6 @@
 namespace q2d {
 namespace {
 
-std::vector<uint32_t> pixelsOf(SDL_Surface* s) {
-    std::vector<uint32_t> out(static_cast<size_t>(s->w) * s->h);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                            y * s->pitch);
-        std::copy(row, row + s->w, out.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
-    }
-    return out;
-}
-
 // The largest difference of one colour channel between two frames, and where.
 struct Difference {
     int most = 0;

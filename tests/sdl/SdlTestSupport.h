@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +25,17 @@
 #include "engine/render/Texture.h"
 
 namespace q2d {
+
+// A copy of a frame's pixels (ARGB8888 rows; compare without the alpha byte).
+inline std::vector<uint32_t> pixelsOf(SDL_Surface* s) {
+    std::vector<uint32_t> out(static_cast<size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            y * s->pitch);
+        std::copy(row, row + s->w, out.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
+    }
+    return out;
+}
 
 inline void PrintTo(const Color4B& c, std::ostream* os) {
     *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";

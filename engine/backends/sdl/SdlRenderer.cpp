@@ -1072,10 +1072,10 @@ bool SdlRenderer::covers(const Command* c) const {
            c->texture->gpuTexture() != nullptr;
 }
 
-std::optional<size_t> SdlRenderer::lastCover() const {
+std::optional<size_t> SdlRenderer::lastCover(size_t count) const {
     std::optional<size_t> start;
     int depth = 0;
-    for (size_t i = 0; i < frame_.commands.size(); ++i) {
+    for (size_t i = 0; i < std::min(count, frame_.commands.size()); ++i) {
         const Command& c = frame_.commands[i];
         if (c.kind == Command::Kind::PushClip)
             ++depth;
@@ -1372,17 +1372,7 @@ bool SdlRenderer::makeSnapshot(SDL_Renderer* r, size_t count) {
         return false;
     }
     // The draws as drawRecorded makes them, into the picture.
-    std::optional<size_t> cover;
-    int depth = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const Command& c = frame_.commands[i];
-        if (c.kind == Command::Kind::PushClip)
-            ++depth;
-        else if (c.kind == Command::Kind::PopClip)
-            depth = std::max(0, depth - 1);
-        else if (depth == 0 && covers(&c))
-            cover = i;
-    }
+    const std::optional<size_t> cover = lastCover(count);
     beginNow(frame_.size, frame_.clear, !cover, nullptr);
     drawCommands(cover.value_or(0), count, nullptr);
     SDL_SetRenderTarget(r, nullptr);

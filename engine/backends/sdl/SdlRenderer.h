@@ -27,6 +27,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -157,8 +158,9 @@ class SdlRenderer final : public Renderer {
     void beginNow(Size visibleSize, Color4B clearColor, bool clear, const SDL_Rect* region);
     // A draw of the frame being recorded that covers the whole view with solid pixels.
     bool covers(const Command* c) const;
-    // The index of the last such draw outside any clip, if any.
-    std::optional<size_t> lastCover() const;
+    // The index of the last such draw outside any clip among the recorded frame's first
+    // `count` draws (all of them by default), if any.
+    std::optional<size_t> lastCover(size_t count = SIZE_MAX) const;
     void quadNow(SdlTexture* texture, const Vec2 corners[4], Color4B color, BlendFunc blend);
     void trianglesNow(SdlTexture* texture, std::span<const Vertex> vertices, BlendFunc blend);
     void spritesNow(SdlTexture* texture, std::span<const UprightQuad> sprites, BlendFunc blend);
