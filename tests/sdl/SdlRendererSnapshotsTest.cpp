@@ -143,6 +143,14 @@ TEST_F(SdlRendererSnapshotsTest, FramesFromASnapshotLookLikeFramesDrawnWhole) {
              quad(*spot, Rect(10.0f + 20 * i, 30, 30, 20));
          },
          0, false},
+        {"a changing solid cover over the still draws, then gone", 6,
+         [&](int i) {
+             scene();
+             if (i < 3)
+                 quad(*back, view, Color4B(uint8_t(120 + 40 * i), 255, 255, 255));
+             quad(*spot, Rect(10.0f + 20 * i, 30, 30, 20));
+         },
+         0, true},
     };
     for (const SnapshotCase& c : cases) {
         SCOPED_TRACE(c.name);
