@@ -45,6 +45,18 @@ constexpr float kRevealMargin = 80.0f;
 // the score and the buttons: its height in design units, its shadow included.
 constexpr float kShelfTop = 108.0f;
 
+// Everything the play will show that takes loading, loaded while the level fades in rather
+// than in the frames of the first find, hint or count: the effects' definitions and pictures,
+// the glyphs of the clock, the score and the floating points, and the panel's.
+void prepareAhead() {
+    for (const char* effect :
+         {assets::kFindEffect, assets::kHintGlowEffect, assets::kHintSparkEffect}) {
+        q2d::ParticleSystem::prepare(effect);
+    }
+    q2d::Label::prepareGlyphs(assets::kGameFont, hudFontSize(), "0123456789:+-");
+    q2d::Label::prepareGlyphs(assets::kGameFont, panelFontSize(), "0123456789:");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -73,6 +85,7 @@ bool GamePlayScene::init() {
     makeUI();
     startEventListner();
     prefetchPictures(assets::levelCompletePictures());
+    prepareAhead();
     return true;
 }
 
@@ -122,7 +135,7 @@ void GamePlayScene::makeUI() {
     hintMeter = meter.get();
     addChild(meter, 0);
 
-    const float fontSize = designScale() * 0.5f * 30;
+    const float fontSize = hudFontSize();
     timeLabel = addDesignLabel(*this, "00:00", fontSize, 167, 94, q2d::Color3B::white());
     scoreLabel = addDesignLabel(*this, "0", fontSize, 167, 37, q2d::Color3B::white());
 
@@ -434,7 +447,7 @@ namespace {
 // stays in the view, zooming and panning with the scene.
 void floatScore(ZoomView* view, q2d::Vec2 at, const char* text, q2d::Color3B color) {
     const q2d::Vec2 p = view->toView(at);
-    auto label = q2d::Label::create(text, assets::kGameFont, designScale() * 0.5f * 30);
+    auto label = q2d::Label::create(text, assets::kGameFont, hudFontSize());
     label->setPosition(p);
     label->setColor(color);
     label->runAction(q2d::Sequence::create(

@@ -72,6 +72,11 @@ class FontRasterizer {
     // hold more pixels on high-density screens).
     virtual bool render(const std::string& fontPath, float fontSize, const std::string& text,
                         LoadedTexture& out, Size& pointSize, std::string& error) = 0;
+    // Loads now what setting `text` in the font will need (its glyphs, say), so that the
+    // first render() of text made of those characters does not; draws nothing. Failures are
+    // left for render() to report. Back ends that keep nothing between texts do nothing.
+    virtual void prepare(const std::string& /*fontPath*/, float /*fontSize*/,
+                         const std::string& /*text*/) {}
 };
 
 // Appends two triangles a sprite (bottom-left, bottom-right, top-right; bottom-left,

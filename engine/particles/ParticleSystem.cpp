@@ -64,6 +64,16 @@ RefPtr<ParticleSystem> ParticleSystem::createWithDefinition(
     return system;
 }
 
+void ParticleSystem::prepare(const std::string& plistPath) {
+    // An effect made and dropped: the definition, the choice of picture and the picture stay
+    // remembered, as for any effect of the file.
+    const RefPtr<ParticleSystem> ahead = create(plistPath);
+    if (!ahead->texture_)
+        return;
+    ahead->texture_->handle();  // its pixels decoded and uploaded now
+    Director::getInstance().textureCache().prefetch(ahead->texture_->path());
+}
+
 bool ParticleSystem::initWithDefinition(std::shared_ptr<const ParticleDefinition> definition,
                                         const std::string& path) {
     if (!init())
