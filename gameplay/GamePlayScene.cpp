@@ -45,18 +45,6 @@ constexpr float kRevealMargin = 80.0f;
 // the score and the buttons: its height in design units, its shadow included.
 constexpr float kShelfTop = 108.0f;
 
-// Everything the play will show that takes loading, loaded while the level fades in rather
-// than in the frames of the first find, hint or count: the effects' definitions and pictures,
-// the glyphs of the clock, the score and the floating points, and the panel's.
-void prepareAhead() {
-    for (const char* effect :
-         {assets::kFindEffect, assets::kHintGlowEffect, assets::kHintSparkEffect}) {
-        q2d::ParticleSystem::prepare(effect);
-    }
-    q2d::Label::prepareGlyphs(assets::kGameFont, hudFontSize(), "0123456789:+-");
-    q2d::Label::prepareGlyphs(assets::kGameFont, panelFontSize(), "0123456789:");
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -85,7 +73,6 @@ bool GamePlayScene::init() {
     makeUI();
     startEventListner();
     prefetchPictures(assets::levelCompletePictures());
-    prepareAhead();
     return true;
 }
 
@@ -257,6 +244,35 @@ void GamePlayScene::startEventListner() {
 void GamePlayScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     setStats();
+    preparedSoFar_ = 0;
+    schedule(&GamePlayScene::prepareAhead);
+}
+
+// What the first find, hint and count would otherwise load in their own frames: the effects'
+// definitions and pictures, and the digits of the clock, the score, the floating points and
+// the panel's count, each a first time through the font's hinting. One a frame, so that none of
+// these frames, nor the fade's, grows by all of them.
+void GamePlayScene::prepareAhead(float /*delta*/) {
+    switch (preparedSoFar_++) {
+        case 0:
+            q2d::ParticleSystem::prepare(assets::kFindEffect);
+            break;
+        case 1:
+            q2d::ParticleSystem::prepare(assets::kHintGlowEffect);
+            break;
+        case 2:
+            q2d::ParticleSystem::prepare(assets::kHintSparkEffect);
+            break;
+        case 3:
+            q2d::Label::prepareGlyphs(assets::kGameFont, hudFontSize(), "0123456789:+-");
+            break;
+        case 4:
+            q2d::Label::prepareGlyphs(assets::kGameFont, panelFontSize(), "0123456789:");
+            break;
+        default:
+            unschedule(&GamePlayScene::prepareAhead);
+            break;
+    }
 }
 
 void GamePlayScene::setStats() {
