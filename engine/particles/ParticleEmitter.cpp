@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/particles/ParticleBudget.h"
 
@@ -19,7 +25,148 @@ float lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
 
+using Particle = ParticleEmitter::Particle;
+using DrawnPart = ParticleEmitter::DrawnPart;
+
+// Color4F{lerp(start, finish, t) for each channel}.toBytes(), the four channels at once where
+// the processor can: the same IEEE operations on each lane, so the same bytes.
+Color4B colorBytes(const Particle& p, float t) {
+#if defined(__SSE2__)
+    static_assert(sizeof(Color4F) == 4 * sizeof(float) && std::is_standard_layout_v<Color4F>);
+    float start[4], finish[4];
+    std::memcpy(start, &p.startColor, sizeof start);
+    std::memcpy(finish, &p.finishColor, sizeof finish);
+    const __m128 s = _mm_loadu_ps(start);
+    const __m128 v = _mm_add_ps(s, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(finish), s), _mm_set1_ps(t)));
+    // Not above 0 (NaN included) -> 0; 1 and above -> 1, which gives 255 below.
+    const __m128 within =
+        _mm_min_ps(_mm_and_ps(_mm_cmpgt_ps(v, _mm_setzero_ps()), v), _mm_set1_ps(1.0f));
+    const __m128 x = _mm_mul_ps(within, _mm_set1_ps(255.0f));
+    const __m128i whole = _mm_cvttps_epi32(x);
+    // x - whole is exact (see toBytes); a half or more rounds up (the mask is -1).
+    const __m128i up =
+        _mm_castps_si128(_mm_cmpge_ps(_mm_sub_ps(x, _mm_cvtepi32_ps(whole)), _mm_set1_ps(0.5f)));
+    const __m128i rounded = _mm_sub_epi32(whole, up);
+    const __m128i words = _mm_packs_epi32(rounded, rounded);
+    const uint32_t packed =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+    // r in the lowest byte, as it was in the lowest lane.
+    return {static_cast<uint8_t>(packed), static_cast<uint8_t>(packed >> 8),
+            static_cast<uint8_t>(packed >> 16), static_cast<uint8_t>(packed >> 24)};
+#else
+    return Color4F{
+        lerp(p.startColor.r, p.finishColor.r, t), lerp(p.startColor.g, p.finishColor.g, t),
+        lerp(p.startColor.b, p.finishColor.b, t), lerp(p.startColor.a, p.finishColor.a, t)}
+        .toBytes();
+#endif
+}
+
+uint8_t scale255(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((static_cast<unsigned>(a) * b + 127u) / 255u);
+}
+
+// Emitter coordinates, colours as they are.
+struct AsIs {
+    Vec2 point(Vec2 p) const { return p; }
+    Color4B color(Color4B c) const { return c; }
+};
+
+// Through a world transform, colours multiplied by a tint unless it is white and opaque (where
+// the product is the colour itself).
+template <bool kTinted>
+struct Placed {
+    Affine world;
+    Color4B tint;
+    Vec2 point(Vec2 p) const { return world.apply(p); }
+    Color4B color(Color4B c) const {
+        if constexpr (kTinted) {
+            return {scale255(c.r, tint.r), scale255(c.g, tint.g), scale255(c.b, tint.b),
+                    scale255(c.a, tint.a)};
+        } else {
+            return c;
+        }
+    }
+};
+
+// The one loop behind buildVertices() and placeVertices(): writes to `out`, which has room for
+// six vertices a particle.
+template <class Place>
+DrawnPart writeVertices(const std::vector<Particle>& particles, Vertex* out, bool flipV,
+                        double areaBudget, double areaCapEach, const Place place) {
+    Vertex* next = out;
+    const float vTop = flipV ? 1.0f : 0.0f;
+    const float vBottom = flipV ? 0.0f : 1.0f;
+    DrawnPart drawn;
+    for (const Particle& p : particles) {
+        const float t = p.progress();
+        const float size = p.startSize + (p.finishSize - p.startSize) * t;  // p.size()
+        const double area = std::min(static_cast<double>(size) * size, areaCapEach);
+        if (drawn.area + area > areaBudget)
+            continue;
+        drawn.area += area;
+        ++drawn.particles;
+        const float half = size * 0.5f;
+        // Clockwise on screen for positive degrees, as nodes turn.
+        const float rotation = p.startRotation + (p.finishRotation - p.startRotation) * t;
+        const float angle = -rotation * kDegToRad;
+        const float c = std::cos(angle), s = std::sin(angle);
+        auto corner = [&](float x, float y) {
+            return place.point(Vec2{p.position.x + x * c - y * s, p.position.y + x * s + y * c});
+        };
+        const Color4B color = place.color(colorBytes(p, t));
+        const Vertex bl{corner(-half, -half), {0.0f, vBottom}, color};
+        const Vertex tr{corner(half, half), {1.0f, vTop}, color};
+        next[0] = bl;
+        next[1] = Vertex{corner(half, -half), {1.0f, vBottom}, color};
+        next[2] = tr;
+        next[3] = bl;
+        next[4] = tr;
+        next[5] = Vertex{corner(-half, half), {0.0f, vTop}, color};
+        next += 6;
+    }
+    return drawn;
+}
+
+// The same for buildUpright() and placeUpright(): room for one sprite a particle.
+template <class Place>
+DrawnPart writeUpright(const std::vector<Particle>& particles, UprightQuad* out, double areaBudget,
+                       double areaCapEach, const Place place) {
+    UprightQuad* next = out;
+    DrawnPart drawn;
+    for (const Particle& p : particles) {
+        const float t = p.progress();
+        const float size = p.startSize + (p.finishSize - p.startSize) * t;  // p.size()
+        const double area = std::min(static_cast<double>(size) * size, areaCapEach);
+        if (drawn.area + area > areaBudget)
+            continue;
+        drawn.area += area;
+        ++drawn.particles;
+        const float half = size * 0.5f;
+        *next++ = UprightQuad{place.point({p.position.x - half, p.position.y - half}),
+                              place.point({p.position.x + half, p.position.y + half}),
+                              place.color(colorBytes(p, t))};
+    }
+    return drawn;
+}
+
+bool isWhite(Color4B c) {
+    return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+}
+
 }  // namespace
+
+float ParticleEmitter::wrapTurn(float a) {
+    constexpr float kTurn = 2.0f * 3.14159265f;
+    if (a < kTurn && a > -kTurn)
+        return a;  // fmod leaves it, signed zeros included
+    // One turn off: the difference is exact (the two are within a factor of two), and so is
+    // fmod's. Exactly two turns either way, and minus one turn (whose fmod is -0), go to fmod.
+    if (a >= kTurn && a < 2.0f * kTurn)
+        return a - kTurn;
+    if (a < -kTurn && a > -2.0f * kTurn)
+        return a + kTurn;
+    return std::fmod(a, kTurn);
+}
 
 Color4F ParticleEmitter::Particle::color() const {
     const float t = progress();
@@ -135,7 +282,7 @@ ParticleEmitter::StepResult ParticleEmitter::update(float dtIn, size_t birthAllo
             p.velocity += accel * dt;
             p.position += p.velocity * dt;
         } else {
-            p.polarAngle = std::fmod(p.polarAngle + p.angularVelocity * dt, 2.0f * 3.14159265f);
+            p.polarAngle = wrapTurn(p.polarAngle + p.angularVelocity * dt);
             const float radius = lerp(p.startRadius, p.finishRadius, p.progress());
             p.position = p.center + Vec2{std::cos(p.polarAngle), std::sin(p.polarAngle)} * radius;
         }
@@ -169,58 +316,46 @@ ParticleEmitter::DrawnPart ParticleEmitter::buildVertices(std::vector<Vertex>& o
                                                           double areaBudget,
                                                           double areaCapEach) const {
     out.resize(particles_.size() * 6);
-    Vertex* next = out.data();
-    const float vTop = flipV ? 1.0f : 0.0f;
-    const float vBottom = flipV ? 0.0f : 1.0f;
-    DrawnPart drawn;
-    for (const Particle& p : particles_) {
-        const float size = p.size();
-        const double area = std::min(static_cast<double>(size) * size, areaCapEach);
-        if (drawn.area + area > areaBudget)
-            continue;
-        drawn.area += area;
-        ++drawn.particles;
-        const float half = size * 0.5f;
-        // Clockwise on screen for positive degrees, as nodes turn.
-        const float angle = -p.rotation() * kDegToRad;
-        const float c = std::cos(angle), s = std::sin(angle);
-        auto corner = [&](float x, float y) {
-            return Vec2{p.position.x + x * c - y * s, p.position.y + x * s + y * c};
-        };
-        const Color4B color = p.color().toBytes();
-        const Vertex bl{corner(-half, -half), {0.0f, vBottom}, color};
-        const Vertex tr{corner(half, half), {1.0f, vTop}, color};
-        next[0] = bl;
-        next[1] = Vertex{corner(half, -half), {1.0f, vBottom}, color};
-        next[2] = tr;
-        next[3] = bl;
-        next[4] = tr;
-        next[5] = Vertex{corner(-half, half), {0.0f, vTop}, color};
-        next += 6;
-    }
-    out.resize(static_cast<size_t>(next - out.data()));
+    const DrawnPart drawn =
+        writeVertices(particles_, out.data(), flipV, areaBudget, areaCapEach, AsIs{});
+    out.resize(drawn.particles * 6);
     return drawn;
 }
 
 ParticleEmitter::DrawnPart ParticleEmitter::buildUpright(std::vector<UprightQuad>& out,
                                                          double areaBudget,
                                                          double areaCapEach) const {
-    out.clear();
-    out.reserve(particles_.size());
-    DrawnPart drawn;
-    for (const Particle& p : particles_) {
-        const float size = p.size();
-        const double area = std::min(static_cast<double>(size) * size, areaCapEach);
-        if (drawn.area + area > areaBudget)
-            continue;
-        drawn.area += area;
-        ++drawn.particles;
-        const float half = size * 0.5f;
-        out.push_back(UprightQuad{{p.position.x - half, p.position.y - half},
-                                  {p.position.x + half, p.position.y + half},
-                                  p.color().toBytes()});
-    }
+    out.resize(particles_.size());
+    const DrawnPart drawn = writeUpright(particles_, out.data(), areaBudget, areaCapEach, AsIs{});
+    out.resize(drawn.particles);
     return drawn;
+}
+
+ParticleEmitter::DrawnPart ParticleEmitter::placeVertices(std::span<Vertex> out,
+                                                          const Placement& place, bool flipV,
+                                                          double areaBudget,
+                                                          double areaCapEach) const {
+    if (out.size() < particles_.size() * 6)
+        return {};  // no room: nothing written
+    if (isWhite(place.tint)) {
+        return writeVertices(particles_, out.data(), flipV, areaBudget, areaCapEach,
+                             Placed<false>{place.world, place.tint});
+    }
+    return writeVertices(particles_, out.data(), flipV, areaBudget, areaCapEach,
+                         Placed<true>{place.world, place.tint});
+}
+
+ParticleEmitter::DrawnPart ParticleEmitter::placeUpright(std::span<UprightQuad> out,
+                                                         const Placement& place, double areaBudget,
+                                                         double areaCapEach) const {
+    if (out.size() < particles_.size())
+        return {};
+    if (isWhite(place.tint)) {
+        return writeUpright(particles_, out.data(), areaBudget, areaCapEach,
+                            Placed<false>{place.world, place.tint});
+    }
+    return writeUpright(particles_, out.data(), areaBudget, areaCapEach,
+                        Placed<true>{place.world, place.tint});
 }
 
 bool ParticleEmitter::neverTurns() const {

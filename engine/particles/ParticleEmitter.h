@@ -13,7 +13,10 @@
 #include <memory>
 #include <vector>
 
+#include <span>
+
 #include "engine/backends/RenderTypes.h"
+#include "engine/base/Affine.h"
 #include "engine/base/Types.h"
 #include "engine/particles/ParticleDefinition.h"
 
@@ -110,6 +113,27 @@ class ParticleEmitter {
                            double areaCapEach = std::numeric_limits<double>::infinity()) const;
     // No particle of this definition ever turns.
     bool neverTurns() const;
+
+    // Where drawn particles land: `world` takes emitter coordinates to the renderer's, and each
+    // colour channel is then multiplied by the tint's (x * tint / 255, rounded; 255 keeps it).
+    struct Placement {
+        Affine world;
+        Color4B tint;
+    };
+    // What buildVertices() and buildUpright() give, every point then put through
+    // `place.world` and every colour through `place.tint`, made in one pass: the very same
+    // bits. `out` has room for particleCount() * 6 vertices (particleCount() sprites); the
+    // first drawn.particles * 6 (drawn.particles) of them are written, the rest left alone.
+    DrawnPart placeVertices(std::span<Vertex> out, const Placement& place, bool flipV = false,
+                            double areaBudget = std::numeric_limits<double>::infinity(),
+                            double areaCapEach = std::numeric_limits<double>::infinity()) const;
+    DrawnPart placeUpright(std::span<UprightQuad> out, const Placement& place,
+                           double areaBudget = std::numeric_limits<double>::infinity(),
+                           double areaCapEach = std::numeric_limits<double>::infinity()) const;
+
+    // std::fmod(radians, 2 * 3.14159265f), bit for bit, without the library call for the angles
+    // a step leaves (less than two turns either way).
+    static float wrapTurn(float radians);
 
   private:
     float random();  // uniform in [-1, 1]
