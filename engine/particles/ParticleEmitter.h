@@ -8,6 +8,7 @@
 // Coordinates are the emitter's own: the emitter sits at (0, 0), y points up. Whoever draws
 // the vertices applies the transform that places the emitter.
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -133,7 +134,19 @@ class ParticleEmitter {
 
     // std::fmod(radians, 2 * 3.14159265f), bit for bit, without the library call for the angles
     // a step leaves (less than two turns either way).
-    static float wrapTurn(float radians);
+    static float wrapTurn(float radians) {
+        constexpr float kTurn = 2.0f * 3.14159265f;
+        if (radians < kTurn && radians > -kTurn)
+            return radians;  // fmod leaves it, signed zeros included
+        // One turn off: the difference is exact (the two are within a factor of two), and so is
+        // fmod's. Exactly two turns either way, and minus one turn (whose fmod is -0), go to
+        // fmod.
+        if (radians >= kTurn && radians < 2.0f * kTurn)
+            return radians - kTurn;
+        if (radians < -kTurn && radians > -2.0f * kTurn)
+            return radians + kTurn;
+        return std::fmod(radians, kTurn);
+    }
 
   private:
     float random();  // uniform in [-1, 1]
