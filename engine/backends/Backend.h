@@ -23,10 +23,21 @@ class Texture;
 // A back end's own handle for a picture in video memory (or wherever it keeps pictures).
 class TextureHandle {
   public:
+    TextureHandle() = default;
     virtual ~TextureHandle() = default;
     // Called on the drawing thread once a picture decoded elsewhere has arrived: the place to
     // hand it to the renderer ahead of its first draw.
     virtual void prepare() {}
+    // Which kind of handle this is: the address of a tag its class owns, given to the
+    // constructor (null when none was). A renderer tells its own handles by it on every draw,
+    // without the cost of a dynamic_cast.
+    const void* kind() const { return kind_; }
+
+  protected:
+    explicit TextureHandle(const void* kind) : kind_(kind) {}
+
+  private:
+    const void* kind_ = nullptr;
 };
 
 struct LoadedTexture {

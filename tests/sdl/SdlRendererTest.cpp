@@ -494,6 +494,43 @@ TEST_F(SdlRendererTest, PictureDyingBeforeTheFrameEndsDrawsNothing) {
     EXPECT_TRUE(colorNear(worldPixel(110, 30), kWhite, 0));
 }
 
+// A handle some other back end made: the renderer must not take it for one of its own.
+class ForeignHandle final : public TextureHandle {
+  public:
+    int marker = 0x5eed;
+};
+
+TEST_F(SdlRendererTest, PictureOfAnotherBackEndDrawsNothingOnEveryPath) {
+    RefPtr<Texture> own = picture(4, 4, kWhite);
+    LoadedTexture loaded;
+    loaded.handle = std::make_unique<ForeignHandle>();
+    loaded.pixelWidth = loaded.pixelHeight = 4;
+    RefPtr<Texture> foreign = adopt(new Texture("foreign.png", std::move(loaded), false));
+    const Color4B w = kWhite;
+    const Vertex v[6] = {{{40, 20}, {0, 1}, w}, {{80, 20}, {1, 1}, w}, {{80, 60}, {1, 0}, w},
+                         {{40, 20}, {0, 1}, w}, {{80, 60}, {1, 0}, w}, {{40, 60}, {0, 0}, w}};
+    const UprightQuad sprite{{40, 20}, {80, 60}, w};
+    const std::function<void(const Texture&)> draws[] = {
+        [&](const Texture& t) { quad(t, Rect(40, 20, 40, 40)); },
+        [&](const Texture& t) { renderer().drawTriangles(t, v, BlendFunc::normal(), "batch"); },
+        [&](const Texture& t) {
+            renderer().drawUprightQuads(t, std::span(&sprite, 1), BlendFunc::normal(), "sprite");
+        },
+    };
+    for (size_t i = 0; i < std::size(draws); ++i) {
+        SCOPED_TRACE(testing::Message() << "draw " << i);
+        beginFrame();
+        draws[i](*foreign);
+        renderer().endFrame();
+        EXPECT_TRUE(colorNear(worldPixel(60, 40), kBlack, 0));
+        // The same draw with the renderer's own picture shows it.
+        beginFrame();
+        draws[i](*own);
+        renderer().endFrame();
+        EXPECT_TRUE(colorNear(worldPixel(60, 40), kWhite, 0));
+    }
+}
+
 // A full-size view with a background picture as large as itself: the everyday case that
 // SDL's software triangle rasteriser cannot draw (it overflows and crashes).
 class SdlLargeViewTest : public sdltest::OffscreenTest {

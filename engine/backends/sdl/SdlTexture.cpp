@@ -28,8 +28,14 @@ SDL_Surface* inFormat(SDL_Surface* surface, Uint32 format) {
 
 }  // namespace
 
+const char SdlTexture::kKind = 0;
+
 SdlTexture::SdlTexture(const std::shared_ptr<SdlRenderContext>& context, SDL_Surface* surface)
-    : context_(context), serial_(g_nextSerial++), width_(surface->w), height_(surface->h) {
+    : TextureHandle(&kKind),
+      context_(context),
+      serial_(g_nextSerial++),
+      width_(surface->w),
+      height_(surface->h) {
     surface_ = inFormat(surface, context->pictureFormat());
     // One look at every pixel: fully opaque? all one colour?
     const SDL_PixelFormat* f = surface_->format;
