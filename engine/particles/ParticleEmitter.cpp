@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -157,6 +158,19 @@ Q2D_PARTICLE_INLINE void turnedCorners(Vec2 at, float half, float c, float s, fl
 #endif
 }
 
+// The size of a particle at `t` when its area (counted as at most `areaCapEach`) still fits
+// within `areaBudget` with what `drawn` holds, which then counts it; nothing when it does not.
+std::optional<float> admit(const Particle& p, float t, double areaBudget, double areaCapEach,
+                           DrawnPart& drawn) {
+    const float size = p.startSize + (p.finishSize - p.startSize) * t;  // p.size()
+    const double area = std::min(static_cast<double>(size) * size, areaCapEach);
+    if (drawn.area + area > areaBudget)
+        return std::nullopt;
+    drawn.area += area;
+    ++drawn.particles;
+    return size;
+}
+
 // The one loop behind buildVertices() and placeVertices(): writes to `out`, which has room for
 // six vertices a particle.
 template <class Place>
@@ -168,13 +182,10 @@ DrawnPart writeVertices(const std::vector<Particle>& particles, Vertex* out, boo
     DrawnPart drawn;
     for (const Particle& p : particles) {
         const float t = p.progress();
-        const float size = p.startSize + (p.finishSize - p.startSize) * t;  // p.size()
-        const double area = std::min(static_cast<double>(size) * size, areaCapEach);
-        if (drawn.area + area > areaBudget)
+        const std::optional<float> size = admit(p, t, areaBudget, areaCapEach, drawn);
+        if (!size)
             continue;
-        drawn.area += area;
-        ++drawn.particles;
-        const float half = size * 0.5f;
+        const float half = *size * 0.5f;
         // Clockwise on screen for positive degrees, as nodes turn.
         const float rotation = p.startRotation + (p.finishRotation - p.startRotation) * t;
         const float angle = -rotation * kDegToRad;
@@ -202,13 +213,10 @@ DrawnPart writeUpright(const std::vector<Particle>& particles, UprightQuad* out,
     DrawnPart drawn;
     for (const Particle& p : particles) {
         const float t = p.progress();
-        const float size = p.startSize + (p.finishSize - p.startSize) * t;  // p.size()
-        const double area = std::min(static_cast<double>(size) * size, areaCapEach);
-        if (drawn.area + area > areaBudget)
+        const std::optional<float> size = admit(p, t, areaBudget, areaCapEach, drawn);
+        if (!size)
             continue;
-        drawn.area += area;
-        ++drawn.particles;
-        const float half = size * 0.5f;
+        const float half = *size * 0.5f;
         float b[4] = {p.position.x - half, p.position.y - half, p.position.x + half,
                       p.position.y + half};
         place.box(b);
