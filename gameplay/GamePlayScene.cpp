@@ -122,7 +122,7 @@ void GamePlayScene::makeUI() {
     hintMeter = meter.get();
     addChild(meter, 0);
 
-    const float fontSize = designScale() * 0.5f * 30;
+    const float fontSize = hudFontSize();
     timeLabel = addDesignLabel(*this, "00:00", fontSize, 167, 94, q2d::Color3B::white());
     scoreLabel = addDesignLabel(*this, "0", fontSize, 167, 37, q2d::Color3B::white());
 
@@ -244,6 +244,35 @@ void GamePlayScene::startEventListner() {
 void GamePlayScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     setStats();
+    preparedSoFar_ = 0;
+    schedule(&GamePlayScene::prepareAhead);
+}
+
+// What the first find, hint and count would otherwise load in their own frames: the effects'
+// definitions and pictures, and the digits of the clock, the score, the floating points and
+// the panel's count, each a first time through the font's hinting. One a frame, so that none of
+// these frames, nor the fade's, grows by all of them.
+void GamePlayScene::prepareAhead(float /*delta*/) {
+    switch (preparedSoFar_++) {
+        case 0:
+            q2d::ParticleSystem::prepare(assets::kFindEffect);
+            break;
+        case 1:
+            q2d::ParticleSystem::prepare(assets::kHintGlowEffect);
+            break;
+        case 2:
+            q2d::ParticleSystem::prepare(assets::kHintSparkEffect);
+            break;
+        case 3:
+            q2d::Label::prepareGlyphs(assets::kGameFont, hudFontSize(), "0123456789:+-");
+            break;
+        case 4:
+            q2d::Label::prepareGlyphs(assets::kGameFont, panelFontSize(), "0123456789:");
+            break;
+        default:
+            unschedule(&GamePlayScene::prepareAhead);
+            break;
+    }
 }
 
 void GamePlayScene::setStats() {
@@ -434,7 +463,7 @@ namespace {
 // stays in the view, zooming and panning with the scene.
 void floatScore(ZoomView* view, q2d::Vec2 at, const char* text, q2d::Color3B color) {
     const q2d::Vec2 p = view->toView(at);
-    auto label = q2d::Label::create(text, assets::kGameFont, designScale() * 0.5f * 30);
+    auto label = q2d::Label::create(text, assets::kGameFont, hudFontSize());
     label->setPosition(p);
     label->setColor(color);
     label->runAction(q2d::Sequence::create(

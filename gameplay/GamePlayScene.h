@@ -142,6 +142,10 @@ class GamePlayScene : public ScreenLayer<GamePlayScene> {
     ~GamePlayScene() override;
 
   private:
+    // One thing the play will show that takes loading, each frame after the level has faded
+    // in, until all are ready (see the .cpp); then it stops.
+    void prepareAhead(float delta);
+    int preparedSoFar_ = 0;
     // The one level build, from the level's row of the table.
     void buildLevel(const assets::LevelEntry& level);
     // The find rule shared by the ten object handlers; `n` is 1..10.

@@ -91,9 +91,9 @@ void GameOverPopUp::makeUI() {
         addChild(star);
     }
 
-    scoreLabel = addDesignLabel(*this, "0", designScale() * 40, 413, 355, q2d::Color3B::black());
-    timeLabel = addDesignLabel(*this, clockText(currentMin, currentSec), designScale() * 40, 642,
-                               355, q2d::Color3B::black());
+    scoreLabel = addDesignLabel(*this, "0", panelFontSize(), 413, 355, q2d::Color3B::black());
+    timeLabel = addDesignLabel(*this, clockText(currentMin, currentSec), panelFontSize(), 642, 355,
+                               q2d::Color3B::black());
 }
 
 // The stars' targets stretch with the screen's width while the panel keeps its shape, so no

@@ -51,6 +51,14 @@ q2d::RefPtr<q2d::MenuItemSprite> dimmerButton(ZTResourceHelper::Callback callbac
         assets::kDimmer, vs.height, vs.width * 0.5f, vs.height * 0.5f, std::move(callback));
 }
 
+float hudFontSize() {
+    return designScale() * 0.5f * 30;
+}
+
+float panelFontSize() {
+    return designScale() * 40;
+}
+
 q2d::Label* addDesignLabel(q2d::Node& layer, const std::string& text, float fontSize, float x,
                            float y, q2d::Color3B color) {
     q2d::RefPtr<q2d::Label> label = q2d::Label::create(text, assets::kGameFont, fontSize);

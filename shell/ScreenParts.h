@@ -34,6 +34,11 @@ q2d::RefPtr<q2d::MenuItemSprite> designButton(const std::string& image, float x,
 // covers the screen and takes every touch the overlay's own buttons miss (not yet in a menu).
 q2d::RefPtr<q2d::MenuItemSprite> dimmerButton(ZTResourceHelper::Callback callback);
 
+// Sizes of the game font: the gameplay's clock, score and the points that float up from a tap;
+// the level-complete panel's count and time.
+float hudFontSize();
+float panelFontSize();
+
 // A label of `text` in the game font at `fontSize`, `color`, at the design point (x, y), added
 // to `layer`.
 q2d::Label* addDesignLabel(q2d::Node& layer, const std::string& text, float fontSize, float x,

@@ -23,10 +23,21 @@ class Texture;
 // A back end's own handle for a picture in video memory (or wherever it keeps pictures).
 class TextureHandle {
   public:
+    TextureHandle() = default;
     virtual ~TextureHandle() = default;
     // Called on the drawing thread once a picture decoded elsewhere has arrived: the place to
     // hand it to the renderer ahead of its first draw.
     virtual void prepare() {}
+    // Which kind of handle this is: the address of a tag its class owns, given to the
+    // constructor (null when none was). A renderer tells its own handles by it on every draw,
+    // without the cost of a dynamic_cast.
+    const void* kind() const { return kind_; }
+
+  protected:
+    explicit TextureHandle(const void* kind) : kind_(kind) {}
+
+  private:
+    const void* kind_ = nullptr;
 };
 
 struct LoadedTexture {
@@ -72,6 +83,11 @@ class FontRasterizer {
     // hold more pixels on high-density screens).
     virtual bool render(const std::string& fontPath, float fontSize, const std::string& text,
                         LoadedTexture& out, Size& pointSize, std::string& error) = 0;
+    // Loads now what setting `text` in the font will need (its glyphs, say), so that the
+    // first render() of text made of those characters does not; draws nothing. Failures are
+    // left for render() to report. Back ends that keep nothing between texts do nothing.
+    virtual void prepare(const std::string& /*fontPath*/, float /*fontSize*/,
+                         const std::string& /*text*/) {}
 };
 
 // Appends two triangles a sprite (bottom-left, bottom-right, top-right; bottom-left,

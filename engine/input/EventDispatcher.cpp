@@ -9,9 +9,15 @@ namespace q2d {
 
 namespace {
 
+// Where the nodes that listen come in the running scene's drawing order. Only they are looked
+// up and kept: the walk itself numbers every node, but a scene has hundreds of nodes and a
+// few dozen listeners.
 struct Ranks {
-    std::unordered_map<const Node*, uint64_t> drawIndex;    // position in drawing order
-    std::unordered_map<const Node*, uint64_t> subtreeLast;  // last drawing index in its subtree
+    struct Place {
+        uint64_t drawIndex = 0;    // position in drawing order; 0: not in the running scene
+        uint64_t subtreeLast = 0;  // last drawing index in its subtree
+    };
+    std::unordered_map<const Node*, Place> wanted;
     uint64_t counter = 0;
 };
 
@@ -22,11 +28,11 @@ uint64_t rank(Node* node, Ranks& r) {
     for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i)
         rank(kids[i].get(), r);
     const uint64_t self = ++r.counter;
-    r.drawIndex[node] = self;
     uint64_t last = self;
     for (; i < kids.size(); ++i)
         last = rank(kids[i].get(), r);
-    r.subtreeLast[node] = last;
+    if (auto it = r.wanted.find(node); it != r.wanted.end())
+        it->second = {self, last};
     return last;
 }
 
@@ -82,6 +88,10 @@ std::vector<RefPtr<L>> EventDispatcher::liveListenersFrontToBack() {
     if (!scene)
         return out;
     Ranks ranks;
+    for (const auto& base : listeners_) {
+        if (base->node_)
+            ranks.wanted.emplace(base->node_, Ranks::Place{});
+    }
     rank(scene, ranks);
     struct Item {
         RefPtr<L> listener;
@@ -93,13 +103,13 @@ std::vector<RefPtr<L>> EventDispatcher::liveListenersFrontToBack() {
         auto* l = dynamic_cast<L*>(base.get());
         if (!l || !l->isEnabled() || !l->node()->isRunning())
             continue;
-        auto it = ranks.drawIndex.find(l->node());
-        if (it == ranks.drawIndex.end())
+        const auto it = ranks.wanted.find(l->node());
+        if (it == ranks.wanted.end() || it->second.drawIndex == 0)
             continue;  // not in the running scene
-        double key = static_cast<double>(it->second);
+        double key = static_cast<double>(it->second.drawIndex);
         if constexpr (std::is_same_v<L, TouchListener>) {
             if (l->offersBeforeDescendants())
-                key = static_cast<double>(ranks.subtreeLast[l->node()]) + 0.5;
+                key = static_cast<double>(it->second.subtreeLast) + 0.5;
         }
         items.push_back({RefPtr<L>(l), key, base->serial_});
     }

@@ -8,12 +8,16 @@
 // Coordinates are the emitter's own: the emitter sits at (0, 0), y points up. Whoever draws
 // the vertices applies the transform that places the emitter.
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include <span>
+
 #include "engine/backends/RenderTypes.h"
+#include "engine/base/Affine.h"
 #include "engine/base/Types.h"
 #include "engine/particles/ParticleDefinition.h"
 
@@ -110,6 +114,39 @@ class ParticleEmitter {
                            double areaCapEach = std::numeric_limits<double>::infinity()) const;
     // No particle of this definition ever turns.
     bool neverTurns() const;
+
+    // Where drawn particles land: `world` takes emitter coordinates to the renderer's, and each
+    // colour channel is then multiplied by the tint's (x * tint / 255, rounded; 255 keeps it).
+    struct Placement {
+        Affine world;
+        Color4B tint;
+    };
+    // What buildVertices() and buildUpright() give, every point then put through
+    // `place.world` and every colour through `place.tint`, made in one pass: the very same
+    // bits. `out` has room for particleCount() * 6 vertices (particleCount() sprites); the
+    // first drawn.particles * 6 (drawn.particles) of them are written, the rest left alone.
+    DrawnPart placeVertices(std::span<Vertex> out, const Placement& place, bool flipV = false,
+                            double areaBudget = std::numeric_limits<double>::infinity(),
+                            double areaCapEach = std::numeric_limits<double>::infinity()) const;
+    DrawnPart placeUpright(std::span<UprightQuad> out, const Placement& place,
+                           double areaBudget = std::numeric_limits<double>::infinity(),
+                           double areaCapEach = std::numeric_limits<double>::infinity()) const;
+
+    // std::fmod(radians, 2 * 3.14159265f), bit for bit, without the library call for the angles
+    // a step leaves (less than two turns either way).
+    static float wrapTurn(float radians) {
+        constexpr float kTurn = 2.0f * 3.14159265f;
+        if (radians < kTurn && radians > -kTurn)
+            return radians;  // fmod leaves it, signed zeros included
+        // One turn off: the difference is exact (the two are within a factor of two), and so is
+        // fmod's. Exactly two turns either way, and minus one turn (whose fmod is -0), go to
+        // fmod.
+        if (radians >= kTurn && radians < 2.0f * kTurn)
+            return radians - kTurn;
+        if (radians < -kTurn && radians > -2.0f * kTurn)
+            return radians + kTurn;
+        return std::fmod(radians, kTurn);
+    }
 
   private:
     float random();  // uniform in [-1, 1]

@@ -47,10 +47,6 @@ Image makeSoftDot() {
     return img;
 }
 
-uint8_t scale255(uint8_t a, uint8_t b) {
-    return static_cast<uint8_t>((static_cast<unsigned>(a) * b + 127u) / 255u);
-}
-
 }  // namespace
 
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistPath) {
@@ -62,6 +58,16 @@ RefPtr<ParticleSystem> ParticleSystem::createWithDefinition(
     RefPtr<ParticleSystem> system = adopt(new ParticleSystem());
     system->initWithDefinition(std::move(definition), name);
     return system;
+}
+
+void ParticleSystem::prepare(const std::string& plistPath) {
+    // An effect made and dropped: the definition, the choice of picture and the picture stay
+    // remembered, as for any effect of the file.
+    const RefPtr<ParticleSystem> ahead = create(plistPath);
+    if (!ahead->texture_)
+        return;
+    ahead->texture_->handle();  // its pixels decoded and uploaded now
+    Director::getInstance().textureCache().prefetch(ahead->texture_->path());
 }
 
 bool ParticleSystem::initWithDefinition(std::shared_ptr<const ParticleDefinition> definition,
@@ -207,41 +213,36 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world, uint8_t displ
     const bool upright = !flipV_ && emitter_->neverTurns() && world.b == 0.0f && world.c == 0.0f &&
                          world.a > 0.0f && world.d > 0.0f;
     const double budget = ParticleBudget::fillLeft(frame, screen) / areaScale;
-    const ParticleEmitter::DrawnPart drawn =
-        upright ? emitter_->buildUpright(quads_, budget, screen / areaScale)
-                : emitter_->buildVertices(vertices_, flipV_, budget, screen / areaScale);
+    // Built straight in world coordinates with the node's tint and opacity, into buffers that
+    // only ever grow (so nothing is cleared or filled in twice a frame).
+    const size_t count = emitter_->particleCount();
+    const ParticleEmitter::Placement place{world, Color4B(color(), displayedOpacity)};
+    ParticleEmitter::DrawnPart drawn;
+    if (upright) {
+        if (quads_.size() < count)
+            quads_.resize(count);
+        drawn = emitter_->placeUpright(quads_, place, budget, screen / areaScale);
+    } else {
+        if (vertices_.size() < count * 6)
+            vertices_.resize(count * 6);
+        drawn = emitter_->placeVertices(vertices_, place, flipV_, budget, screen / areaScale);
+    }
     ParticleBudget::recordFill(frame, drawn.area * areaScale);
-    if (drawn.particles < emitter_->particleCount()) {
+    if (drawn.particles < count) {
         static_assert(ParticleBudget::kFillPerFrame == 1.0, "the line below names the budget");
         ParticleBudget::reportCut(path_,
                                   "the particles of all effects together may cover the "
                                   "screen once a frame; some are not drawn");
     }
-    const Color3B tint = color();
-    auto tinted = [&](Color4B c) {
-        return Color4B(scale255(c.r, tint.r), scale255(c.g, tint.g), scale255(c.b, tint.b),
-                       scale255(c.a, displayedOpacity));
-    };
+    if (drawn.particles == 0)
+        return;
     if (upright) {
-        if (quads_.empty())
-            return;
-        for (UprightQuad& q : quads_) {
-            q.min = world.apply(q.min);
-            q.max = world.apply(q.max);
-            q.color = tinted(q.color);
-        }
-        renderer.drawUprightQuads(*texture_, quads_, blend_, path_);
-        return;
+        renderer.drawUprightQuads(*texture_, std::span(quads_).first(drawn.particles), blend_,
+                                  path_);
+    } else {
+        renderer.drawTriangles(*texture_, std::span(vertices_).first(drawn.particles * 6), blend_,
+                               path_);
     }
-    if (vertices_.empty())
-        return;
-    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && displayedOpacity == 255;
-    for (Vertex& v : vertices_) {
-        v.position = world.apply(v.position);
-        if (!plain)
-            v.color = tinted(v.color);
-    }
-    renderer.drawTriangles(*texture_, vertices_, blend_, path_);
 }
 
 void ParticleSystem::clearCache() {

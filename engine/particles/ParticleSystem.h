@@ -33,6 +33,10 @@ class ParticleSystem : public Node {
     // names the file in messages; the picture is chosen as for a file of that path.
     static RefPtr<ParticleSystem> createWithDefinition(
         std::shared_ptr<const ParticleDefinition> definition, const std::string& name);
+    // Reads the file's definition and loads its picture now, for an effect a screen will show
+    // later: the frame that first creates it then loads nothing. The picture is kept through
+    // purges until an effect uses it.
+    static void prepare(const std::string& plistPath);
 
     void onEnter() override;
     void draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity) override;

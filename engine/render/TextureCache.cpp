@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <chrono>
 
 #if defined(__GLIBC__)
@@ -58,6 +59,9 @@ RefPtr<Texture> TextureCache::load(const std::string& relativePath) {
         if (!decoder_)
             decoder_ = std::make_unique<PictureDecoder>();
         tex = adopt(new Texture(relativePath, width, height, decoder_->submit(*loader, full)));
+        // A key purged and loaded again before its pixels were handed over is listed once.
+        if (std::find(arriving_.begin(), arriving_.end(), relativePath) == arriving_.end())
+            arriving_.push_back(relativePath);
     } else if (loader->loadFile(full, lt, err)) {
         if (!probed && !PictureBudget::admits(heldBytes(), lt.pixelWidth, lt.pixelHeight,
                                               relativePath, overBudget)) {
@@ -143,18 +147,24 @@ size_t TextureCache::decodesUnderWay() const {
 size_t TextureCache::finishArrivals(double budgetSeconds, double waitSeconds) {
     const auto start = std::chrono::steady_clock::now();
     size_t left = 0, finished = 0;
-    for (auto& [key, entry] : entries_) {
-        const Texture& t = *entry.texture;
+    // Only the pictures handed to the decoder are looked at, in the order they were asked for:
+    // a frame with nothing arriving costs nothing however many pictures the cache holds.
+    std::erase_if(arriving_, [&](const std::string& key) {
+        const auto it = entries_.find(key);
+        if (it == entries_.end())
+            return true;  // purged before its pixels came
+        const Texture& t = *it->second.texture;
         if (t.isDecoded())
-            continue;
+            return true;  // already drawn, which took its pixels
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
         if (t.isReady() && spent.count() < budgetSeconds) {
             t.handle();  // takes the pixels and uploads them
             ++finished;
-        } else {
-            ++left;
+            return true;
         }
-    }
+        ++left;
+        return false;
+    });
     if (finished == 0 && left > 0 && decoder_ && waitSeconds > 0.0)
         decoder_->waitForProgress(waitSeconds);
     return left;
@@ -162,6 +172,7 @@ size_t TextureCache::finishArrivals(double budgetSeconds, double waitSeconds) {
 
 void TextureCache::clear() {
     entries_.clear();
+    arriving_.clear();
     if (decoder_)
         decoder_->stop();
 }

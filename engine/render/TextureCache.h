@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/render/Texture.h"
@@ -72,6 +73,7 @@ class TextureCache {
     RefPtr<Texture> find(const std::string& key);
     RefPtr<Texture> placeholder(const std::string& path);
     std::unordered_map<std::string, Entry> entries_;
+    std::vector<std::string> arriving_;  // handed to the decoder, pixels not yet handed over
     std::unique_ptr<PictureDecoder> decoder_;
     size_t decodes_ = 0;
 };

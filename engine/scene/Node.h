@@ -180,11 +180,24 @@ class Node : public Ref {
     void detachChild(size_t index, bool cleanup);
     void markTransformDirty() { transformDirty_ = true; }
 
-    Node* parent_ = nullptr;
-    std::vector<RefPtr<Node>> children_;  // in order of arrival
-    std::vector<RefPtr<Node>> sorted_;    // drawing order, rebuilt when dirty
+    // What every frame's walk reads of a node, first and together: two cache lines a node
+    // rather than four, which shows when the drawing before has emptied the caches.
+    bool visible_ = true;
+    uint8_t opacity_ = 255;
+    bool cascadeOpacity_ = false;
+    mutable bool transformDirty_ = true;
+    mutable bool worldStale_ = true;
     bool sortDirty_ = false;
     int localZ_ = 0;
+    std::vector<RefPtr<Node>> sorted_;  // drawing order, rebuilt when dirty
+    // World transform of the last frame drawn, reused while neither this node's own transform
+    // nor its parent's world transform has changed.
+    Affine world_;
+    Affine worldParent_;
+    mutable Affine local_;
+
+    Node* parent_ = nullptr;
+    std::vector<RefPtr<Node>> children_;  // in order of arrival
     uint64_t arrival_ = 0;
 
     Vec2 position_;
@@ -194,17 +207,7 @@ class Node : public Ref {
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
     bool ignoreAnchor_ = false;
-    mutable Affine local_;
-    mutable bool transformDirty_ = true;
-    // World transform of the last frame drawn, reused while neither this node's own transform
-    // nor its parent's world transform has changed.
-    Affine world_;
-    Affine worldParent_;
-    mutable bool worldStale_ = true;
 
-    bool visible_ = true;
-    uint8_t opacity_ = 255;
-    bool cascadeOpacity_ = false;
     Color3B color_;
     std::string name_;
     int tag_ = -1;

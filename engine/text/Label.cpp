@@ -1,5 +1,6 @@
 #include "engine/text/Label.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -45,6 +46,11 @@ std::set<std::string>& reportedFonts() {
     return *r;
 }
 
+// Sizes that are not positive numbers fall back to 12 points; large ones stop at 1024.
+float usableFontSize(float fontSize) {
+    return (std::isfinite(fontSize) && fontSize > 0) ? std::min(fontSize, 1024.0f) : 12.0f;
+}
+
 }  // namespace
 
 RefPtr<Label> Label::create(const std::string& text, const std::string& fontFile, float fontSize) {
@@ -59,10 +65,17 @@ bool Label::initWithFont(const std::string& text, const std::string& fontFile, f
         return false;
     setAnchorPoint({0.5f, 0.5f});
     fontFile_ = fontFile;
-    fontSize_ = (std::isfinite(fontSize) && fontSize > 0) ? std::min(fontSize, 1024.0f) : 12.0f;
+    fontSize_ = usableFontSize(fontSize);
     text_ = text;
     rebuild();
     return true;
+}
+
+void Label::prepareGlyphs(const std::string& fontFile, float fontSize,
+                          const std::string& characters) {
+    if (characters.empty() || !hasBackend() || !backend().fonts)
+        return;
+    backend().fonts->prepare(FileSystem::fullPath(fontFile), usableFontSize(fontSize), characters);
 }
 
 void Label::setString(const std::string& text) {

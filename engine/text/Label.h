@@ -28,6 +28,12 @@ class Label : public Node {
 
     void draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity) override;
 
+    // Loads ahead what labels in this font and size will need to show text made of
+    // `characters` (a count's digits, say), so that the first of them does not (see
+    // FontRasterizer::prepare).
+    static void prepareGlyphs(const std::string& fontFile, float fontSize,
+                              const std::string& characters);
+
     // Drops shared text pictures that no label shows; clear() drops them all.
     static void purgeCache();
     static void clearCache();

@@ -146,6 +146,8 @@ TEST_F(SdlFontRasterizerTest, BadFontsAndSizesFailWithAClearReason) {
     };
     for (const BadFontCase& c : cases) {
         SCOPED_TRACE(c.name);
+        // Preparing the text ahead is as harmless, and leaves render() its reason.
+        fonts().prepare(c.path, c.size, c.text);
         LoadedTexture lt;
         Size points;
         std::string error;

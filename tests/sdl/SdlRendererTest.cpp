@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/base/Log.h"
 #include "engine/image/PngEncoder.h"
 #include "tests/sdl/SdlTestSupport.h"
@@ -418,6 +419,67 @@ TEST_F(SdlRendererTest, NewPictureWhereAFreedOneLivedIsDrawnAfresh) {
     RefPtr<Texture> green = picture(4, 4, Color4B(0, 255, 0, 255));
     frameWith(*green);
     EXPECT_TRUE(colorNear(worldPixel(30, 30), Color4B(0, 255, 0, 255), 0));
+    // Pictures of two colours (one colour is drawn as a fill): the second, of the first's size,
+    // may get the first's texture back, and shows its own pixels.
+    auto halves = [&](Color4B left, Color4B right) {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 16; ++i) {
+            const Color4B c = i % 4 < 2 ? left : right;
+            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+        return picture(4, 4, left, rgba);
+    };
+    {
+        RefPtr<Texture> first = halves(Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255));
+        frameWith(*first);
+    }
+    RefPtr<Texture> second = halves(kWhite, Color4B(0, 255, 0, 255));
+    frameWith(*second);
+    EXPECT_TRUE(colorNear(worldPixel(24, 30), kWhite, 0));
+    EXPECT_TRUE(colorNear(worldPixel(56, 30), Color4B(0, 255, 0, 255), 0));
+}
+
+// The textures of pictures gone are kept for the next picture of the same format and size (the
+// test above shows the new one's pixels drawn): a few small ones, each given back once, the
+// oldest dropped first, all of them with the renderer.
+TEST(SdlRenderContextTest, SpareTexturesAreFewSmallGivenOnceAndGoWithTheRenderer) {
+    constexpr Uint32 kArgb = SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, kArgb);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(r, nullptr);
+    SdlRenderContext context;
+    context.attach(r, target);
+    auto make = [&](int w, int h) {
+        return SDL_CreateTexture(r, kArgb, SDL_TEXTUREACCESS_STREAMING, w, h);
+    };
+    SDL_Texture* kept = make(8, 8);
+    ASSERT_TRUE(context.offerSpare(kept, kArgb, 8, 8));
+    EXPECT_EQ(context.takeSpare(kArgb, 8, 9), nullptr);
+    EXPECT_EQ(context.takeSpare(SDL_PIXELFORMAT_ABGR8888, 8, 8), nullptr);
+    EXPECT_EQ(context.takeSpare(kArgb, 8, 8), kept);
+    EXPECT_EQ(context.takeSpare(kArgb, 8, 8), nullptr);
+    SDL_DestroyTexture(kept);
+
+    SDL_Texture* large = make(512, 512);
+    EXPECT_FALSE(context.offerSpare(large, kArgb, 512, 512));
+    SDL_DestroyTexture(large);
+
+    for (int i = 0; i <= static_cast<int>(SdlRenderContext::kSpareTextures); ++i)
+        ASSERT_TRUE(context.offerSpare(make(4, 4 + i), kArgb, 4, 4 + i));
+    EXPECT_EQ(context.spareCount(), SdlRenderContext::kSpareTextures);
+    EXPECT_EQ(context.takeSpare(kArgb, 4, 4), nullptr);  // the oldest, destroyed
+    SDL_Texture* second = context.takeSpare(kArgb, 4, 5);
+    EXPECT_NE(second, nullptr);
+    SDL_DestroyTexture(second);
+
+    context.detach();
+    EXPECT_EQ(context.spareCount(), 0u);
+    SDL_Texture* late = make(8, 8);
+    EXPECT_FALSE(context.offerSpare(late, kArgb, 8, 8));  // no renderer any more
+    SDL_DestroyTexture(late);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
 }
 
 TEST_F(SdlRendererTest, PictureDyingBeforeTheFrameEndsDrawsNothing) {
@@ -430,6 +492,43 @@ TEST_F(SdlRendererTest, PictureDyingBeforeTheFrameEndsDrawsNothing) {
     renderer().endFrame();
     EXPECT_TRUE(colorNear(worldPixel(30, 30), kBlack, 0));
     EXPECT_TRUE(colorNear(worldPixel(110, 30), kWhite, 0));
+}
+
+// A handle some other back end made: the renderer must not take it for one of its own.
+class ForeignHandle final : public TextureHandle {
+  public:
+    int marker = 0x5eed;
+};
+
+TEST_F(SdlRendererTest, PictureOfAnotherBackEndDrawsNothingOnEveryPath) {
+    RefPtr<Texture> own = picture(4, 4, kWhite);
+    LoadedTexture loaded;
+    loaded.handle = std::make_unique<ForeignHandle>();
+    loaded.pixelWidth = loaded.pixelHeight = 4;
+    RefPtr<Texture> foreign = adopt(new Texture("foreign.png", std::move(loaded), false));
+    const Color4B w = kWhite;
+    const Vertex v[6] = {{{40, 20}, {0, 1}, w}, {{80, 20}, {1, 1}, w}, {{80, 60}, {1, 0}, w},
+                         {{40, 20}, {0, 1}, w}, {{80, 60}, {1, 0}, w}, {{40, 60}, {0, 0}, w}};
+    const UprightQuad sprite{{40, 20}, {80, 60}, w};
+    const std::function<void(const Texture&)> draws[] = {
+        [&](const Texture& t) { quad(t, Rect(40, 20, 40, 40)); },
+        [&](const Texture& t) { renderer().drawTriangles(t, v, BlendFunc::normal(), "batch"); },
+        [&](const Texture& t) {
+            renderer().drawUprightQuads(t, std::span(&sprite, 1), BlendFunc::normal(), "sprite");
+        },
+    };
+    for (size_t i = 0; i < std::size(draws); ++i) {
+        SCOPED_TRACE(testing::Message() << "draw " << i);
+        beginFrame();
+        draws[i](*foreign);
+        renderer().endFrame();
+        EXPECT_TRUE(colorNear(worldPixel(60, 40), kBlack, 0));
+        // The same draw with the renderer's own picture shows it.
+        beginFrame();
+        draws[i](*own);
+        renderer().endFrame();
+        EXPECT_TRUE(colorNear(worldPixel(60, 40), kWhite, 0));
+    }
 }
 
 // A full-size view with a background picture as large as itself: the everyday case that

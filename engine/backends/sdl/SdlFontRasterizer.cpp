@@ -77,6 +77,23 @@ bool SdlFontRasterizer::measure(const std::string& fontPath, float fontSize,
     return true;
 }
 
+SDL_Surface* SdlFontRasterizer::setText(TTF_Font* f, const std::string& text, std::string& error) {
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) {
+        error = std::string("cannot measure text: ") + TTF_GetError();
+        return nullptr;
+    }
+    if (w > kMaxTextSide || h > kMaxTextSide || static_cast<long>(w) * h > kMaxTextPixels) {
+        error = "text too large to draw";
+        return nullptr;
+    }
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface)
+        error = std::string("cannot render text: ") + TTF_GetError();
+    return surface;
+}
+
 bool SdlFontRasterizer::render(const std::string& fontPath, float fontSize, const std::string& text,
                                LoadedTexture& out, Size& pointSize, std::string& error) {
     float density = 1.0f;
@@ -95,25 +112,24 @@ bool SdlFontRasterizer::render(const std::string& fontPath, float fontSize, cons
         pointSize = Size{0.0f, static_cast<float>(TTF_FontHeight(f)) / density};
         return true;
     }
-    int w = 0;
-    int h = 0;
-    if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) {
-        error = std::string("cannot measure text: ") + TTF_GetError();
+    SDL_Surface* surface = setText(f, text, error);
+    if (!surface)
         return false;
-    }
-    if (w > kMaxTextSide || h > kMaxTextSide || static_cast<long>(w) * h > kMaxTextPixels) {
-        error = "text too large to draw";
-        return false;
-    }
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surface) {
-        error = std::string("cannot render text: ") + TTF_GetError();
-        return false;
-    }
     pointSize =
         Size{static_cast<float>(surface->w) / density, static_cast<float>(surface->h) / density};
     out = makeLoadedTexture(context_, surface);
     return true;
+}
+
+void SdlFontRasterizer::prepare(const std::string& fontPath, float fontSize,
+                                const std::string& text) {
+    float density = 1.0f;
+    std::string error;
+    TTF_Font* f = font(fontPath, fontSize, text, density, error);
+    if (!f || text.empty())
+        return;
+    if (SDL_Surface* surface = setText(f, text, error))
+        SDL_FreeSurface(surface);
 }
 
 }  // namespace q2d

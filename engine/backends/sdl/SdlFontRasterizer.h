@@ -32,6 +32,9 @@ class SdlFontRasterizer final : public FontRasterizer {
                  std::string& error) override;
     bool render(const std::string& fontPath, float fontSize, const std::string& text,
                 LoadedTexture& out, Size& pointSize, std::string& error) override;
+    // Sets the text once and throws the picture away: SDL_ttf keeps the glyphs it loaded and
+    // rendered with the font, which stays open.
+    void prepare(const std::string& fontPath, float fontSize, const std::string& text) override;
 
     // Closes every font (before TTF_Quit).
     void closeAll();
@@ -46,6 +49,9 @@ class SdlFontRasterizer final : public FontRasterizer {
     // The font at `fontSize` points times the density; null with `error` set on failure.
     TTF_Font* font(const std::string& path, float fontSize, const std::string& text, float& density,
                    std::string& error);
+    // `text` (not empty) set in `f`, white on transparent; null with `error` set when it cannot
+    // be measured, is too large or cannot be rendered.
+    SDL_Surface* setText(TTF_Font* f, const std::string& text, std::string& error);
 
     std::shared_ptr<SdlRenderContext> context_;
     std::map<std::pair<std::string, int>, Entry> fonts_;

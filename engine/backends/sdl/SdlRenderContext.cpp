@@ -62,7 +62,37 @@ size_t SdlRenderContext::liveTextureBytes() const {
     return bytes;
 }
 
+bool SdlRenderContext::offerSpare(SDL_Texture* texture, uint32_t format, int w, int h) {
+    if (!texture || !renderer_ || !onDrawingThread() || w <= 0 || h <= 0 ||
+        static_cast<long>(w) * h > kMaxSparePixels)
+        return false;
+    if (spares_.size() >= kSpareTextures) {
+        SDL_DestroyTexture(spares_.front().texture);
+        spares_.erase(spares_.begin());
+    }
+    spares_.push_back(Spare{texture, format, w, h});
+    return true;
+}
+
+SDL_Texture* SdlRenderContext::takeSpare(uint32_t format, int w, int h) {
+    for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+        if (it->format == format && it->w == w && it->h == h) {
+            SDL_Texture* texture = it->texture;
+            spares_.erase(it);
+            return texture;
+        }
+    }
+    return nullptr;
+}
+
+void SdlRenderContext::dropSpares() {
+    for (const Spare& s : spares_)
+        SDL_DestroyTexture(s.texture);
+    spares_.clear();
+}
+
 void SdlRenderContext::detach() {
+    dropSpares();
     std::lock_guard<std::mutex> lock(liveMutex_);
     for (SdlTexture* t : live_)
         t->releaseGpuTexture();

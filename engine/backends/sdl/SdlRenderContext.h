@@ -11,9 +11,11 @@
 #include <mutex>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace q2d {
 
@@ -74,6 +76,18 @@ class SdlRenderContext {
     uint64_t uploads() const { return uploads_; }
     uint64_t uploadedBytes() const { return uploadedBytes_; }
 
+    // Small streaming textures of pictures that went away, kept for the next picture of the same
+    // format and size (drawing thread): a label whose text changes every frame gets a texture
+    // back rather than SDL making and freeing one each time. At most kSpareTextures are kept,
+    // each of at most kMaxSparePixels; the oldest goes first. A texture offered that is not
+    // kept (too large, no renderer) is the caller's to destroy: offerSpare() returns false.
+    static constexpr size_t kSpareTextures = 4;
+    static constexpr int kMaxSparePixels = 64 * 1024;
+    bool offerSpare(SDL_Texture* texture, uint32_t format, int w, int h);
+    // A kept texture of that format and size, now the caller's; null when there is none.
+    SDL_Texture* takeSpare(uint32_t format, int w, int h);
+    size_t spareCount() const { return spares_.size(); }
+
   private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;
@@ -86,6 +100,13 @@ class SdlRenderContext {
     std::thread::id drawingThread_ = std::this_thread::get_id();
     mutable std::mutex liveMutex_;
     std::unordered_set<SdlTexture*> live_;
+    struct Spare {
+        SDL_Texture* texture = nullptr;
+        uint32_t format = 0;
+        int w = 0, h = 0;
+    };
+    std::vector<Spare> spares_;  // oldest first
+    void dropSpares();
 };
 
 }  // namespace q2d

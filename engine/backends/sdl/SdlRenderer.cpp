@@ -1096,7 +1096,7 @@ void SdlRenderer::beginFrame(Size visibleSize, Color4B clearColor) {
 
 void SdlRenderer::drawQuad(const Texture& texture, const Vec2 corners[4], Color4B color,
                            BlendFunc blend, std::string_view) {
-    auto* handle = dynamic_cast<SdlTexture*>(texture.handle());
+    auto* handle = SdlTexture::from(texture.handle());
     if (!handle || color.a == 0)
         return;
     Command c;
@@ -1111,7 +1111,7 @@ void SdlRenderer::drawQuad(const Texture& texture, const Vec2 corners[4], Color4
 
 void SdlRenderer::drawTriangles(const Texture& texture, std::span<const Vertex> vertices,
                                 BlendFunc blend, std::string_view) {
-    auto* handle = dynamic_cast<SdlTexture*>(texture.handle());
+    auto* handle = SdlTexture::from(texture.handle());
     const size_t count = vertices.size() - vertices.size() % 3;
     if (!handle || count == 0)
         return;
@@ -1122,13 +1122,13 @@ void SdlRenderer::drawTriangles(const Texture& texture, std::span<const Vertex> 
     c.blend = blend;
     c.first = frame_.vertices.size();
     c.count = count;
-    frame_.vertices.insert(frame_.vertices.end(), vertices.begin(), vertices.begin() + count);
+    appendCopies(frame_.vertices, vertices.first(count));
     frame_.commands.push_back(c);
 }
 
 void SdlRenderer::drawUprightQuads(const Texture& texture, std::span<const UprightQuad> sprites,
                                    BlendFunc blend, std::string_view) {
-    auto* handle = dynamic_cast<SdlTexture*>(texture.handle());
+    auto* handle = SdlTexture::from(texture.handle());
     if (!handle || sprites.empty())
         return;
     Command c;
@@ -1138,7 +1138,7 @@ void SdlRenderer::drawUprightQuads(const Texture& texture, std::span<const Uprig
     c.blend = blend;
     c.first = frame_.sprites.size();
     c.count = sprites.size();
-    frame_.sprites.insert(frame_.sprites.end(), sprites.begin(), sprites.end());
+    appendCopies(frame_.sprites, sprites);
     frame_.commands.push_back(c);
 }
 

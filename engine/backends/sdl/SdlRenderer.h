@@ -28,10 +28,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/backends/Backend.h"
@@ -42,6 +46,36 @@ namespace q2d {
 class SdlRenderContext;
 
 class SdlTexture;
+
+// Storage for the batches a frame records: growing it leaves the new elements unset, for the
+// copy that fills them at once (appendCopies), so a batch goes in with one memcpy rather than
+// element by element. Only for plain structs of numbers (any bits are a value of them).
+template <class T>
+struct AppendAllocator {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    using value_type = T;
+    AppendAllocator() = default;
+    template <class U>
+    AppendAllocator(const AppendAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return std::allocator<T>().allocate(n); }
+    void deallocate(T* p, size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+    template <class U>
+    void construct(U*) noexcept {}  // filled by the caller straight after
+    template <class U, class First, class... Rest>
+    void construct(U* p, First&& first, Rest&&... rest) {
+        std::construct_at(p, std::forward<First>(first), std::forward<Rest>(rest)...);
+    }
+    friend bool operator==(const AppendAllocator&, const AppendAllocator&) { return true; }
+};
+
+// Appends copies of `from` to `to`.
+template <class T>
+void appendCopies(std::vector<T, AppendAllocator<T>>& to, std::span<const T> from) {
+    const size_t old = to.size();
+    to.resize(old + from.size());
+    if (!from.empty())
+        std::memcpy(to.data() + old, from.data(), from.size() * sizeof(T));
+}
 
 class SdlRenderer final : public Renderer {
   public:
@@ -140,8 +174,8 @@ class SdlRenderer final : public Renderer {
         Size size;
         Color4B clear;
         std::vector<Command> commands;
-        std::vector<Vertex> vertices;
-        std::vector<UprightQuad> sprites;
+        std::vector<Vertex, AppendAllocator<Vertex>> vertices;
+        std::vector<UprightQuad, AppendAllocator<UprightQuad>> sprites;
         // Software renderer: the screen pixels each command may touch (within its clips and
         // the view), made at endFrame.
         std::vector<SDL_Rect> boxes;

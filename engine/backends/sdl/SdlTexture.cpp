@@ -28,8 +28,14 @@ SDL_Surface* inFormat(SDL_Surface* surface, Uint32 format) {
 
 }  // namespace
 
+const char SdlTexture::kKind = 0;
+
 SdlTexture::SdlTexture(const std::shared_ptr<SdlRenderContext>& context, SDL_Surface* surface)
-    : context_(context), serial_(g_nextSerial++), width_(surface->w), height_(surface->h) {
+    : TextureHandle(&kKind),
+      context_(context),
+      serial_(g_nextSerial++),
+      width_(surface->w),
+      height_(surface->h) {
     surface_ = inFormat(surface, context->pictureFormat());
     // One look at every pixel: fully opaque? all one colour?
     const SDL_PixelFormat* f = surface_->format;
@@ -55,8 +61,16 @@ SdlTexture::SdlTexture(const std::shared_ptr<SdlRenderContext>& context, SDL_Sur
 }
 
 SdlTexture::~SdlTexture() {
-    if (auto context = context_.lock())
+    if (auto context = context_.lock()) {
         context->untrack(this);  // tells the renderer, which may still hold it in a frame
+        // Every pixel of a kept texture is written again before it is drawn (gpuTexture()).
+        Uint32 format = 0;
+        if (texture_ && streaming_ &&
+            SDL_QueryTexture(texture_, &format, nullptr, nullptr, nullptr) == 0 &&
+            context->offerSpare(texture_, format, width_, height_)) {
+            texture_ = nullptr;
+        }
+    }
     // Textures still held here belong to a live renderer: the context nulls them otherwise.
     releaseGpuTexture();
     if (surface_)
@@ -72,8 +86,11 @@ SDL_Texture* SdlTexture::gpuTexture() {
     SDL_Renderer* r = context->renderer();
     if (context->isSoftware()) {
         // Streaming: the software renderer then lends its own pixels for the scaled copies.
-        texture_ = SDL_CreateTexture(r, surface_->format->format, SDL_TEXTUREACCESS_STREAMING,
-                                     width_, height_);
+        texture_ = context->takeSpare(surface_->format->format, width_, height_);
+        if (!texture_) {
+            texture_ = SDL_CreateTexture(r, surface_->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                         width_, height_);
+        }
         if (texture_ && SDL_UpdateTexture(texture_, nullptr, surface_->pixels, surface_->pitch)) {
             SDL_DestroyTexture(texture_);
             texture_ = nullptr;

@@ -31,6 +31,11 @@ class SdlTexture final : public TextureHandle {
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
 
+    // The handle as an SdlTexture; null when it is null or of another kind.
+    static SdlTexture* from(TextureHandle* handle) {
+        return handle && handle->kind() == &kKind ? static_cast<SdlTexture*>(handle) : nullptr;
+    }
+
     int width() const { return width_; }
     int height() const { return height_; }
     // Unique among all pictures of the process, never reused (a new picture may get the
@@ -76,6 +81,8 @@ class SdlTexture final : public TextureHandle {
     size_t pixelBytes() const;
 
   private:
+    static const char kKind;  // only its address counts (see TextureHandle::kind)
+
     struct Scaled {
         SDL_Texture* texture = nullptr;
         int capacityW = 0, capacityH = 0;  // the texture's size

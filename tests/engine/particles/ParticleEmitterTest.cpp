@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -430,6 +432,189 @@ TEST(ParticleEmitter, VerticesAreTwoTrianglesPerParticle) {
     std::vector<q2d::Vertex> v(12);
     empty.buildVertices(v);
     EXPECT_TRUE(v.empty());
+}
+
+// Bit for bit: the drawing may skip arithmetic only where the result cannot change.
+bool sameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+bool sameBits(Vec2 a, Vec2 b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y);
+}
+
+uint8_t tinted(uint8_t c, uint8_t t) {
+    return static_cast<uint8_t>((c * t + 127) / 255);
+}
+q2d::Color4B tinted(q2d::Color4B c, q2d::Color4B t) {
+    return {tinted(c.r, t.r), tinted(c.g, t.g), tinted(c.b, t.b), tinted(c.a, t.a)};
+}
+
+// Particles of every colour, size and turn, spread out and moving.
+ParticleDefinition lively(bool turning) {
+    ParticleDefinition d = plain(80, 1.0f);
+    d.particleLifespanVariance = 0.5f;
+    d.angleVariance = 180.0f;
+    d.speed = 60.0f;
+    d.speedVariance = 50.0f;
+    d.gravity = {5.0f, -40.0f};
+    d.sourcePositionVariance = {30.0f, 10.0f};
+    d.startColor = {0.5f, 0.5f, 0.5f, 0.5f};
+    d.startColorVariance = {0.6f, 0.6f, 0.6f, 0.6f};
+    d.finishColor = {0.2f, 0.9f, 0.4f, 0.0f};
+    d.finishColorVariance = {0.3f, 0.3f, 0.3f, 0.3f};
+    d.startParticleSize = 12.0f;
+    d.startParticleSizeVariance = 8.0f;
+    d.finishParticleSize = 3.0f;
+    if (turning) {
+        d.rotationStartVariance = 180.0f;
+        d.rotationEnd = 90.0f;
+        d.rotationEndVariance = 180.0f;
+    }
+    return d;
+}
+
+TEST(ParticleEmitter, PlacedBatchesAreTheBatchesPutThroughTheTransformAndTint) {
+    const q2d::Affine transforms[] = {
+        q2d::Affine::identity(),
+        q2d::Affine::translation(512.25f, -3.5f) * q2d::Affine::scaling(2.5f, 2.5f),
+        q2d::Affine::translation(100, 50) * q2d::Affine::rotation(0.7f) *
+            q2d::Affine::scaling(1.5f, -0.75f),
+        {0.3f, -1.2f, 2.0f, 0.1f, -7.0f, 1e4f},  // skewed
+    };
+    const q2d::Color4B tints[] = {{255, 255, 255, 255}, {255, 255, 255, 100}, {10, 200, 255, 0}};
+    for (bool turning : {false, true}) {
+        ParticleEmitter e(share(lively(turning)), 7);
+        run(e, 0.8f);
+        ASSERT_GT(e.particleCount(), 30u);
+        for (const double budget : {std::numeric_limits<double>::infinity(), 4000.0}) {
+            std::vector<q2d::Vertex> local;
+            std::vector<q2d::UprightQuad> localUp;
+            const auto drawn = e.buildVertices(local, true, budget, 150.0);
+            const auto drawnUp = e.buildUpright(localUp, budget, 150.0);
+            ASSERT_EQ(drawn.particles * 6, local.size());
+            for (const q2d::Affine& world : transforms) {
+                for (const q2d::Color4B& tint : tints) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "turning " << turning << " budget " << budget << " world "
+                                 << world.a << "," << world.b << " tint alpha " << int(tint.a));
+                    std::vector<q2d::Vertex> v(e.particleCount() * 6 + 3);
+                    const auto placed = e.placeVertices(v, {world, tint}, true, budget, 150.0);
+                    EXPECT_EQ(placed.particles, drawn.particles);
+                    EXPECT_EQ(placed.area, drawn.area);
+                    for (size_t i = 0; i < local.size(); ++i) {
+                        ASSERT_TRUE(sameBits(v[i].position, world.apply(local[i].position))) << i;
+                        ASSERT_TRUE(sameBits(v[i].uv, local[i].uv)) << i;
+                        ASSERT_EQ(v[i].color, tinted(local[i].color, tint)) << i;
+                    }
+                    std::vector<q2d::UprightQuad> q(e.particleCount());
+                    const auto placedUp = e.placeUpright(q, {world, tint}, budget, 150.0);
+                    EXPECT_EQ(placedUp.particles, drawnUp.particles);
+                    for (size_t i = 0; i < localUp.size(); ++i) {
+                        ASSERT_TRUE(sameBits(q[i].min, world.apply(localUp[i].min))) << i;
+                        ASSERT_TRUE(sameBits(q[i].max, world.apply(localUp[i].max))) << i;
+                        ASSERT_EQ(q[i].color, tinted(localUp[i].color, tint)) << i;
+                    }
+                }
+            }
+        }
+        // Too little room: nothing is written rather than past the end.
+        std::vector<q2d::Vertex> small(6);
+        EXPECT_EQ(e.placeVertices(small, {}).particles, 0u);
+    }
+}
+
+TEST(ParticleEmitter, BatchesCarryEachParticlesColourRoundedAsColoursAre) {
+    // Every particle of a batch against its own colour converted one channel at a time.
+    ParticleEmitter e(share(lively(true)), 3);
+    run(e, 0.9f);
+    ASSERT_GT(e.particleCount(), 30u);
+    std::vector<q2d::Vertex> v;
+    e.buildVertices(v);
+    std::vector<q2d::UprightQuad> q;
+    e.buildUpright(q);
+    ASSERT_EQ(v.size(), e.particleCount() * 6);
+    for (size_t i = 0; i < e.particleCount(); ++i) {
+        const q2d::Color4B expected = e.particles()[i].color().toBytes();
+        EXPECT_EQ(v[i * 6].color, expected) << i;
+        EXPECT_EQ(q[i].color, expected) << i;
+    }
+    // Colours at the edges of rounding and of the range, held for a whole life.
+    const float half = 0.5f / 255.0f;
+    const float edges[] = {0.0f,
+                           -0.0f,
+                           1e-30f,
+                           half,
+                           std::nextafter(half, 0.0f),
+                           std::nextafter(half, 1.0f),
+                           1.5f / 255.0f,
+                           127.5f / 255.0f,
+                           254.5f / 255.0f,
+                           std::nextafter(254.5f / 255.0f, 1.0f),
+                           std::nextafter(1.0f, 0.0f),
+                           1.0f};
+    for (const float c : edges) {
+        SCOPED_TRACE(testing::Message() << "channel " << c);
+        ParticleDefinition d = plain(4, 1.0f);
+        d.startColor = d.finishColor = {c, 1.0f - c, c, c};
+        ParticleEmitter one(share(d));
+        one.update(0.5f);
+        ASSERT_GT(one.particleCount(), 0u);
+        one.buildUpright(q);
+        EXPECT_EQ(q[0].color, (q2d::Color4F{c, 1.0f - c, c, c}.toBytes()));
+    }
+}
+
+TEST(ParticleEmitter, AnglesWrapExactlyAsFmodWraps) {
+    constexpr float kTurn = 2.0f * kPi;
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> angles = {0.0f,
+                                 -0.0f,
+                                 kTurn,
+                                 -kTurn,
+                                 2.0f * kTurn,
+                                 -2.0f * kTurn,
+                                 std::nextafter(kTurn, 0.0f),
+                                 std::nextafter(kTurn, inf),
+                                 std::nextafter(-kTurn, 0.0f),
+                                 std::nextafter(-kTurn, -inf),
+                                 std::nextafter(2.0f * kTurn, 0.0f),
+                                 std::nextafter(-2.0f * kTurn, 0.0f),
+                                 3.0f * kTurn + 0.25f,
+                                 -1e9f,
+                                 1e30f,
+                                 std::numeric_limits<float>::denorm_min(),
+                                 inf,
+                                 -inf};
+    for (int i = -3000; i <= 3000; ++i)
+        angles.push_back(static_cast<float>(i) * 0.0077f);  // three turns either way
+    for (const float a : angles) {
+        const float expected = std::fmod(a, kTurn);
+        EXPECT_TRUE(sameBits(ParticleEmitter::wrapTurn(a), expected))
+            << a << " gives " << ParticleEmitter::wrapTurn(a) << ", fmod " << expected;
+    }
+    EXPECT_TRUE(std::isnan(ParticleEmitter::wrapTurn(std::nanf(""))));
+}
+
+TEST(ParticleEmitter, GravityAloneMovesParticlesAsTheWholeFormulaDoes) {
+    // Without radial and tangential acceleration, the step skips them; with a radial one far
+    // too small to change gravity it takes them into account. Either way the same bits.
+    for (const Vec2 gravity : {Vec2(25.0f, -320.0f), Vec2(-40.0f, 10.0f)}) {
+        SCOPED_TRACE(testing::Message() << "gravity " << gravity.x << ", " << gravity.y);
+        ParticleDefinition alone = lively(false);
+        alone.gravity = gravity;
+        ParticleDefinition whole = alone;
+        whole.radialAccelVariance = 1e-30f;
+        ParticleEmitter a(share(alone), 11), b(share(whole), 11);
+        run(a, 1.3f);
+        run(b, 1.3f);
+        ASSERT_EQ(a.particleCount(), b.particleCount());
+        ASSERT_GT(a.particleCount(), 30u);
+        for (size_t i = 0; i < a.particleCount(); ++i) {
+            ASSERT_NE(b.particles()[i].radialAccel, 0.0f);
+            EXPECT_TRUE(sameBits(a.particles()[i].position, b.particles()[i].position)) << i;
+            EXPECT_TRUE(sameBits(a.particles()[i].velocity, b.particles()[i].velocity)) << i;
+        }
+    }
 }
 
 TEST(ParticleEmitter, NullDefinitionEmitsNothing) {

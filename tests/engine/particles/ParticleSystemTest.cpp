@@ -480,3 +480,25 @@ TEST_F(ParticleSystemTest, EffectsShareOneDefinitionAndPicture) {
 }
 
 }  // namespace
+
+// An effect prepared ahead (as a level does while it fades in) is made later without reading
+// its file or decoding its picture again, even after the change of screen's purge.
+TEST_F(ParticleSystemTest, APreparedEffectLoadsNothingWhenFirstMade) {
+    write("Particles/File.plist", steadyEffect().string("textureFileName", "spark.png").str());
+    write("Particles/Embedded.plist",
+          steadyEffect().string("textureImageData", base64(compress(makePng(4, 2), true))).str());
+    for (const char* path : {"Particles/File.plist", "Particles/Embedded.plist"}) {
+        SCOPED_TRACE(path);
+        ParticleSystem::prepare(path);
+        q2d::TextureCache& cache = director().textureCache();
+        const size_t decodes = cache.decodeCount();
+        cache.purgeUnused();
+        write(path, "changed on disk");
+        auto fx = ParticleSystem::create(path);
+        ASSERT_NE(fx->emitter(), nullptr);
+        ASSERT_NE(fx->texture(), nullptr);
+        EXPECT_TRUE(fx->texture()->isDecoded());
+        EXPECT_FALSE(fx->texture()->isPlaceholder());
+        EXPECT_EQ(cache.decodeCount(), decodes);
+    }
+}

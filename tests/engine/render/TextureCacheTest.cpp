@@ -206,6 +206,31 @@ TEST_F(TextureCacheTest, ArrivalsAreFinishedAndTheRestNeitherDecodedHereNorAwait
     EXPECT_EQ(handle->prepared, 1);
 }
 
+// The pictures waited for are those still wanted: one dropped before it was handed over is
+// forgotten, and one dropped and asked for again is counted once and handed over once.
+TEST_F(TextureCacheTest, ArrivalsCountEachWantedPictureOnce) {
+    TextureCache cache;
+    for (const char* path : {"level/hold-again.png", "level/dropped.png"}) {
+        RefPtr<Texture> early = cache.load(path);
+        for (int i = 0; i < 1000 && !early->isReady(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(early->isReady());
+    }
+    cache.purgeUnused();  // neither was handed over
+    loader.close();
+    RefPtr<Texture> again = cache.load("level/hold-again.png");
+    EXPECT_EQ(cache.finishArrivals(1.0, 0.0), 1u);
+    loader.open();
+    size_t left = 1;
+    for (int i = 0; i < 500 && left > 0; ++i)
+        left = cache.finishArrivals(1.0, 0.01);
+    EXPECT_EQ(left, 0u);
+    ASSERT_TRUE(again->isDecoded());
+    auto* handle = dynamic_cast<FakeHandle*>(again->handle());
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->prepared, 1);
+}
+
 // A picture announced ahead of its screen (the level-complete panel, say) goes to the renderer
 // in the first frame after its pixels arrive, not in the frame that first draws it; a frame
 // before they arrive neither waits for them nor decodes them itself.
