@@ -228,6 +228,18 @@ TEST_F(SdlRendererTest, FillRectBlendsItsColourOverTheFrame) {
     EXPECT_TRUE(colorNear(worldPixel(69, 39), Color4B(127, 127, 127, 255), 3));
     EXPECT_TRUE(colorNear(worldPixel(70, 20), kWhite, 0));
     EXPECT_TRUE(colorNear(worldPixel(30, 40), kWhite, 0));
+    // An opaque one is its colour exactly, over a picture, and keeps within a clip.
+    RefPtr<Texture> grey = picture(4, 4, Color4B(90, 140, 200, 255));
+    beginFrame(kWhite);
+    quad(*grey, Rect(0, 0, kWidth, kHeight));
+    renderer().pushClip(Rect(0, 0, 100, kHeight));
+    renderer().fillRect(Rect(20, 10, 150, 30), Color4B(30, 60, 9, 255));
+    renderer().popClip();
+    renderer().endFrame();
+    EXPECT_TRUE(colorNear(worldPixel(20, 10), Color4B(30, 60, 9, 255), 0));
+    EXPECT_TRUE(colorNear(worldPixel(99, 39), Color4B(30, 60, 9, 255), 0));
+    EXPECT_TRUE(colorNear(worldPixel(100, 20), Color4B(90, 140, 200, 255), 0));
+    EXPECT_TRUE(colorNear(worldPixel(30, 40), Color4B(90, 140, 200, 255), 0));
 }
 
 TEST_F(SdlRendererTest, NestedClipsIntersectAndPoppingRestoresTheOuterOne) {

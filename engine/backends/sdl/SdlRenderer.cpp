@@ -730,7 +730,10 @@ void SdlRenderer::fillNow(const Rect& world, Color4B color) {
     const SDL_FRect rect{std::min(topLeft.x, bottomRight.x), std::min(topLeft.y, bottomRight.y),
                          std::fabs(bottomRight.x - topLeft.x),
                          std::fabs(bottomRight.y - topLeft.y)};
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    // An opaque colour blended gives that very colour: it is written straight, which SDL's
+    // software renderer does at the speed of a copy rather than pixel by pixel (the fades'
+    // fully black frames cover the whole screen).
+    SDL_SetRenderDrawBlendMode(r, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(r, &rect);
 }
