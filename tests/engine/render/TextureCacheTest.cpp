@@ -133,6 +133,14 @@ class TextureCacheTest : public ::testing::Test {
         loader.open();
         uninstallBackend();
     }
+    // Hands pictures over as they arrive, for five seconds at most; returns how many are left.
+    static size_t finishAllArrivals(TextureCache& cache) {
+        size_t left = 1;
+        for (int i = 0; i < 500 && left > 0; ++i)
+            left = cache.finishArrivals(1.0, 0.01);
+        return left;
+    }
+
     HeadlessBackend headless;
     GatedLoader loader;
     const std::thread::id self = std::this_thread::get_id();
@@ -195,10 +203,7 @@ TEST_F(TextureCacheTest, ArrivalsAreFinishedAndTheRestNeitherDecodedHereNorAwait
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(held->isDecoded());
     loader.open();
-    size_t left = 1;
-    for (int i = 0; i < 500 && left > 0; ++i)
-        left = cache.finishArrivals(1.0, 0.01);
-    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(finishAllArrivals(cache), 0u);
     EXPECT_TRUE(held->isDecoded());
     EXPECT_NE(loader.decodedOn(FileSystem::fullPath("level/hold-background.png")), self);
     auto* handle = dynamic_cast<FakeHandle*>(held->handle());
@@ -221,10 +226,7 @@ TEST_F(TextureCacheTest, ArrivalsCountEachWantedPictureOnce) {
     RefPtr<Texture> again = cache.load("level/hold-again.png");
     EXPECT_EQ(cache.finishArrivals(1.0, 0.0), 1u);
     loader.open();
-    size_t left = 1;
-    for (int i = 0; i < 500 && left > 0; ++i)
-        left = cache.finishArrivals(1.0, 0.01);
-    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(finishAllArrivals(cache), 0u);
     ASSERT_TRUE(again->isDecoded());
     auto* handle = dynamic_cast<FakeHandle*>(again->handle());
     ASSERT_NE(handle, nullptr);
