@@ -58,6 +58,13 @@ void TransitionScene::tick(float dt) {
     const double middle = duration_ * 0.5;
     if (build_ && elapsed_ + dt >= middle) {
         elapsed_ = middle;
+        // The old screen goes in one frame and the new one is built in the next, both under
+        // the full colour: freeing a level's pictures and making the next level's each take a
+        // good part of a frame (a CPU rasteriser frees its textures' memory as it presents).
+        if (out_) {
+            Director::getInstance().releaseOutgoing(*this);
+            return;
+        }
         buildIncoming();
         holding_ = true;
         return;
