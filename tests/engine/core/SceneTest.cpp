@@ -266,6 +266,24 @@ TEST_F(SceneTest, AFadeBuiltAtTheMiddleReleasesTheOldScreenFirst) {
     EXPECT_EQ(builds, 1);
 }
 
+// Under the full colour, the old screen goes in one frame and the new one is built in the next:
+// no frame both frees a screen and makes one.
+TEST_F(SceneTest, AFadeBuiltAtTheMiddleFreesAndBuildsInSeparateFrames) {
+    int builds = 0;
+    h->runScene(Screen::makeScene("first.png", nullptr));
+    Director::getInstance().pushScene(TransitionFade::createBuiltAtMiddle(1.0, [&] {
+        ++builds;
+        return Screen::makeScene("second.png", nullptr);
+    }));
+    for (int frame = 0; frame < 120 && g_liveScreens > 0; ++frame)
+        h->advance(Harness::kFrame);
+    ASSERT_EQ(g_liveScreens, 0);
+    EXPECT_EQ(builds, 0);
+    h->advance(Harness::kFrame);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(g_liveScreens, 1);
+}
+
 // Cut short before its middle (another change asked for), the fade still builds its screen once
 // and leaves exactly one screen alive; a builder that fails leaves an empty scene, never none.
 TEST_F(SceneTest, AFadeBuiltAtTheMiddleCutShortOrFailingLeavesOneScene) {
