@@ -62,6 +62,7 @@ class SdlRendererSnapshotsTest : public sdltest::OffscreenTest {
     void SetUp() override {
         OffscreenTest::SetUp();
         sdlRenderer().setPartialRedraw(false);
+        sdlRenderer().setSnapshotFrameViews(100);  // any frame may make one
         back = picture(kWidth, kHeight, {}, backdropPixels(kWidth, kHeight));
         veil = picture(kWidth, kHeight, Color4B(40, 90, 200, 120));  // half see-through, all over
         veil2 = picture(kWidth, kHeight, Color4B(200, 60, 20, 90));
@@ -216,6 +217,174 @@ TEST_F(SdlRendererSnapshotsTest, NoSnapshotsOnTheSoftwareRendererUnlessForced) {
     }
     EXPECT_EQ(sdlRenderer().snapshotsMade(), 0u);
     EXPECT_EQ(sdlRenderer().snapshotFrames(), 0u);
+}
+
+// Only a frame that stays among the cheaper ones makes a snapshot: the draws into it, its copy
+// and the draws after it at most kSnapshotFrameViews views.
+TEST_F(SdlRendererSnapshotsTest, ASnapshotIsMadeOnlyWhereItsFrameStaysWithinBudget) {
+    sdlRenderer().setSnapshotFrameViews(SdlRenderer::kSnapshotFrameViews);
+    const struct {
+        const char* name;
+        Rect veil;  // over the still backdrop
+        bool made;
+    } cases[] = {
+        {"a view and a third, still, under a small moving draw", Rect(0, 0, kWidth, kHeight / 3.0f),
+         true},
+        {"two views, still, under a small moving draw", Rect(0, 0, kWidth, kHeight), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t before = sdlRenderer().snapshotsMade();
+        play({c.name, 4,
+              [&](int i) {
+                  quad(*back, Rect(0, 0, kWidth, kHeight));
+                  quad(*veil, c.veil);
+                  quad(*spot, Rect(10.0f + 20 * i, 30, 30, 20));
+              },
+              0, c.made},
+             SdlRenderer::Snapshots::Forced);
+        EXPECT_EQ(sdlRenderer().snapshotsMade() > before, c.made);
+    }
+}
+
+// Translucent black over the whole view folded into the draws beneath it (forced here, as the
+// snapshots are) against the same frames with every such draw made.
+TEST_F(SdlRendererSnapshotsTest, FoldedDimmersDarkenWhatLiesBeneathAsDrawingThemWould) {
+    const Rect view(0, 0, kWidth, kHeight);
+    const Color4B white(255, 255, 255, 255);
+    RefPtr<Texture> dark = picture(4, 1, Color4B(0, 0, 0, 170));  // the panels' dimmer
+    RefPtr<Texture> spark = picture(8, 8, Color4B(250, 200, 90, 160));
+    const BlendFunc byColour{BlendFactor::DstColor, BlendFactor::Zero};
+    // Draws that blend linearly: an opaque copy, a blended picture, a fill.
+    auto beneath = [&] {
+        quad(*back, view);
+        quad(*veil, Rect(20, 10, 120, 60));
+        renderer().fillRect(Rect(150, 60, 30, 30), Color4B(30, 200, 90, 128));
+    };
+    // A spark added over the bright backdrop saturates: no dimmer above it folds into it.
+    auto sparks = [&] {
+        quad(*spark, Rect(60, 30, 40, 40), Color4B(255, 255, 255, 200), BlendFunc::additive());
+    };
+    const struct {
+        const char* name;
+        Color4B clear;
+        std::function<void()> draw;
+        uint64_t folded;
+        int fills;  // black fills drawn in their stead
+    } cases[] = {
+        {"the panels' dimmer, a picture of one colour, a panel above it", Color4B(0, 0, 0, 255),
+         [&] {
+             beneath();
+             quad(*dark, view);
+             quad(*spot, Rect(70, 40, 30, 20));
+         },
+         1, 0},
+        {"a fade to black over the dimmer and the panel", Color4B(0, 0, 0, 255),
+         [&] {
+             beneath();
+             quad(*dark, view);
+             quad(*spot, Rect(70, 40, 30, 20));
+             renderer().fillRect(view, Color4B(0, 0, 0, 100));
+         },
+         2, 0},
+        {"a dimmer over the clear alone", Color4B(90, 160, 230, 255),
+         [&] {
+             renderer().fillRect(Rect(-10, -10, kWidth + 20, kHeight + 20), Color4B(0, 0, 0, 90));
+         },
+         1, 0},
+        {"a dimmer beneath draws that saturate or blend by colour", Color4B(0, 0, 0, 255),
+         [&] {
+             beneath();
+             renderer().fillRect(view, Color4B(0, 0, 0, 150));
+             sparks();
+             quad(*spark, Rect(30, 20, 50, 50), white, byColour);
+         },
+         1, 0},
+        {"a dimmer and a fade over sparks: one fill after the sparks", Color4B(0, 0, 0, 255),
+         [&] {
+             beneath();
+             sparks();
+             quad(*veil2, Rect(40, 20, 100, 50));
+             quad(*dark, view);
+             quad(*spot, Rect(70, 40, 30, 20));
+             renderer().fillRect(view, Color4B(0, 0, 0, 100));
+         },
+         2, 1},
+        {"sparks in a clip: the fill after the clip closes", Color4B(0, 0, 0, 255),
+         [&] {
+             beneath();
+             renderer().pushClip(Rect(50, 20, 60, 60));
+             sparks();
+             quad(*veil2, view);
+             renderer().popClip();
+             quad(*dark, view);
+             renderer().fillRect(view, Color4B(0, 0, 0, 100));
+         },
+         2, 1},
+        {"one dimmer over sparks is drawn", Color4B(0, 0, 0, 255),
+         [&] {
+             beneath();
+             sparks();
+             quad(*dark, view);
+         },
+         0, 0},
+        {"a dimmer inside a clip is drawn", Color4B(0, 0, 0, 255),
+         [&] {
+             beneath();
+             renderer().pushClip(Rect(10, 10, 80, 50));
+             renderer().fillRect(view, Color4B(0, 0, 0, 150));
+             renderer().popClip();
+         },
+         0, 0},
+        {"grey over the view, or black over part of it, is drawn", Color4B(0, 0, 0, 255),
+         [&] {
+             beneath();
+             renderer().fillRect(view, Color4B(40, 40, 40, 150));
+             quad(*dark, Rect(0, 0, kWidth - 1, kHeight));
+         },
+         0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto frame = [&](SdlRenderer::Dimming mode) {
+            sdlRenderer().setDimming(mode);
+            sdlRenderer().invalidate();
+            beginFrame(c.clear);
+            c.draw();
+            renderer().endFrame();
+            return pixelsOf(sdl->frameSurface());
+        };
+        const uint64_t before = sdlRenderer().foldedDimmers();
+        const auto folded = frame(SdlRenderer::Dimming::Forced);
+        EXPECT_EQ(sdlRenderer().foldedDimmers() - before, c.folded);
+        const uint32_t draws = sdlRenderer().lastFrameCost().draws;
+        const auto drawn = frame(SdlRenderer::Dimming::Off);
+        EXPECT_EQ(sdlRenderer().foldedDimmers() - before, c.folded);  // Off folds none
+        EXPECT_EQ(sdlRenderer().lastFrameCost().draws - draws, c.folded - uint64_t(c.fills));
+        const Difference d = difference(folded, drawn);
+        EXPECT_LE(d.most, c.folded == 0 ? 0 : 2)
+            << "pixel (" << d.at % kWidth << ", " << d.at / kWidth << ")";
+    }
+    // A fade to black over a still scene with its dimmer: the snapshot's copy darkened.
+    const SnapshotCase fade{"a fade over a dimmed scene", 6,
+                            [&](int i) {
+                                beneath();
+                                quad(*dark, view);
+                                quad(*spot, Rect(10.0f + 20 * i, 30, 30, 20));
+                                renderer().fillRect(view, Color4B(0, 0, 0, uint8_t(i * 45)));
+                            },
+                            2, true};
+    sdlRenderer().setDimming(SdlRenderer::Dimming::Forced);
+    const uint64_t frames = sdlRenderer().snapshotFrames();
+    const auto quick = play(fade, SdlRenderer::Snapshots::Forced);
+    EXPECT_GT(sdlRenderer().snapshotFrames(), frames);
+    sdlRenderer().setDimming(SdlRenderer::Dimming::Off);
+    const auto whole = play(fade, SdlRenderer::Snapshots::Off);
+    for (int i = 0; i < fade.frames; ++i) {
+        const Difference d = difference(quick[size_t(i)], whole[size_t(i)]);
+        EXPECT_LE(d.most, fade.tolerance)
+            << "frame " << i << ", pixel (" << d.at % kWidth << ", " << d.at / kWidth << ")";
+    }
 }
 
 }  // namespace

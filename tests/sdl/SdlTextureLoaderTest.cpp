@@ -4,6 +4,10 @@
 
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "engine/backends/sdl/SdlRenderContext.h"
 #include "engine/backends/sdl/SdlTexture.h"
 #include "engine/image/PngEncoder.h"
@@ -142,6 +146,29 @@ TEST_F(SdlTextureLoaderTest, FileDecodedOnAnotherThreadDrawsOnceOnTheDrawingThre
     renderer().endFrame();
     EXPECT_TRUE(colorNear(worldPixel(40, 25), Color4B(0, 128, 128, 255), 0));
 }
+
+#if defined(__linux__)
+// A decoding thread runs only on a core the drawing leaves idle; the drawing thread keeps its
+// own scheduling.
+TEST_F(SdlTextureLoaderTest, DecodingThreadsGiveWayToDrawing) {
+    const std::string path = dir.path("plum.png");
+    ASSERT_TRUE(writePng(path, solidImage(4, 4, Color4B(120, 40, 90, 255))));
+    const int drawing = sched_getscheduler(0);
+    int decoding = -1;
+    std::thread worker([&] {
+        LoadedTexture lt;
+        std::string error;
+        EXPECT_TRUE(sdl->textures().loadFile(path, lt, error)) << error;
+        decoding = sched_getscheduler(0);
+    });
+    worker.join();
+    EXPECT_EQ(decoding, SCHED_IDLE);
+    LoadedTexture lt;
+    std::string error;
+    ASSERT_TRUE(sdl->textures().loadFile(path, lt, error)) << error;
+    EXPECT_EQ(sched_getscheduler(0), drawing);
+}
+#endif
 
 TEST_F(SdlTextureLoaderTest, DecodedPixelsMustMatchTheirStatedSize) {
     struct Case {

@@ -206,11 +206,12 @@ void SdlRenderer::applyBlend(SDL_Texture* texture, BlendFunc blend, bool opaque)
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::quadNow(SdlTexture* handle, const Vec2 corners[4], Color4B color,
+void SdlRenderer::quadNow(SdlTexture* handle, const Vec2 corners[4], Color4B recorded,
                           BlendFunc blend) {
     SDL_Renderer* r = context_->renderer();
-    if (!r || color.a == 0 || clippedAway())
+    if (!r || recorded.a == 0 || clippedAway())
         return;
+    const Color4B color = shaded(recorded);
     SDL_Texture* tex = handle ? handle->gpuTexture() : nullptr;
     if (!tex)
         return;
@@ -453,7 +454,7 @@ void SdlRenderer::trianglesNow(SdlTexture* handle, std::span<const Vertex> verti
             const Vertex& in = vertices[i + k];
             ok = screenPoint(in.position, tri[k].position) && std::isfinite(in.uv.x) &&
                  std::isfinite(in.uv.y);
-            tri[k].color = sdlColor(in.color);
+            tri[k].color = sdlColor(shaded(in.color));
             tri[k].tex_coord = SDL_FPoint{in.uv.x, in.uv.y};
         }
         if (ok && clearIsNothing && tri[0].color.a == 0 && tri[1].color.a == 0 &&
@@ -509,6 +510,7 @@ void SdlRenderer::spritesNow(SdlTexture* handle, std::span<const UprightQuad> sp
         const UprightQuad& s = sprites[i];
         if (s.color.a == 0)
             continue;
+        const Color4B color = shaded(s.color);
         const float left = s.min.x, right = s.max.x;
         const float top = viewH - s.max.y, bottom = viewH - s.min.y;
         if (!(right - left <= kLargest && bottom - top <= kLargest && left > -kLargest &&
@@ -524,7 +526,7 @@ void SdlRenderer::spritesNow(SdlTexture* handle, std::span<const UprightQuad> sp
         if (x1 <= x0 || y1 <= y0 || x1 <= 0 || y1 <= 0 || x0 >= viewW || y0 >= viewH)
             continue;
         const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-        if (direct && blendDirect(*handle, dst, s.color, blend, r))
+        if (direct && blendDirect(*handle, dst, color, blend, r))
             continue;
         SDL_Texture* copy = handle->sizedCopy(x1 - x0, y1 - y0);
         if (!copy) {
@@ -532,8 +534,8 @@ void SdlRenderer::spritesNow(SdlTexture* handle, std::span<const UprightQuad> sp
             continue;
         }
         applyBlend(copy, blend, false);
-        SDL_SetTextureColorMod(copy, s.color.r, s.color.g, s.color.b);
-        SDL_SetTextureAlphaMod(copy, s.color.a);
+        SDL_SetTextureColorMod(copy, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(copy, color.a);
         SDL_RenderCopy(r, copy, nullptr, &dst);
     }
 }
@@ -717,10 +719,11 @@ bool SdlRenderer::triangleDirect(SdlTexture* picture, const SDL_Vertex v[3], Ble
     return true;
 }
 
-void SdlRenderer::fillNow(const Rect& world, Color4B color) {
+void SdlRenderer::fillNow(const Rect& world, Color4B recorded) {
     SDL_Renderer* r = context_->renderer();
-    if (!r || color.a == 0 || clippedAway())
+    if (!r || recorded.a == 0 || clippedAway())
         return;
+    const Color4B color = shaded(recorded);
     if (!std::isfinite(world.origin.x) || !std::isfinite(world.origin.y) ||
         !std::isfinite(world.size.width) || !std::isfinite(world.size.height)) {
         return;
@@ -1219,14 +1222,32 @@ void SdlRenderer::drawRecorded(const SDL_Rect* region) {
     // Whatever lies beneath the last draw that covers the whole view with solid pixels is
     // hidden: neither the clear nor the draws before it are made.
     const std::optional<size_t> cover = lastCover();
-    beginNow(frame_.size, frame_.clear, !cover, region);
-    drawCommands(cover.value_or(0), frame_.commands.size(), region);
+    const size_t from = cover.value_or(0);
+    const uint8_t beneath = shadeRange(from, frame_.commands.size());
+    beginNow(frame_.size, darken(frame_.clear, beneath), !cover, region);
+    drawCommands(from, frame_.commands.size(), region);
 }
 
 void SdlRenderer::drawCommands(size_t from, size_t to, const SDL_Rect* region) {
     const bool boxed = region && frame_.boxes.size() == frame_.commands.size();
+    const bool shading = plan_.shades.size() == frame_.commands.size();
+    const Rect whole(-1, -1, frame_.size.width + 2, frame_.size.height + 2);
     for (size_t i = from; i < to; ++i) {
         const Command& c = frame_.commands[i];
+        if (shading) {
+            const Shade& here = plan_.shades[i];
+            if (here.fillFirst != 0) {
+                shade_ = 255;
+                fillNow(whole, Color4B(0, 0, 0, here.fillFirst));
+                cost_.pixels += double(frame_.size.width) * frame_.size.height;
+                ++cost_.draws;
+            }
+            if (here.folded) {
+                ++foldedDimmers_;
+                continue;
+            }
+            shade_ = here.factor;
+        }
         const bool draws = c.kind != Command::Kind::PushClip && c.kind != Command::Kind::PopClip;
         if (boxed && draws && !SDL_HasIntersection(&frame_.boxes[i], region))
             continue;
@@ -1259,6 +1280,158 @@ void SdlRenderer::drawCommands(size_t from, size_t to, const SDL_Rect* region) {
                 break;
         }
     }
+    shade_ = 255;
+    plan_.shades.clear();
+}
+
+// --- dimming --------------------------------------------------------------------------------
+//
+// Blending a translucent black of alpha a over the screen multiplies every pixel by
+// (255 - a) / 255. Where the draws beneath blend linearly without saturating (each result a
+// weighted mean of the source and the destination: normal blending, opaque copies, fills) that
+// is the same as drawing each of them with its colour so multiplied, the clear included: one
+// view of blending less for each dimmer, the same pixels but for rounding. A draw that may
+// saturate (additive sparks) or blends by colour is a barrier: the dimmers above it darken the
+// draws down to it, and what lies beneath it takes one black fill of their joint darkening,
+// drawn right after it, so that two or more dimmers there (a fade to black over a dimmed
+// scene with sparks in it) cost one view.
+
+bool SdlRenderer::dimmingHere() const {
+    return dimming_ == Dimming::Forced ||
+           (dimming_ == Dimming::Auto && context_->renderer() && !context_->isSoftware());
+}
+
+Color4B SdlRenderer::darken(Color4B c, uint8_t factor) {
+    if (factor == 255)
+        return c;
+    auto times = [factor](uint8_t v) { return static_cast<uint8_t>((v * factor + 127) / 255); };
+    return Color4B(times(c.r), times(c.g), times(c.b), c.a);
+}
+
+Color4B SdlRenderer::shaded(Color4B c) const {
+    return darken(c, shade_);
+}
+
+uint8_t SdlRenderer::dimmerAlpha(const Command& c) const {
+    const Size v = frame_.size;
+    if (c.kind == Command::Kind::Fill) {
+        const Rect& r = c.rect;
+        const bool black = c.color.r == 0 && c.color.g == 0 && c.color.b == 0;
+        const bool whole =
+            r.minX() <= 0 && r.minY() <= 0 && r.maxX() >= v.width && r.maxY() >= v.height;
+        return black && whole && c.color.a < 255 ? c.color.a : 0;
+    }
+    // A picture of one colour over the whole view is drawn as a fill of that colour, tinted.
+    if (c.kind != Command::Kind::Quad || !c.texture || !c.texture->isUniform() ||
+        !(c.blend == BlendFunc::normal())) {
+        return 0;
+    }
+    const Vec2* p = c.corners;  // bottom-left, bottom-right, top-right, top-left when upright
+    if (p[0].x != p[3].x || p[1].x != p[2].x || p[0].y != p[1].y || p[2].y != p[3].y ||
+        !(p[0].x < p[1].x) || !(p[0].y < p[3].y) || p[0].x > 0 || p[0].y > 0 || p[1].x < v.width ||
+        p[3].y < v.height) {
+        return 0;
+    }
+    const Color4B u = c.texture->uniformColor();
+    const bool black = u.r * c.color.r < 255 && u.g * c.color.g < 255 && u.b * c.color.b < 255;
+    const int alpha = u.a * c.color.a / 255;
+    return black && alpha < 255 ? static_cast<uint8_t>(alpha) : 0;
+}
+
+bool SdlRenderer::blendsLinearly(const Command& c) {
+    if (c.kind == Command::Kind::Fill || c.kind == Command::Kind::PushClip ||
+        c.kind == Command::Kind::PopClip) {
+        return true;
+    }
+    // Source times its alpha (or nothing) plus destination times the rest (or nothing), or
+    // a plain copy: never beyond the brighter of the two.
+    const BlendFactor src = c.blend.src, dst = c.blend.dst;
+    if (src == BlendFactor::One && dst == BlendFactor::Zero)
+        return true;
+    return (src == BlendFactor::SrcAlpha || src == BlendFactor::Zero) &&
+           (dst == BlendFactor::OneMinusSrcAlpha || dst == BlendFactor::Zero);
+}
+
+void SdlRenderer::planShades(size_t from, size_t to, ShadePlan& plan) const {
+    plan.shades.clear();
+    plan.beneath = 255;
+    plan.fills = 0;
+    to = std::min(to, frame_.commands.size());
+    if (from >= to || !dimmingHere())
+        return;
+    // Segments: each begins at `from` or right after a barrier (where the clips it lies in
+    // have closed) and holds the dimmers outside any clip up to the next barrier.
+    struct Segment {
+        size_t start;  // its first draw; a fill goes there unless it is `from`
+        std::vector<size_t> dimmers;
+    };
+    std::vector<Segment> segments{{from, {}}};
+    int depth = 0;
+    bool barrierOpen = false;  // a barrier seen inside clips that have not closed yet
+    for (size_t i = from; i < to; ++i) {
+        const Command& c = frame_.commands[i];
+        if (c.kind == Command::Kind::PushClip) {
+            ++depth;
+        } else if (c.kind == Command::Kind::PopClip) {
+            depth = std::max(0, depth - 1);
+        } else if (!blendsLinearly(c)) {
+            barrierOpen = true;
+        } else if (depth == 0 && !barrierOpen && dimmerAlpha(c) != 0) {
+            segments.back().dimmers.push_back(i);
+        }
+        if (barrierOpen && depth == 0) {
+            segments.push_back(Segment{i + 1, {}});
+            barrierOpen = false;
+        }
+    }
+    // A segment after a barrier with one dimmer would trade it for a fill: it stays drawn.
+    bool any = false;
+    for (Segment& seg : segments) {
+        if (seg.start != from && seg.dimmers.size() < 2)
+            seg.dimmers.clear();
+        any = any || !seg.dimmers.empty();
+    }
+    if (!any)
+        return;
+    plan.shades.assign(frame_.commands.size(), Shade{});
+    for (size_t k = segments.size(); k-- > 0;) {
+        const Segment& seg = segments[k];
+        const size_t end = k + 1 < segments.size() ? segments[k + 1].start : to;
+        unsigned factor = 255;
+        size_t next = seg.dimmers.size();
+        for (size_t i = end; i-- > seg.start;) {
+            if (next > 0 && seg.dimmers[next - 1] == i) {
+                --next;
+                plan.shades[i].folded = true;
+                factor = (factor * (255u - dimmerAlpha(frame_.commands[i])) + 127u) / 255u;
+            } else {
+                plan.shades[i].factor = static_cast<uint8_t>(factor);
+            }
+        }
+        if (seg.start == from) {
+            plan.beneath = static_cast<uint8_t>(factor);
+        } else if (factor < 255) {  // a segment with dimmers has a draw at its start
+            plan.shades[seg.start].fillFirst = static_cast<uint8_t>(255 - factor);
+            ++plan.fills;
+        }
+    }
+}
+
+uint8_t SdlRenderer::shadeRange(size_t from, size_t to) {
+    planShades(from, to, plan_);
+    return plan_.beneath;
+}
+
+double SdlRenderer::drawnPixels(size_t from, size_t to) const {
+    ShadePlan plan;
+    planShades(from, to, plan);
+    const bool planned = plan.shades.size() == frame_.commands.size();
+    double pixels = 0;
+    for (size_t i = from; i < std::min(to, frame_.commands.size()); ++i) {
+        if (!(planned && plan.shades[i].folded))
+            pixels += coveredPixels(frame_, frame_.commands[i], nullptr);
+    }
+    return pixels + double(plan.fills) * frame_.size.width * frame_.size.height;
 }
 
 // --- snapshots ------------------------------------------------------------------------------
@@ -1331,6 +1504,7 @@ size_t SdlRenderer::prefixWorthKeeping() const {
         return 0;
     }
     const size_t n = std::min(shown_.commands.size(), frame_.commands.size());
+    const bool dimming = dimmingHere();
     size_t best = 0;
     double pixels = 0, bestPixels = 0;
     int depth = 0;
@@ -1343,8 +1517,8 @@ size_t SdlRenderer::prefixWorthKeeping() const {
         else if (c.kind == Command::Kind::PopClip)
             depth = std::max(0, depth - 1);
         else if (depth == 0 && covers(&c))
-            pixels = coveredPixels(frame_, c, nullptr);  // what lies beneath is not drawn
-        else
+            pixels = coveredPixels(frame_, c, nullptr);            // what lies beneath is not drawn
+        else if (!(dimming && depth == 0 && dimmerAlpha(c) != 0))  // else folded
             pixels += coveredPixels(frame_, c, nullptr);
         if (depth == 0) {  // the draws after it start outside every clip
             best = i + 1;
@@ -1354,6 +1528,14 @@ size_t SdlRenderer::prefixWorthKeeping() const {
     // Copying the picture costs about as much as one opaque view: worth it beyond that.
     const double view = double(frame_.size.width) * frame_.size.height;
     return bestPixels >= 1.2 * view ? best : 0;
+}
+
+bool SdlRenderer::snapshotAffordable(size_t count) const {
+    const double view = double(frame_.size.width) * frame_.size.height;
+    const std::optional<size_t> cover = lastCover(count);
+    const double views =
+        (drawnPixels(cover.value_or(0), count) + view + drawnPixels(count, SIZE_MAX)) / view;
+    return views <= snapshotFrameViews_;
 }
 
 bool SdlRenderer::makeSnapshot(SDL_Renderer* r, size_t count) {
@@ -1376,7 +1558,8 @@ bool SdlRenderer::makeSnapshot(SDL_Renderer* r, size_t count) {
     }
     // The draws as drawRecorded makes them, into the picture.
     const std::optional<size_t> cover = lastCover(count);
-    beginNow(frame_.size, frame_.clear, !cover, nullptr);
+    const uint8_t beneath = shadeRange(cover.value_or(0), count);
+    beginNow(frame_.size, darken(frame_.clear, beneath), !cover, nullptr);
     drawCommands(cover.value_or(0), count, nullptr);
     SDL_SetRenderTarget(r, nullptr);
     s.frame = frame_;
@@ -1389,26 +1572,14 @@ void SdlRenderer::drawFromSnapshot(SDL_Renderer* r, size_t count) {
     beginNow(frame_.size, frame_.clear, false, nullptr);
     SDL_Texture* t = snapshot_.texture;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    // A fade to black over it, drawn last across the whole view, is the copy darkened.
-    size_t from = count;
-    uint8_t shade = 255;
-    if (count + 1 == frame_.commands.size()) {
-        const Command& last = frame_.commands.back();
-        const Rect& v = last.rect;
-        if (last.kind == Command::Kind::Fill && last.color.r == 0 && last.color.g == 0 &&
-            last.color.b == 0 && v.minX() <= 0 && v.minY() <= 0 && v.maxX() >= frame_.size.width &&
-            v.maxY() >= frame_.size.height) {
-            shade = static_cast<uint8_t>(255 - last.color.a);
-            from = frame_.commands.size();
-            ++cost_.draws;
-        }
-    }
+    // The dimmers after the held draws (a fade to black over them) darken the copy.
+    const uint8_t shade = shadeRange(count, frame_.commands.size());
     SDL_SetTextureColorMod(t, shade, shade, shade);
     SDL_SetTextureAlphaMod(t, 255);
     SDL_RenderCopy(r, t, nullptr, nullptr);
     ++cost_.draws;
     cost_.pixels += double(frame_.size.width) * frame_.size.height;
-    drawCommands(from, frame_.commands.size(), nullptr);
+    drawCommands(count, frame_.commands.size(), nullptr);
     snapshot_.lastUse = presented_;
     ++snapshotFrames_;
 }
@@ -1421,8 +1592,10 @@ size_t SdlRenderer::drawsFromSnapshot(SDL_Renderer* r) {
     size_t held = snapshotFits();
     if (held == 0) {
         const size_t worth = prefixWorthKeeping();
-        if (worth == 0 || (cover && *cover >= worth) || !makeSnapshot(r, worth))
+        if (worth == 0 || (cover && *cover >= worth) || !snapshotAffordable(worth) ||
+            !makeSnapshot(r, worth)) {
             return 0;
+        }
         held = worth;
     }
     if (cover && *cover >= held)
@@ -1435,7 +1608,10 @@ void SdlRenderer::checkAgainstPlain(SDL_Renderer* r) {
         return;
     // The plain way: every draw made, every picture sampled linearly.
     nearestCopies_ = false;
+    const Dimming dimming = dimming_;
+    dimming_ = Dimming::Off;
     drawRecorded(nullptr);
+    dimming_ = dimming;
     nearestCopies_ = true;
     if (!readScreen(r, checkB_) || checkA_.size() != checkB_.size())
         return;

@@ -17,8 +17,10 @@
 // On other renderers (OpenGL, which Mesa may draw on the CPU), a run of draws that two frames in
 // a row begin with and that covers a fifth more than the view (a still screen under a fade,
 // a still scene under an animated panel) is drawn once into a picture of the screen and copied
-// from it for as long as the frames begin with it; a fade to black over it is that copy tinted
-// (see snapshots below).
+// from it for as long as the frames begin with it, unless making it would make that frame one
+// of the costliest (see snapshots below). And translucent black over the whole view (the dimmer
+// behind a panel, a fade to black) is not drawn: the draws beneath it are made that much darker
+// instead, the same colours but for rounding, a view of blending less (see dimming below).
 //
 // On the software renderer upright sprites (particles) are copies of the picture stretched
 // once per size (SdlTexture::sizedCopy) and tinted by colour and alpha modulation, placed on
@@ -137,9 +139,26 @@ class SdlRenderer final : public Renderer {
     // the software renderer with partial redraw off).
     enum class Snapshots : uint8_t { Auto, Off, Forced };
     void setSnapshots(Snapshots mode);
+    // A frame that makes a snapshot draws its pixels into the picture, then the picture onto
+    // the screen: a snapshot is made only where that frame draws at most this many views of
+    // pixels (the draws into the picture, its copy and the draws after it), so that it is
+    // not among the costliest frames. Mesa drawing on two cores takes 4 to 5 ms a view when
+    // the machine is busy.
+    static constexpr double kSnapshotFrameViews = 2.6;
+    void setSnapshotFrameViews(double views) { snapshotFrameViews_ = views; }
     // Snapshots made so far, and frames drawn from one.
     uint64_t snapshotsMade() const { return snapshotsMade_; }
     uint64_t snapshotFrames() const { return snapshotFrames_; }
+    // Dimmers (translucent black, normal blending, over the whole view and outside any clip)
+    // folded into the draws beneath them, where all of those blend linearly (their blend
+    // factors taken from the source's alpha or constants only): each is darkened by the
+    // dimmers above it and the dimmers are not drawn. Auto: on renderers other than the
+    // software one (whose changed regions keep its pixels exactly those of every draw made);
+    // Off; Forced, on any renderer (tests).
+    enum class Dimming : uint8_t { Auto, Off, Forced };
+    void setDimming(Dimming mode) { dimming_ = mode; }
+    // Dimmers folded so far.
+    uint64_t foldedDimmers() const { return foldedDimmers_; }
     // Checking (benchmarks): every frame drawn whole (from a snapshot or not) is read back,
     // drawn again the plain way (every draw, and pictures drawn at their own size sampled
     // linearly as before), read back again and compared. The worst frame's PSNR in dB
@@ -203,13 +222,43 @@ class SdlRenderer final : public Renderer {
                      SDL_Renderer* r);
     // Draws the recorded frame, all of it or (software renderer) only inside `region`.
     void drawRecorded(const SDL_Rect* region);
-    // Draws frame_'s commands [from, to) as they are, in the state drawRecorded leaves.
+    // Draws frame_'s commands [from, to) in the state drawRecorded leaves, darkened as
+    // shadeRange(from, to) set (all as recorded when it was not called for the range).
     void drawCommands(size_t from, size_t to, const SDL_Rect* region);
+    // Dimming: the alpha of a dimmer (0 for any other draw; see setDimming); whether a draw's
+    // colour is the same darkened before or after it is blended.
+    uint8_t dimmerAlpha(const Command& c) const;
+    static bool blendsLinearly(const Command& c);
+    struct Shade {
+        uint8_t factor = 255;   // the draw's colour times factor / 255
+        bool folded = false;    // a dimmer not drawn
+        uint8_t fillFirst = 0;  // the alpha of a black fill over the view drawn before it
+    };
+    struct ShadePlan {
+        std::vector<Shade> shades;  // for frame_'s commands; empty: all as recorded
+        uint8_t beneath = 255;      // the darkening of what lies beneath the range
+        int fills = 0;              // fills drawn for dimmers above barriers
+    };
+    // The dimmers of frame_'s commands [from, to) that fold, and how each draw is darkened.
+    void planShades(size_t from, size_t to, ShadePlan& plan) const;
+    // Plans the dimming of frame_'s commands [from, to) for drawCommands (see planShades);
+    // returns the darkening of whatever lies beneath the range (the clear, or a snapshot of the
+    // draws before it): 255 for none.
+    uint8_t shadeRange(size_t from, size_t to);
+    bool dimmingHere() const;
+    // The screen pixels of frame_'s commands [from, to) as drawn, dimmers not counted where
+    // they may fold.
+    double drawnPixels(size_t from, size_t to) const;
+    static Color4B darken(Color4B c, uint8_t factor);
+    Color4B shaded(Color4B c) const;  // darkened by shade_
     // Snapshots: whether this frame may use one; how many of frame_'s first draws the kept
     // one holds (0: none, or it does not fit); how many are worth keeping now (0: none).
     bool snapshotsHere(SDL_Renderer* r) const;
     size_t snapshotFits() const;
     size_t prefixWorthKeeping() const;
+    // Whether the frame that makes a snapshot of frame_'s first `count` draws stays among the
+    // cheaper frames: the draws into the snapshot, its copy and the draws after it.
+    bool snapshotAffordable(size_t count) const;
     // Draws frame_'s first `count` draws into the snapshot; false when it cannot.
     bool makeSnapshot(SDL_Renderer* r, size_t count);
     // How many of frame_'s first draws come from a snapshot, made now if need be (0: none).
@@ -313,6 +362,12 @@ class SdlRenderer final : public Renderer {
     uint64_t snapshotFrames_ = 0;
     bool checkSnapshots_ = false;
     bool nearestCopies_ = true;  // pictures at their own size sampled nearest
+    double snapshotFrameViews_ = kSnapshotFrameViews;
+
+    Dimming dimming_ = Dimming::Auto;
+    ShadePlan plan_;       // for the draws being made (see shadeRange)
+    uint8_t shade_ = 255;  // of the draw being made
+    uint64_t foldedDimmers_ = 0;
     SnapshotCheck check_;
     std::vector<uint32_t> checkA_, checkB_;
 };
