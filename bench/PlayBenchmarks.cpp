@@ -349,15 +349,17 @@ int runSnapshotPsnr() {
     const std::string suffix = "_" + backend.rendererName();
     printRun("snapshot_psnr" + suffix, check.worstPsnr, "dB");
     const q2d::Size vs = backend.sdl()->visibleSize();
-    char note[512];
+    char note[768];
     std::snprintf(note, sizeof note,
                   "the windowed play-through's frames on %s as drawn now (%llu drawn, %llu of them "
-                  "from one of %llu snapshots; pictures at their own size sampled nearest) against "
-                  "the same frames drawn whole with every picture sampled linearly, as before: "
+                  "from one of %llu snapshots; %llu dimmers folded into the draws beneath them; "
+                  "pictures at their own size sampled nearest) against the same frames drawn "
+                  "whole with every dimmer drawn and every picture sampled linearly, as before: "
                   "the worst frame, over the whole frame; %.4f%% of their pixels differ",
                   backend.rendererName().c_str(), static_cast<unsigned long long>(check.frames),
                   static_cast<unsigned long long>(renderer.snapshotFrames()),
                   static_cast<unsigned long long>(renderer.snapshotsMade()),
+                  static_cast<unsigned long long>(renderer.foldedDimmers()),
                   100.0 * static_cast<double>(check.differingPixels) /
                       (static_cast<double>(check.frames) * vs.width * vs.height));
     printNote("snapshot_psnr" + suffix, note);

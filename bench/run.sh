@@ -103,7 +103,8 @@ for i in $(seq "$runs"); do
   fi
   run env SDL_RENDER_DRIVER=opengl "$bench" --assets "$assets" play window opengl
 done
-# OpenGL's frames drawn from snapshots of still screens, against the same frames drawn whole.
+# OpenGL's frames as drawn (snapshots of still screens, dimmers folded), against the same frames
+# drawn whole the plain way.
 run env SDL_RENDER_DRIVER=opengl "$bench" --assets "$assets" snapshot-psnr
 run "$bench" --assets "$assets" startup "$game" "$plain" "$probe" 21
 run "$bench" --assets "$assets" switches offscreen 50 500
