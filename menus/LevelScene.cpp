@@ -128,8 +128,11 @@ int LevelScene::starForLevel(int level) {
 }
 
 void LevelScene::loadLevel() {
-    q2d::Director::getInstance().pushScene(
-        q2d::TransitionFade::create(kLevelFadeSeconds, buildScreen(Screen::Gameplay)));
+    // The level is built at the fade's middle, once this screen has gone: its pictures then
+    // decode while the screen is black, not while this one fades out (where decoding delayed
+    // frames of the fade), and the two screens' pictures never live at once.
+    q2d::Director::getInstance().pushScene(q2d::TransitionFade::createBuiltAtMiddle(
+        kLevelFadeSeconds, [] { return buildScreen(Screen::Gameplay); }));
 }
 
 q2d::MenuItemSprite* LevelScene::levelButton(int level) const {

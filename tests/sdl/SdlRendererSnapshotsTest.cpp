@@ -228,7 +228,7 @@ TEST_F(SdlRendererSnapshotsTest, ASnapshotIsMadeOnlyWhereItsFrameStaysWithinBudg
         Rect veil;  // over the still backdrop
         bool made;
     } cases[] = {
-        {"a view and a third, still, under a small moving draw", Rect(0, 0, kWidth, kHeight / 3.0f),
+        {"a view and a half, still, under a small moving draw", Rect(0, 0, kWidth, kHeight / 2.0f),
          true},
         {"two views, still, under a small moving draw", Rect(0, 0, kWidth, kHeight), false},
     };

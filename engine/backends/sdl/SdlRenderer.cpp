@@ -1525,9 +1525,11 @@ size_t SdlRenderer::prefixWorthKeeping() const {
             bestPixels = pixels;
         }
     }
-    // Copying the picture costs about as much as one opaque view: worth it beyond that.
+    // Copying the picture costs about as much as one opaque view, and the frame that makes it
+    // draws a view more than it would: worth it where each frame after gains two fifths of one
+    // (a main menu of a view and a quarter under its fade is drawn whole).
     const double view = double(frame_.size.width) * frame_.size.height;
-    return bestPixels >= 1.2 * view ? best : 0;
+    return bestPixels >= 1.4 * view ? best : 0;
 }
 
 bool SdlRenderer::snapshotAffordable(size_t count) const {

@@ -15,7 +15,7 @@
 // whole view, the clear included.
 //
 // On other renderers (OpenGL, which Mesa may draw on the CPU), a run of draws that two frames in
-// a row begin with and that covers a fifth more than the view (a still screen under a fade,
+// a row begin with and that covers two fifths more than the view (a still screen under a fade,
 // a still scene under an animated panel) is drawn once into a picture of the screen and copied
 // from it for as long as the frames begin with it, unless making it would make that frame one
 // of the costliest (see snapshots below). And translucent black over the whole view (the dimmer

@@ -234,7 +234,8 @@ TEST(LevelSelect, StarsAreReadAnewOnEveryVisit) {
     EXPECT_TRUE(drawnNear(game, "Final_Images/LevelScene/2Star.png", screenCentreAtLeftEnd(2)));
 }
 
-// Each button sets its own level and starts the gameplay with a two-second fade.
+// Each button sets its own level and starts the gameplay with a two-second fade, the level
+// built at its middle.
 class LevelButton : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelButton, StartsItsOwnLevelWithATwoSecondFade) {
@@ -255,10 +256,15 @@ TEST_P(LevelButton, StartsItsOwnLevelWithATwoSecondFade) {
     auto* fade = dynamic_cast<q2d::TransitionFade*>(game.runningScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_DOUBLE_EQ(fade->duration(), 2.0);
+    // The level is built at the fade's middle, once the level select has gone.
+    EXPECT_EQ(fade->inScene(), nullptr);
+    game.advance(1.1);
+    ASSERT_EQ(game.runningScene(), fade);
+    ASSERT_NE(fade->inScene(), nullptr);
     ASSERT_FALSE(fade->inScene()->children().empty());
     EXPECT_NE(dynamic_cast<GamePlayScene*>(fade->inScene()->children().front().get()), nullptr);
 
-    game.advance(1.9);
+    game.advance(0.8);
     EXPECT_EQ(game.runningLayer<GamePlayScene>(), nullptr) << "still fading";
     game.advance(0.2);
     EXPECT_NE(game.runningLayer<GamePlayScene>(), nullptr);
