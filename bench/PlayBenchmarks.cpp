@@ -328,33 +328,33 @@ int runPlay(BackendKind kind, const std::string& label) {
     return 0;
 }
 
-int runSnapshotPsnr() {
+int runDrawnPsnr() {
     GameBackend backend(BackendKind::Window);
     if (!backend.ok() || !backend.sdl())
         return 1;
     q2d::SdlRenderer& renderer = backend.sdl()->renderer();
-    renderer.setSnapshotCheck(true);
+    renderer.setDrawingCheck(true);
     GameDriver driver;
     Played play = playAsAPlayer(backend, driver);
     if (!play.ok) {
-        std::fprintf(stderr, "snapshot-psnr: %s\n", play.error.c_str());
+        std::fprintf(stderr, "drawn-psnr: %s\n", play.error.c_str());
         return 1;
     }
-    const q2d::SdlRenderer::SnapshotCheck& check = renderer.snapshotCheck();
-    if (check.frames == 0 || renderer.snapshotFrames() == 0) {
-        std::fprintf(stderr, "snapshot-psnr: no frame was drawn from a snapshot on %s\n",
+    const q2d::SdlRenderer::DrawingCheck& check = renderer.drawingCheck();
+    if (check.frames == 0) {
+        std::fprintf(stderr, "drawn-psnr: no frame was checked on %s\n",
                      backend.rendererName().c_str());
         return 1;
     }
     const std::string suffix = "_" + backend.rendererName();
-    printRun("snapshot_psnr" + suffix, check.worstPsnr, "dB");
+    printRun("drawn_psnr" + suffix, check.worstPsnr, "dB");
     const q2d::Size vs = backend.sdl()->visibleSize();
     char note[768];
     std::snprintf(note, sizeof note,
                   "the windowed play-through's frames on %s as drawn now (%llu drawn, %llu of them "
                   "from one of %llu snapshots; %llu dimmers folded into the draws beneath them; "
                   "pictures at their own size sampled nearest) against the same frames drawn "
-                  "whole with every dimmer drawn and every picture sampled linearly, as before: "
+                  "whole the plain way, every dimmer drawn and every picture sampled linearly: "
                   "the worst frame, over the whole frame; %.4f%% of their pixels differ",
                   backend.rendererName().c_str(), static_cast<unsigned long long>(check.frames),
                   static_cast<unsigned long long>(renderer.snapshotFrames()),
@@ -362,7 +362,7 @@ int runSnapshotPsnr() {
                   static_cast<unsigned long long>(renderer.foldedDimmers()),
                   100.0 * static_cast<double>(check.differingPixels) /
                       (static_cast<double>(check.frames) * vs.width * vs.height));
-    printNote("snapshot_psnr" + suffix, note);
+    printNote("drawn_psnr" + suffix, note);
     return 0;
 }
 

@@ -5,7 +5,7 @@
 //   game_bench --assets DIR engine [RUNS]         the engine's share of the same frames
 //   game_bench --assets DIR profile [busy|complete|fade|zoomed]   under callgrind, one segment
 //   game_bench --assets DIR play [window|offscreen] [LABEL]   hitches and memory of a play-through
-//   game_bench --assets DIR snapshot-psnr          frames drawn from snapshots against whole
+//   game_bench --assets DIR drawn-psnr             frames as drawn against the plain way
 //   game_bench --assets DIR hitch [offscreen|window]
 //   game_bench --assets DIR memory [offscreen|window]
 //   game_bench --assets DIR switches [offscreen|window] [FIRST SECOND]
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
             return usage();
         return bench::runPlay(kind, arg(2, ""));
     }
-    if (command == "snapshot-psnr")
-        return bench::runSnapshotPsnr();
+    if (command == "drawn-psnr")
+        return bench::runDrawnPsnr();
     if (command == "hitch" || command == "memory" || command == "switches") {
         if (!bench::parseBackend(arg(1, "offscreen"), kind) || kind == bench::BackendKind::Headless)
             return usage();

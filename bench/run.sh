@@ -103,9 +103,9 @@ for i in $(seq "$runs"); do
   fi
   run env SDL_RENDER_DRIVER=opengl "$bench" --assets "$assets" play window opengl
 done
-# OpenGL's frames as drawn (snapshots of still screens, dimmers folded), against the same frames
-# drawn whole the plain way.
-run env SDL_RENDER_DRIVER=opengl "$bench" --assets "$assets" snapshot-psnr
+# OpenGL's frames as drawn (dimmers folded, pictures at their own size sampled nearest),
+# against the same frames drawn whole the plain way.
+run env SDL_RENDER_DRIVER=opengl "$bench" --assets "$assets" drawn-psnr
 run "$bench" --assets "$assets" startup "$game" "$plain" "$probe" 21
 run "$bench" --assets "$assets" switches offscreen 50 500
 run "$bench" --assets "$assets" idle "$game" 5 "$runs"
@@ -125,7 +125,7 @@ targets="frame_busy_ratio <= 0.60
 frame_complete_ratio <= 0.80
 frame_psnr_competent >= 50
 particle_psnr_frame >= 40
-snapshot_psnr_opengl >= 40
+drawn_psnr_opengl >= 40
 engine_frame_us <= 30
 hitch_ms <= 16.7
 hitch_ms_opengl <= 16.7

@@ -1680,7 +1680,7 @@ void SdlRenderer::endFrame() {
             drawFromSnapshot(r, held);
         else
             drawRecorded(nullptr);
-        if (checkSnapshots_)
+        if (checkDrawing_)
             checkAgainstPlain(r);
         redrawnPixels_ = static_cast<long>(frame_.size.width * frame_.size.height);
     }

@@ -14,13 +14,14 @@
 // (SdlTexture::scaledTexture); and nothing is drawn beneath the last solid draw that covers the
 // whole view, the clear included.
 //
-// On other renderers (OpenGL, which Mesa may draw on the CPU), a run of draws that two frames in
-// a row begin with and that covers two fifths more than the view (a still screen under a fade,
-// a still scene under an animated panel) is drawn once into a picture of the screen and copied
-// from it for as long as the frames begin with it, unless making it would make that frame one
-// of the costliest (see snapshots below). And translucent black over the whole view (the dimmer
-// behind a panel, a fade to black) is not drawn: the draws beneath it are made that much darker
-// instead, the same colours but for rounding, a view of blending less (see dimming below).
+// On other renderers (OpenGL, which Mesa may draw on the CPU), translucent black over the whole
+// view (the dimmer behind a panel, a fade to black) is not drawn: the draws beneath it are made
+// that much darker instead, the same colours but for rounding, a view of blending less (see
+// dimming below). When asked for (snapshots below), a run of draws that two frames in a row
+// begin with and that covers two fifths more than the view (a still screen under a fade, a still
+// scene under an animated panel) is drawn once into a picture of the screen and copied from it
+// for as long as the frames begin with it, unless making it would make that frame one of the
+// costliest.
 //
 // On the software renderer upright sprites (particles) are copies of the picture stretched
 // once per size (SdlTexture::sizedCopy) and tinted by colour and alpha modulation, placed on
@@ -134,9 +135,11 @@ class SdlRenderer final : public Renderer {
     // Triangles blended directly so far (turned particles: see blitTriangle).
     uint64_t directTriangleCount() const { return directTriangleCount_; }
 
-    // Snapshots of the draws frames begin with (see the top): Auto, on renderers other than
-    // the software one; Off; Forced, on any renderer that can draw into a picture (tests, on
-    // the software renderer with partial redraw off).
+    // Snapshots of the draws frames begin with (see the top): Off, the default; Auto, on
+    // renderers other than the software one; Forced, on any renderer that can draw into a
+    // picture (tests, on the software renderer with partial redraw off). Off by default since
+    // dimmers fold: on Mesa a frame that makes one took 12 to 14 ms where frames drawing as
+    // many views whole took 9 to 10, and the frames they saved were cheap already.
     enum class Snapshots : uint8_t { Auto, Off, Forced };
     void setSnapshots(Snapshots mode);
     // A frame that makes a snapshot draws its pixels into the picture, then the picture onto
@@ -160,16 +163,16 @@ class SdlRenderer final : public Renderer {
     // Dimmers folded so far.
     uint64_t foldedDimmers() const { return foldedDimmers_; }
     // Checking (benchmarks): every frame drawn whole (from a snapshot or not) is read back,
-    // drawn again the plain way (every draw, and pictures drawn at their own size sampled
-    // linearly as before), read back again and compared. The worst frame's PSNR in dB
-    // (infinite when every checked frame was identical), over its RGB channels.
-    struct SnapshotCheck {
+    // drawn again the plain way (every draw, every dimmer drawn, and pictures drawn at their
+    // own size sampled linearly as before), read back again and compared. The worst frame's PSNR in
+    // dB (infinite when every checked frame was identical), over its RGB channels.
+    struct DrawingCheck {
         uint64_t frames = 0;
         double worstPsnr = 0;
         uint64_t differingPixels = 0;  // over all checked frames
     };
-    void setSnapshotCheck(bool on) { checkSnapshots_ = on; }
-    const SnapshotCheck& snapshotCheck() const { return check_; }
+    void setDrawingCheck(bool on) { checkDrawing_ = on; }
+    const DrawingCheck& drawingCheck() const { return check_; }
 
     // The SDL blend mode for a blend function: the two common ones are SDL's own modes, the
     // rest composed (the renderer may still refuse those; drawing then falls back to normal).
@@ -356,11 +359,11 @@ class SdlRenderer final : public Renderer {
     };
     // Frames presented without the snapshot before it is let go (3 MB at 1024 x 768).
     static constexpr uint64_t kSnapshotIdleFrames = 120;
-    Snapshots snapshots_ = Snapshots::Auto;
+    Snapshots snapshots_ = Snapshots::Off;
     Snapshot snapshot_;
     uint64_t snapshotsMade_ = 0;
     uint64_t snapshotFrames_ = 0;
-    bool checkSnapshots_ = false;
+    bool checkDrawing_ = false;
     bool nearestCopies_ = true;  // pictures at their own size sampled nearest
     double snapshotFrameViews_ = kSnapshotFrameViews;
 
@@ -368,7 +371,7 @@ class SdlRenderer final : public Renderer {
     ShadePlan plan_;       // for the draws being made (see shadeRange)
     uint8_t shade_ = 255;  // of the draw being made
     uint64_t foldedDimmers_ = 0;
-    SnapshotCheck check_;
+    DrawingCheck check_;
     std::vector<uint32_t> checkA_, checkB_;
 };
 
