@@ -395,8 +395,11 @@ int runParticlePsnr() {
             return 1;
         Segment segment = Segment::None;
         size_t sample = 0;
-        driver.onFrame = [&](const GameDriver::Frame& f) {
-            if ((segment != Segment::Busy && segment != Segment::Complete) || f.index % 3 != 0)
+        // Counted from each segment's start: the black held at a fade's middle while pictures
+        // decode may last a frame more in one pass than in the other.
+        size_t inSegment = 0;
+        driver.onFrame = [&](const GameDriver::Frame&) {
+            if ((segment != Segment::Busy && segment != Segment::Complete) || inSegment++ % 3 != 0)
                 return;
             SDL_Surface* s = backend.sdl()->frameSurface();
             std::vector<uint32_t> now(static_cast<size_t>(s->w) * s->h);
@@ -437,7 +440,12 @@ int runParticlePsnr() {
         };
         std::string error;
         const bool ok = playScript(
-            driver, [&](Segment s) { segment = s; }, error);
+            driver,
+            [&](Segment s) {
+                segment = s;
+                inSegment = 0;
+            },
+            error);
         driver.onFrame = nullptr;
         if (!ok) {
             std::fprintf(stderr, "psnr: %s\n", error.c_str());

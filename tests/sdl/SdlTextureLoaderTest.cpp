@@ -5,7 +5,9 @@
 #include <thread>
 
 #if defined(__linux__)
-#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 #include "engine/backends/sdl/SdlRenderContext.h"
@@ -148,25 +150,28 @@ TEST_F(SdlTextureLoaderTest, FileDecodedOnAnotherThreadDrawsOnceOnTheDrawingThre
 }
 
 #if defined(__linux__)
-// A decoding thread runs only on a core the drawing leaves idle; the drawing thread keeps its
-// own scheduling.
+// A decoding thread gives way to drawing (a lower priority, once for each thread); the drawing
+// thread keeps its own.
 TEST_F(SdlTextureLoaderTest, DecodingThreadsGiveWayToDrawing) {
     const std::string path = dir.path("plum.png");
     ASSERT_TRUE(writePng(path, solidImage(4, 4, Color4B(120, 40, 90, 255))));
-    const int drawing = sched_getscheduler(0);
-    int decoding = -1;
+    auto niceness = [] {
+        return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    };
+    const int drawing = niceness();
+    int decoding = drawing;
     std::thread worker([&] {
         LoadedTexture lt;
         std::string error;
         EXPECT_TRUE(sdl->textures().loadFile(path, lt, error)) << error;
-        decoding = sched_getscheduler(0);
+        decoding = niceness();
     });
     worker.join();
-    EXPECT_EQ(decoding, SCHED_IDLE);
+    EXPECT_GT(decoding, drawing);
     LoadedTexture lt;
     std::string error;
     ASSERT_TRUE(sdl->textures().loadFile(path, lt, error)) << error;
-    EXPECT_EQ(sched_getscheduler(0), drawing);
+    EXPECT_EQ(niceness(), drawing);
 }
 #endif
 

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #if defined(__linux__)
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -66,27 +65,20 @@ bool decode(const std::shared_ptr<SdlRenderContext>& context, std::span<const ui
 
 namespace {
 
-// The nice value of decoding threads where they cannot be made idle (0 is the default, 19
-// the lowest).
+// The nice value of decoding threads (0 is the default, 19 the lowest).
 constexpr int kDecodingNice = 10;
 
 // A thread other than the drawing one that decodes pictures gives way to drawing: a renderer
 // that draws on the CPU (Mesa's llvmpipe) rasterises on threads of this process, and a frame
-// waits for them. Once for each thread; decoding keeps every core the frames leave idle. Idle
-// scheduling runs the thread only on a core nothing else wants: at a nice value the
-// rasteriser's threads still waited behind it at the start of a fade, when a level's pictures
-// begin to decode (a frame of 20 ms where its neighbours took 10).
+// waits for them. Once for each thread; decoding keeps every core the frames leave idle.
 void yieldToDrawing(const SdlRenderContext& context) {
 #if defined(__linux__)
     thread_local bool lowered = false;
     if (lowered || context.onDrawingThread())
         return;
     lowered = true;
-    // On Linux a thread's scheduling and nice value are its own (the thread id names it).
-    const auto tid = static_cast<pid_t>(syscall(SYS_gettid));
-    const sched_param idle{};
-    if (sched_setscheduler(tid, SCHED_IDLE, &idle) != 0)
-        setpriority(PRIO_PROCESS, static_cast<id_t>(tid), kDecodingNice);
+    // On Linux a thread's nice value is its own (the thread id names it).
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kDecodingNice);
 #else
     (void)context;
 #endif
