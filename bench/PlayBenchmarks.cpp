@@ -352,7 +352,7 @@ int runDrawnPsnr() {
     char note[768];
     std::snprintf(note, sizeof note,
                   "the windowed play-through's frames on %s as drawn now (%llu drawn, %llu of them "
-                  "from one of %llu snapshots; %llu dimmers folded into the draws beneath them; "
+                  "from snapshots, %llu made; %llu dimmers folded into the draws beneath them; "
                   "pictures at their own size sampled nearest) against the same frames drawn "
                   "whole the plain way, every dimmer drawn and every picture sampled linearly: "
                   "the worst frame, over the whole frame; %.4f%% of their pixels differ",
