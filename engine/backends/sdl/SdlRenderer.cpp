@@ -1057,25 +1057,31 @@ bool SdlRenderer::changedRegions(std::vector<SDL_Rect>& out) const {
     return static_cast<double>(changed) <= 0.5 * view;
 }
 
-bool SdlRenderer::covers(const Command* c) const {
+bool SdlRenderer::overWholeView(const Command& c) const {
     const Size v = frame_.size;
-    if (c->kind == Command::Kind::Fill) {
-        const Rect& r = c->rect;
-        return c->color.a == 255 && r.minX() <= 0 && r.minY() <= 0 && r.maxX() >= v.width &&
-               r.maxY() >= v.height;
+    if (c.kind == Command::Kind::Fill) {
+        const Rect& r = c.rect;
+        return r.minX() <= 0 && r.minY() <= 0 && r.maxX() >= v.width && r.maxY() >= v.height;
     }
-    if (c->kind != Command::Kind::Quad || !c->texture || c->color.a != 255 ||
-        !(c->blend == BlendFunc::normal()) || !c->texture->isOpaque()) {
+    if (c.kind != Command::Kind::Quad)
         return false;
-    }
     // Upright: bottom-left, bottom-right, top-right, top-left in order.
-    const Vec2* p = c->corners;
+    const Vec2* p = c.corners;
     if (p[0].x != p[3].x || p[1].x != p[2].x || p[0].y != p[1].y || p[2].y != p[3].y ||
         !(p[0].x < p[1].x) || !(p[0].y < p[3].y)) {
         return false;
     }
-    return p[0].x <= 0 && p[0].y <= 0 && p[1].x >= v.width && p[3].y >= v.height &&
-           c->texture->gpuTexture() != nullptr;
+    return p[0].x <= 0 && p[0].y <= 0 && p[1].x >= v.width && p[3].y >= v.height;
+}
+
+bool SdlRenderer::covers(const Command* c) const {
+    if (c->kind == Command::Kind::Fill)
+        return c->color.a == 255 && overWholeView(*c);
+    if (c->kind != Command::Kind::Quad || !c->texture || c->color.a != 255 ||
+        !(c->blend == BlendFunc::normal()) || !c->texture->isOpaque()) {
+        return false;
+    }
+    return overWholeView(*c) && c->texture->gpuTexture() != nullptr;
 }
 
 std::optional<size_t> SdlRenderer::lastCover(size_t count) const {
@@ -1313,25 +1319,15 @@ Color4B SdlRenderer::shaded(Color4B c) const {
 }
 
 uint8_t SdlRenderer::dimmerAlpha(const Command& c) const {
-    const Size v = frame_.size;
+    if (!overWholeView(c))
+        return 0;
     if (c.kind == Command::Kind::Fill) {
-        const Rect& r = c.rect;
         const bool black = c.color.r == 0 && c.color.g == 0 && c.color.b == 0;
-        const bool whole =
-            r.minX() <= 0 && r.minY() <= 0 && r.maxX() >= v.width && r.maxY() >= v.height;
-        return black && whole && c.color.a < 255 ? c.color.a : 0;
+        return black && c.color.a < 255 ? c.color.a : 0;
     }
     // A picture of one colour over the whole view is drawn as a fill of that colour, tinted.
-    if (c.kind != Command::Kind::Quad || !c.texture || !c.texture->isUniform() ||
-        !(c.blend == BlendFunc::normal())) {
+    if (!c.texture || !c.texture->isUniform() || !(c.blend == BlendFunc::normal()))
         return 0;
-    }
-    const Vec2* p = c.corners;  // bottom-left, bottom-right, top-right, top-left when upright
-    if (p[0].x != p[3].x || p[1].x != p[2].x || p[0].y != p[1].y || p[2].y != p[3].y ||
-        !(p[0].x < p[1].x) || !(p[0].y < p[3].y) || p[0].x > 0 || p[0].y > 0 || p[1].x < v.width ||
-        p[3].y < v.height) {
-        return 0;
-    }
     const Color4B u = c.texture->uniformColor();
     const bool black = u.r * c.color.r < 255 && u.g * c.color.g < 255 && u.b * c.color.b < 255;
     const int alpha = u.a * c.color.a / 255;

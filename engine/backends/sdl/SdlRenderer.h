@@ -212,6 +212,8 @@ class SdlRenderer final : public Renderer {
     // `clear`: false when a solid draw covers the whole view anyway. `region`: null for the
     // whole view, else the only screen rectangle drawn (and cleared).
     void beginNow(Size visibleSize, Color4B clearColor, bool clear, const SDL_Rect* region);
+    // A fill, or an upright quad, of the frame being recorded over the whole view.
+    bool overWholeView(const Command& c) const;
     // A draw of the frame being recorded that covers the whole view with solid pixels.
     bool covers(const Command* c) const;
     // The index of the last such draw outside any clip among the recorded frame's first
